@@ -1,0 +1,108 @@
+# The README's commands. Each wraps a CMake preset (CMakePresets.json), so an IDE or a
+# plain `cmake --preset dev` gives the same build. Plain `make` prints the list below.
+#
+#   make play [SAVE=PATH] [ARGS="..."]   install, build and play in this terminal
+#   make test                            install, build and run every test (dev preset)
+
+SHELL := /bin/bash
+.SHELLFLAGS := -eu -o pipefail -c
+.DEFAULT_GOAL := help
+MAKEFLAGS += --no-print-directory
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+SAVE ?=
+ARGS ?=
+BENCH_ARGS ?=
+
+# Our own source folders, for format and tidy.
+SRC_DIRS := engine kit platform game scenes frontend cli tests bench
+BENCHES := $(basename $(notdir $(wildcard bench/*.cpp)))
+
+# A test command that ran nothing has not shown anything works.
+CTEST_FLAGS := --no-tests=error
+
+asan: export ASAN_OPTIONS = detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1
+asan: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
+tsan: export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1
+
+.PHONY: help deps configure build play test release asan tsan bench format format-check tidy clean
+
+help:
+	@echo "Vornhelm: make targets"
+	@echo "  make play      install what is missing, build, run build/vornhelm play"
+	@echo "                 (SAVE=PATH uses that save file, ARGS=\"...\" adds options)"
+	@echo "  make test      install, configure and build the dev preset, run every test"
+	@echo "  make build     configure and build the dev preset (build/)"
+	@echo "  make release   optimised build (build-release/)"
+	@echo "  make asan      build and test under AddressSanitizer + UBSan (build-asan/)"
+	@echo "  make tsan      build and test under ThreadSanitizer (build-tsan/)"
+	@echo "  make bench     release build, then run every benchmark program"
+	@echo "                 (BENCH_ARGS=\"--benchmark_filter=...\" is passed to each)"
+	@echo "  make format    clang-format our sources in place (format-check only reports)"
+	@echo "  make tidy      clang-tidy our sources with build/compile_commands.json"
+	@echo "  make clean     remove the build folders"
+	@echo "JOBS=$(JOBS) parallel jobs; VORNHELM_SKIP_DEPS=1 skips the package check."
+
+deps:
+	@scripts/install-deps.sh
+
+# The dev configuration also feeds clangd, which looks for compile_commands.json at the root.
+configure: deps
+	cmake --preset dev
+	@ln -sfn build/compile_commands.json compile_commands.json
+
+build: configure
+	cmake --build --preset dev -j$(JOBS)
+
+play: configure
+	@if [[ ! -f cli/CMakeLists.txt ]]; then \
+	    echo "make play: the vornhelm program is not in this tree yet (cli/ has no CMakeLists.txt)." >&2; \
+	    echo "make play: the engine is being built first; 'make test' builds and tests what exists." >&2; \
+	    exit 1; \
+	fi
+	cmake --build --preset dev -j$(JOBS) --target vornhelm
+	@if [[ ! -x build/vornhelm ]]; then \
+	    echo "make play: the build finished but build/vornhelm is missing;" >&2; \
+	    echo "make play: cli/CMakeLists.txt must put the vornhelm program at the top of the build folder." >&2; \
+	    exit 1; \
+	fi
+	build/vornhelm play $(if $(SAVE),--save "$(SAVE)") $(ARGS)
+
+test: build
+	ctest --preset dev $(CTEST_FLAGS)
+
+release: deps
+	cmake --preset release
+	cmake --build --preset release -j$(JOBS)
+
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j$(JOBS)
+	ctest --preset asan $(CTEST_FLAGS)
+
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j$(JOBS)
+	ctest --preset tsan $(CTEST_FLAGS)
+
+bench: release
+	@if [[ -z "$(BENCHES)" ]]; then echo "make bench: no benchmark programs in bench/ yet."; fi
+	@for b in $(BENCHES); do \
+	    echo "== $$b"; \
+	    build-release/bench/$$b $(BENCH_ARGS); \
+	done
+
+# Only folders that exist, so the targets work while the tree is still filling in.
+SRC_FILES = $(shell find $(wildcard $(SRC_DIRS)) -type f \( -name '*.cpp' -o -name '*.hpp' \) 2>/dev/null)
+
+format: deps
+	@files="$(SRC_FILES)"; if [[ -n "$$files" ]]; then clang-format -i $$files; fi
+
+format-check: deps
+	@files="$(SRC_FILES)"; if [[ -n "$$files" ]]; then clang-format --dry-run --Werror $$files; fi
+
+tidy: configure
+	run-clang-tidy -quiet -p build -j $(JOBS) '$(CURDIR)/($(subst $() ,|,$(strip $(SRC_DIRS))))/'
+
+clean:
+	rm -rf build build-release build-asan build-tsan compile_commands.json

@@ -1,0 +1,21 @@
+# Helpers shared by the folders' CMakeLists.
+
+# vornhelm_library(NAME DIR DEPS...): a static library of every .cpp in DIR
+# (subfolders included), with the repository root as include root.
+function(vornhelm_library name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE vornhelm_warnings)
+endfunction()
+
+# vornhelm_test(NAME DIR DEPS...): one GoogleTest program of every .cpp in DIR.
+function(vornhelm_test name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main vornhelm_warnings)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

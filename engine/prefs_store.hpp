@@ -1,0 +1,37 @@
+// PrefsStore: the face of the save store that the game's code calls, by the name the game's
+// rules give the platform's persistent key-value store. Static functions only, so game
+// classes read like the rules (`PrefsStore::getInt("gems")` after `using engine::PrefsStore;`).
+//
+// The engine binds the open SaveStore at start and unbinds it before the store goes away (a
+// SaveStore unbinds itself when destroyed, too). Using it while nothing is bound throws
+// std::logic_error, which the engine's callback boundary turns into a log line. Any thread
+// may call it: a call holds the binding for its duration, so unbinding waits for calls in
+// flight and a store is never used after it is gone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/save_store.hpp"
+
+namespace engine {
+
+class PrefsStore {
+public:
+    PrefsStore() = delete;
+
+    // The store the calls below go to; nullptr unbinds.
+    static void bind(SaveStore* store);
+    // Unbinds `store` if it is the one bound; SaveStore's destructor calls it.
+    static void unbindIfBound(const SaveStore* store);
+
+    static int32_t getInt(const std::string& key);
+    static std::string getString(const std::string& key);
+    static bool hasKey(const std::string& key);
+    static void setInt(const std::string& key, int32_t value);
+    static void setString(const std::string& key, std::string value);
+    // The game's explicit save (SaveStore::save); false when the write failed and is pending.
+    static bool save();
+};
+
+}  // namespace engine

@@ -1,0 +1,453 @@
+#include "engine/save_store.hpp"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+#include <sqlite3.h>
+
+#include "engine/prefs_store.hpp"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A frame's flush must not stall the game behind a lock someone else holds (a player's sqlite3
+// shell in a write transaction): it gives up quickly and the next frame tries again. An
+// explicit save or the quit can afford to wait.
+constexpr int kFrameBusyTimeoutMs = 10;
+constexpr int kSaveBusyTimeoutMs = 2000;
+// A hand-edited save with many bad values should not flood the log.
+constexpr int kMaxBadValueLines = 10;
+
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+
+std::string damagedMessage(const fs::path& path, const std::string& reason) {
+    return "SAVE: " + path.string() + " is damaged or is not a Vornhelm save (" + reason +
+           "); it was left untouched. Move it aside to start a new save, or restore a backup.";
+}
+
+std::string unopenableMessage(const fs::path& path, const std::string& reason) {
+    return "SAVE: " + path.string() + " cannot be opened (" + reason +
+           "). Check that its folder exists and may be written to, or choose another save file.";
+}
+
+// Keys come from a file anyone can edit; a log line shows them without control characters.
+std::string printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\\') {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text == nullptr ? std::string() : std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && sqlite3_strnicmp(a.data(), b.data(), static_cast<int>(a.size())) == 0;
+}
+
+// A read-only connection that closes itself, for looking at a file before trusting it.
+class Inspector {
+public:
+    explicit Inspector(const fs::path& path) : path_(path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            const std::string what = db_ == nullptr ? "out of memory" : sqlite3_errmsg(db_);
+            sqlite3_close(db_);
+            throw SaveError(unopenableMessage(path, what));
+        }
+        sqlite3_busy_timeout(db_, kSaveBusyTimeoutMs);
+    }
+    Inspector(const Inspector&) = delete;
+    Inspector& operator=(const Inspector&) = delete;
+    ~Inspector() { sqlite3_close(db_); }
+
+    // Runs `sql` and returns its rows, each column as text.
+    std::vector<std::vector<std::string>> rows(const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) fail();
+        std::vector<std::vector<std::string>> result;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            auto& row = result.emplace_back();
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) row.push_back(columnText(stmt, i));
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) fail();
+        return result;
+    }
+
+    // Header, pages and table shape; throws SaveError when the file is not a sound save.
+    // Returns false for a database with nothing in it yet (an empty file), which becomes a
+    // new save.
+    bool check() {
+        const auto integrity = rows("PRAGMA integrity_check(1)");
+        if (integrity.empty() || integrity[0].empty() || integrity[0][0] != "ok") {
+            const std::string what = integrity.empty() || integrity[0].empty() ? "no answer" : integrity[0][0];
+            throw SaveError(damagedMessage(path_, "integrity check: " + what));
+        }
+        if (rows("SELECT 1 FROM sqlite_schema LIMIT 1").empty()) return false;
+
+        const auto table = rows("SELECT type, ncol, wr, strict FROM pragma_table_list('prefs') WHERE schema = 'main'");
+        if (table.empty()) throw SaveError(damagedMessage(path_, "it has no prefs table"));
+        const auto columns = rows("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')");
+        const bool shapeRight = table[0] == std::vector<std::string>{"table", "2", "0", "1"} &&
+                                columns.size() == 2 && columns[0][0] == "key" && equalsNoCase(columns[0][1], "TEXT") &&
+                                columns[0][2] == "1" && columns[0][3] == "1" && columns[1][0] == "value" &&
+                                equalsNoCase(columns[1][1], "ANY") && columns[1][3] == "0";
+        if (!shapeRight) throw SaveError(damagedMessage(path_, "its prefs table is not the one the game makes"));
+        return true;
+    }
+
+private:
+    [[noreturn]] void fail() {
+        const int code = sqlite3_errcode(db_) & 0xff;
+        const std::string what = sqlite3_errmsg(db_);
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) throw SaveError(damagedMessage(path_, what));
+        throw SaveError(unopenableMessage(path_, what));
+    }
+
+    const fs::path& path_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace
+
+// [SECTION] Opening
+
+std::unique_ptr<SaveStore> SaveStore::open(const fs::path& path, SaveLog log) {
+    std::unique_ptr<SaveStore> store(new SaveStore(path, std::move(log)));
+    std::error_code error;
+    if (path.has_parent_path()) {
+        fs::create_directories(path.parent_path(), error);
+        if (error) throw SaveError(unopenableMessage(path, "cannot create its folder: " + error.message()));
+    }
+    bool hasTable = false;
+    if (fs::exists(path, error)) {
+        hasTable = Inspector(path).check();
+    } else if (error) {
+        throw SaveError(unopenableMessage(path, error.message()));
+    }
+    store->openReadWrite(!hasTable);
+    store->load();
+    return store;
+}
+
+SaveStore::SaveStore(fs::path path, SaveLog log) : path_(std::move(path)), log_(std::move(log)) {}
+
+SaveStore::~SaveStore() {
+    PrefsStore::unbindIfBound(this);
+    close();
+}
+
+void SaveStore::openReadWrite(bool createTable) {
+    const auto fail = [this](const std::string& what) {
+        const std::string reason = db_ == nullptr ? what : what + ": " + sqlite3_errmsg(db_);
+        throw SaveError(unopenableMessage(path_, reason));
+    };
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        fail("open for writing");
+    }
+    sqlite3_busy_timeout(db_, kSaveBusyTimeoutMs);
+
+    sqlite3_stmt* mode = nullptr;
+    std::string journal;
+    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode = WAL", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW) {
+        journal = columnText(mode, 0);
+    }
+    sqlite3_finalize(mode);
+    if (journal.empty()) fail("switch to WAL");
+    // Some file systems cannot share memory between processes; the rollback journal is still
+    // transactional, only slower.
+    if (journal != "wal") emit("SAVE: " + path_.string() + " stays in " + journal + " journal mode (no WAL here)");
+
+    if (sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) fail("set synchronous");
+    if (createTable && sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) fail("create table");
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {kUpsert, &upsert_}, {"BEGIN IMMEDIATE", &begin_}, {"COMMIT", &commit_}, {"ROLLBACK", &rollback_}};
+    for (const auto& [sql, stmt] : statements) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) fail("prepare");
+    }
+    sqlite3_busy_timeout(db_, kFrameBusyTimeoutMs);
+}
+
+// Only from open(): nobody else can see the store yet.
+void SaveStore::load() {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &select, nullptr) != SQLITE_OK) {
+        throw SaveError(unopenableMessage(path_, std::string("read: ") + sqlite3_errmsg(db_)));
+    }
+    std::vector<std::string> lines;
+    int badValues = 0;
+    int rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const std::string key = columnText(select, 0);
+        const char* bad = nullptr;
+        switch (sqlite3_column_type(select, 1)) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(select, 1);
+                if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+                    bad = "an integer outside 32 bits";
+                } else {
+                    values_.insert_or_assign(key, static_cast<int32_t>(v));
+                }
+                break;
+            }
+            case SQLITE_TEXT:
+                values_.insert_or_assign(key, columnText(select, 1));
+                break;
+            case SQLITE_FLOAT:
+                bad = "a real number";
+                break;
+            case SQLITE_BLOB:
+                bad = "a blob";
+                break;
+            default:
+                bad = "NULL";
+                break;
+        }
+        if (bad != nullptr && ++badValues <= kMaxBadValueLines) {
+            lines.push_back("SAVE: key " + printable(key) + " in " + path_.string() + " holds " + bad +
+                            ", not an integer or a text; it reads as absent until the game writes it");
+        }
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) throw SaveError(unopenableMessage(path_, std::string("read: ") + sqlite3_errmsg(db_)));
+    if (badValues > kMaxBadValueLines) {
+        lines.push_back("SAVE: " + std::to_string(badValues - kMaxBadValueLines) +
+                        " more keys hold values of another type and read as absent");
+    }
+    for (const auto& line : lines) emit(line);
+}
+
+// [SECTION] Reads and writes
+
+int32_t SaveStore::getInt(const std::string& key) const {
+    const std::lock_guard lock(mutex_);
+    checkOpen();
+    const auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    const auto* v = std::get_if<int32_t>(&it->second);
+    return v == nullptr ? 0 : *v;
+}
+
+std::string SaveStore::getString(const std::string& key) const {
+    const std::lock_guard lock(mutex_);
+    checkOpen();
+    const auto it = values_.find(key);
+    if (it == values_.end()) return {};
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v == nullptr ? std::string() : *v;
+}
+
+bool SaveStore::hasKey(const std::string& key) const {
+    const std::lock_guard lock(mutex_);
+    checkOpen();
+    return values_.find(key) != values_.end();
+}
+
+// Writing the value a key already holds changes nothing on disk, so it marks nothing: games
+// write their settings every frame, and an idle frame should cost no transaction.
+void SaveStore::setInt(const std::string& key, int32_t value) {
+    const std::lock_guard lock(mutex_);
+    checkOpen();
+    const auto it = values_.find(key);
+    if (it != values_.end() && it->second == SaveValue(value)) return;
+    values_.insert_or_assign(key, value);
+    dirty_.insert(key);
+}
+
+void SaveStore::setString(const std::string& key, std::string value) {
+    const std::lock_guard lock(mutex_);
+    checkOpen();
+    const auto it = values_.find(key);
+    if (it != values_.end()) {
+        const auto* current = std::get_if<std::string>(&it->second);
+        if (current != nullptr && *current == value) return;
+    }
+    values_.insert_or_assign(key, std::move(value));
+    dirty_.insert(key);
+}
+
+std::vector<std::pair<std::string, SaveValue>> SaveStore::entries() const {
+    std::vector<std::pair<std::string, SaveValue>> result;
+    {
+        const std::lock_guard lock(mutex_);
+        checkOpen();
+        result.assign(values_.begin(), values_.end());
+    }
+    std::sort(result.begin(), result.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return result;
+}
+
+// [SECTION] Writing to the file
+
+bool SaveStore::writePending(std::string& logLine) {
+    if (dirty_.empty()) return true;
+
+    const auto step = [](sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE;
+    };
+    bool ok = step(begin_);
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+        const SaveValue& value = values_.at(*it);
+        sqlite3_bind_text(upsert_, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
+        if (const auto* i = std::get_if<int32_t>(&value)) {
+            sqlite3_bind_int(upsert_, 2, *i);
+        } else {
+            const auto& s = std::get<std::string>(value);
+            sqlite3_bind_text64(upsert_, 2, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        ok = step(upsert_);
+    }
+    ok = ok && step(commit_);
+
+    if (ok) {
+        if (failedWrites_ > 0) {
+            logLine = "SAVE: writing to " + path_.string() + " works again; pending changes saved after " +
+                      std::to_string(failedWrites_) + " failed attempts";
+        }
+        failedWrites_ = 0;
+        dirty_.clear();
+        return true;
+    }
+    lastError_ = sqlite3_errmsg(db_);
+    // Some errors (a full disk, an I/O error) end the transaction by themselves; a busy lock
+    // leaves it open.
+    if (sqlite3_get_autocommit(db_) == 0) step(rollback_);
+    if (failedWrites_++ == 0) {
+        logLine = "SAVE: could not write " + std::to_string(dirty_.size()) + " changed keys to " + path_.string() +
+                  " (" + lastError_ + "); they stay pending and later flushes will try again";
+    }
+    return false;
+}
+
+bool SaveStore::flush() {
+    std::string logLine;
+    bool ok;
+    {
+        const std::lock_guard lock(mutex_);
+        checkOpen();
+        ok = writePending(logLine);
+    }
+    if (!logLine.empty()) emit(logLine);
+    return ok;
+}
+
+bool SaveStore::save() {
+    std::string logLine;
+    bool ok;
+    {
+        const std::lock_guard lock(mutex_);
+        checkOpen();
+        sqlite3_busy_timeout(db_, kSaveBusyTimeoutMs);
+        ok = writePending(logLine);
+        // The checkpoint syncs the WAL and copies it into the main file. Busy means a reader
+        // holds an old snapshot: the commit stands, the next save or the quit finishes it.
+        if (ok) {
+            const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY && logLine.empty()) {
+                logLine = "SAVE: checkpoint of " + path_.string() + " failed (" + sqlite3_errmsg(db_) + ")";
+            }
+        }
+        sqlite3_busy_timeout(db_, kFrameBusyTimeoutMs);
+    }
+    if (!logLine.empty()) emit(logLine);
+    return ok;
+}
+
+void SaveStore::abandon() {
+    const std::lock_guard lock(mutex_);
+    if (db_ == nullptr) return;
+    dirty_.clear();
+    // Leave the WAL as a crash would, so the next open goes through the same recovery.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    finish();
+}
+
+void SaveStore::close() {
+    std::string logLine;
+    {
+        const std::lock_guard lock(mutex_);
+        if (db_ == nullptr) return;
+        const size_t pending = dirty_.size();
+        sqlite3_busy_timeout(db_, kSaveBusyTimeoutMs);
+        std::string ignored;
+        if (!writePending(ignored)) {
+            logLine = "SAVE: " + std::to_string(pending) + " changed keys could not be written to " + path_.string() +
+                      " at close (" + lastError_ + ") and are lost";
+        }
+        finish();
+    }
+    if (!logLine.empty()) emit(logLine);
+}
+
+void SaveStore::finish() {
+    for (sqlite3_stmt** stmt : {&upsert_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+    values_.clear();
+    dirty_.clear();
+}
+
+void SaveStore::checkOpen() const {
+    if (db_ == nullptr) throw std::logic_error("SaveStore: " + path_.string() + " is closed");
+}
+
+void SaveStore::emit(const std::string& line) const {
+    if (log_) log_(line);
+}
+
+// [SECTION] Default path
+
+fs::path defaultSavePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && fs::path(xdg).is_absolute()) return fs::path(xdg) / "vornhelm" / "save.sqlite3";
+
+    fs::path home;
+    const char* envHome = std::getenv("HOME");
+    if (envHome != nullptr && fs::path(envHome).is_absolute()) {
+        home = envHome;
+    } else {
+        passwd entry{};
+        passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+            found->pw_dir != nullptr && fs::path(found->pw_dir).is_absolute()) {
+            home = found->pw_dir;
+        }
+    }
+    if (home.empty()) {
+        throw SaveError("SAVE: there is no place for the save: neither XDG_DATA_HOME nor HOME names a folder; "
+                        "choose a save file explicitly");
+    }
+    return home / ".local" / "share" / "vornhelm" / "save.sqlite3";
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+// The save store: the player's persistent key-value store (what the game calls PrefsStore,
+// see engine/prefs_store.hpp), kept in one SQLite file.
+//
+// Values are 32-bit signed integers or strings under case-sensitive keys. Reads come from an
+// in-memory copy loaded at open; writes change the copy and mark the key. The engine calls
+// flush() at the end of every frame, which writes every marked key in ONE transaction, so a
+// purchase (balance down, owned flag up) is all or nothing on disk and a crash loses at most
+// the frame in progress. save() (the game's explicit save) and close() (an orderly quit) write
+// at once. A write that fails (disk full, I/O error, the file locked by someone else) keeps
+// every change pending in memory and is retried by the next flush; nothing reports success
+// that did not reach the file.
+//
+// On disk, for a player who opens the file with the sqlite3 shell:
+//     CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT;
+// one row per key, `value` an INTEGER or a TEXT. A value of any other storage type (REAL, BLOB,
+// NULL, an integer outside 32 bits: a hand-edited save) reads as absent, is logged once at
+// open, and is replaced the next time the game writes that key. Keys are never deleted.
+//
+// Durability: WAL journal with synchronous=NORMAL. A commit is in the operating system's hands
+// when flush() returns, so the program crashing or being killed loses nothing committed; a
+// power cut may lose the last few commits (never half of one), as the WAL is synced only at a
+// checkpoint. save() also checkpoints, so what an explicit save wrote survives a power cut.
+//
+// A save that exists but is not a sound save is never written to: open() first reads it
+// through a read-only connection (header, PRAGMA integrity_check, the shape of the prefs
+// table) and throws SaveError, naming the file and what to do, when any of it is wrong.
+// The integrity check finds broken pages and an index that disagrees with its table; no check
+// can find a flipped byte inside a stored text, as SQLite pages carry no checksum. A flipped
+// type code makes the value read as absent (see above).
+//
+// Threads: one mutex inside; any thread may call any operation. Log lines ("SAVE: ...") go to
+// the sink given at open, on the calling thread, never with the lock held.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The save cannot be opened; what() is a line for the player: the file and what to do.
+class SaveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+using SaveValue = std::variant<int32_t, std::string>;
+using SaveLog = std::function<void(const std::string& line)>;
+
+// The owner of one open save file. Neither copied nor moved: PrefsStore and other threads
+// hold its address, so it lives where open() put it and the unique_ptr is what moves.
+class SaveStore {
+public:
+    // Opens the save at `path`, creating its folders and the file when absent. Throws
+    // SaveError when the file exists but is damaged or is not a save (left untouched), or
+    // cannot be opened or created.
+    static std::unique_ptr<SaveStore> open(const std::filesystem::path& path, SaveLog log = {});
+
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
+    SaveStore(SaveStore&&) = delete;
+    SaveStore& operator=(SaveStore&&) = delete;
+    // An orderly quit: writes what is pending, as close() does.
+    ~SaveStore();
+
+    // 0 / "" when the key is absent or holds the other type. Every operation but path(),
+    // close() and abandon() throws std::logic_error once the store is closed.
+    [[nodiscard]] int32_t getInt(const std::string& key) const;
+    [[nodiscard]] std::string getString(const std::string& key) const;
+    [[nodiscard]] bool hasKey(const std::string& key) const;
+    // A key holds one value: writing an int over a string replaces it, and the other way.
+    void setInt(const std::string& key, int32_t value);
+    void setString(const std::string& key, std::string value);
+
+    // Writes every changed key in one transaction. False when the write failed: the changes
+    // stay pending and the next flush tries again. The first failure of a run of failures is
+    // logged, and so is the first success after it, so a full disk costs two lines, not one
+    // a frame.
+    bool flush();
+    // The game's explicit save: flush, waiting longer for a lock held by another program,
+    // then a checkpoint so the write survives a power cut.
+    bool save();
+    // A crash, for scripts and tests: pending changes are dropped and the file is closed
+    // without another write.
+    void abandon();
+    // An orderly quit: writes what is pending (logging what could not be written), then
+    // closes the file. Later calls do nothing.
+    void close();
+
+    // Every key with its value, sorted by key.
+    [[nodiscard]] std::vector<std::pair<std::string, SaveValue>> entries() const;
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+private:
+    SaveStore(std::filesystem::path path, SaveLog log);
+
+    void openReadWrite(bool fresh);
+    void load();
+    // Writes the pending keys; returns the log line to emit after unlocking ("" for none).
+    bool writePending(std::string& logLine);
+    void checkOpen() const;
+    void finish();
+    void emit(const std::string& line) const;
+
+    const std::filesystem::path path_;
+    const SaveLog log_;
+
+    mutable std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    std::unordered_map<std::string, SaveValue> values_;
+    // Changed since the last successful write; a std::set so the order on disk is stable.
+    std::set<std::string> dirty_;
+    int failedWrites_ = 0;
+    std::string lastError_;
+};
+
+// Where the save lives by default: $XDG_DATA_HOME/vornhelm/save.sqlite3, or
+// $HOME/.local/share/vornhelm/save.sqlite3 when XDG_DATA_HOME is unset, empty or relative
+// (the XDG rules ignore a relative one). Throws SaveError when no home folder can be found.
+std::filesystem::path defaultSavePath();
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+#include "engine_fixture.hpp"
+
+namespace enginetest {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST_F(EngineTest, SceneLoadRunsCreateAndEnableOnceTheWholeSceneExists) {
+    engine.addScene("A", 0, [this](engine::Engine& e) {
+        auto& root = e.createObject("root");
+        auto& r = recorder(root, "root");
+        // During the build nothing is called yet.
+        EXPECT_TRUE(journal.empty());
+        auto& child = e.createObject("child", &root);
+        recorder(child, "child");
+        auto& off = e.createObject("off", &root);
+        off.setActive(false);
+        recorder(off, "off");
+        (void)r;
+    });
+    engine.startScene("A");
+    EXPECT_THAT(take(), ElementsAre("root.create", "root.enable", "child.create", "child.enable"));
+    frame();
+    EXPECT_THAT(take(), ElementsAre("root.start", "child.start", "root.update", "child.update"));
+}
+
+TEST_F(EngineTest, ActivationAndDeactivationCallBackAtOnce) {
+    auto& parent = engine.createObject("parent");
+    parent.setActive(false);
+    auto& child = engine.createObject("child", &parent);
+    recorder(child, "child");
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(take().empty());
+
+    parent.setActive(true);
+    EXPECT_THAT(take(), ElementsAre("child.create", "child.enable"));
+    parent.setActive(false);
+    EXPECT_THAT(take(), ElementsAre("child.disable"));
+    parent.setActive(true);
+    // Created only once.
+    EXPECT_THAT(take(), ElementsAre("child.enable"));
+}
+
+TEST_F(EngineTest, StartComesBeforeTheFirstUpdateAndOnlyOnce) {
+    auto& o = engine.createObject("o");
+    recorder(o, "a");
+    take();
+    frame(2);
+    EXPECT_THAT(take(), ElementsAre("a.start", "a.update", "a.update"));
+    o.setActive(false);
+    o.setActive(true);
+    take();
+    frame();
+    EXPECT_THAT(take(), ElementsAre("a.update"));
+}
+
+// A behaviour that switches another object on in its update: the new one starts in
+// the next frame, before its first update.
+class Activator : public engine::Behaviour {
+public:
+    engine::Ref<engine::Object> target;
+
+protected:
+    void onUpdate() override {
+        if (target) target->setActive(true);
+    }
+};
+
+TEST_F(EngineTest, ABehaviourEnabledDuringAFrameStartsInTheNextFrame) {
+    auto& a = engine.createObject("a");
+    auto& b = engine.createObject("b");
+    b.setActive(false);
+    recorder(b, "b");
+    a.addComponent<Activator>().target = b;
+    frame();
+    EXPECT_THAT(take(), ElementsAre("b.create", "b.enable"));
+    frame();
+    EXPECT_THAT(take(), ElementsAre("b.start", "b.update"));
+}
+
+TEST_F(EngineTest, DisablingTheBehaviourItselfCallsDisableAndEnable) {
+    auto& o = engine.createObject("o");
+    auto& r = recorder(o, "r");
+    frame();
+    take();
+    r.setEnabled(false);
+    frame();
+    r.setEnabled(true);
+    frame();
+    EXPECT_THAT(take(), ElementsAre("r.disable", "r.enable", "r.update"));
+}
+
+TEST_F(EngineTest, DestructionIsDeferredToTheEndOfTheFrame) {
+    auto& parent = engine.createObject("parent");
+    recorder(parent, "parent");
+    auto& child = engine.createObject("child", &parent);
+    recorder(child, "child");
+    frame();
+    take();
+    engine::Ref<engine::Object> ref(child);
+    engine.destroy(parent);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    frame();
+    EXPECT_THAT(take(), ElementsAre("parent.update", "child.update", "parent.disable", "child.disable",
+                                    "parent.destroy", "child.destroy"));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_THROW(ref->setActive(true), engine::NullReferenceError);
+    EXPECT_TRUE(engine.roots().empty());
+}
+
+TEST_F(EngineTest, AnObjectNeverActiveGetsNoDestroyCallback) {
+    auto& o = engine.createObject("o");
+    o.setActive(false);
+    recorder(o, "never");
+    engine.destroy(o);
+    frame();
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(EngineTest, AnErrorInOneCallbackIsLoggedAndTheNextCallbackStillRuns) {
+    auto& a = engine.createObject("a");
+    recorder(a, "a").throwInUpdate = true;
+    auto& b = engine.createObject("b");
+    recorder(b, "b");
+    frame();
+    EXPECT_THAT(take(), ElementsAre("a.start", "b.start", "a.update", "b.update"));
+    EXPECT_EQ(engine.log().errorCount(), 1);
+    EXPECT_THAT(engine.log().lines(), ElementsAre("ERROR: Recorder.onUpdate: boom"));
+}
+
+class EmptyRefUser : public engine::Behaviour {
+public:
+    engine::Ref<engine::Object> missing;
+    engine::Array<int> numbers{1, 2, 3};
+
+protected:
+    void onStart() override { missing->setActive(false); }
+    void onUpdate() override { numbers[engine().time().frameCount % 2 == 0 ? 3 : -1] = 0; }
+};
+
+TEST_F(EngineTest, EmptyReferencesAndBadIndexesAreLoggedNeverFatal) {
+    auto& o = engine.createObject("o");
+    o.addComponent<EmptyRefUser>();
+    frame(2);
+    ASSERT_EQ(engine.log().errorCount(), 3);
+    EXPECT_THAT(engine.log().lines()[0], ::testing::StartsWith("ERROR: EmptyRefUser.onStart: the Object reference is empty"));
+    EXPECT_THAT(engine.log().lines()[1], ::testing::StartsWith("ERROR: EmptyRefUser.onUpdate: index -1 is outside an array of 3"));
+    EXPECT_THAT(engine.log().lines()[2], ::testing::StartsWith("ERROR: EmptyRefUser.onUpdate: index 3 is outside"));
+}
+
+TEST_F(EngineTest, FindByTagSeesOnlyActiveObjects) {
+    auto& a = engine.createObject("a");
+    a.tag = "start";
+    auto& b = engine.createObject("b");
+    b.tag = "start";
+    a.setActive(false);
+    EXPECT_EQ(engine.findWithTag("start"), &b);
+    EXPECT_EQ(engine.findAllWithTag("start").size(), 1u);
+    EXPECT_EQ(engine.findWithTag("none"), nullptr);
+}
+
+TEST_F(EngineTest, TemplatesAreBuiltWholeThenPlacedAndWoken) {
+    auto& parent = engine.createObject("level");
+    const engine::Template soldier = [this](engine::Object& root) {
+        root.name = "Soldier";
+        recorder(root, "soldier");
+        auto& head = root.engine().createObject("Head", &root);
+        recorder(head, "head");
+        EXPECT_TRUE(journal.empty());
+    };
+    auto& s = engine.instantiate(soldier, {1, 0, 2}, engine::fromEuler({0, 90, 0}), &parent);
+    EXPECT_THAT(take(), ElementsAre("soldier.create", "soldier.enable", "head.create", "head.enable"));
+    EXPECT_EQ(s.parent(), &parent);
+    EXPECT_NEAR(s.transform().position().x, 1, 1e-5);
+    EXPECT_NEAR(s.transform().eulerAngles().y, 90, 1e-3);
+}
+
+TEST_F(EngineTest, ShutdownDestroysEverythingInOrder) {
+    auto& o = engine.createObject("o");
+    recorder(o, "o");
+    take();
+    engine.shutdown();
+    EXPECT_THAT(take(), ElementsAre("o.disable", "o.destroy"));
+    EXPECT_TRUE(engine.roots().empty());
+}
+
+}  // namespace
+}  // namespace enginetest
