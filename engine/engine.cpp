@@ -389,6 +389,13 @@ const SceneEntry* Engine::findScene(std::string_view name) const {
     return nullptr;
 }
 
+const SceneEntry* Engine::findScene(int buildIndex) const {
+    for (const SceneEntry& s : scenes_) {
+        if (s.buildIndex == buildIndex && buildIndex >= 0) return &s;
+    }
+    return nullptr;
+}
+
 void Engine::loadScene(std::string_view name) {
     const SceneEntry* scene = findScene(name);
     if (!scene) throw EngineError("there is no scene named \"" + std::string(name) + "\"");
@@ -397,13 +404,9 @@ void Engine::loadScene(std::string_view name) {
 }
 
 void Engine::loadScene(int buildIndex) {
-    for (const SceneEntry& s : scenes_) {
-        if (s.buildIndex == buildIndex && buildIndex >= 0) {
-            loadScene(s.name);
-            return;
-        }
-    }
-    throw EngineError("there is no scene of build index " + std::to_string(buildIndex));
+    const SceneEntry* scene = findScene(buildIndex);
+    if (!scene) throw EngineError("there is no scene of build index " + std::to_string(buildIndex));
+    loadScene(scene->name);
 }
 
 std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {

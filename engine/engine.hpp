@@ -70,6 +70,7 @@ public:
     // [SECTION] Scenes
     void addScene(std::string name, int buildIndex, SceneBuilder build);
     [[nodiscard]] const SceneEntry* findScene(std::string_view name) const;
+    [[nodiscard]] const SceneEntry* findScene(int buildIndex) const;
     // Replaces the current scene in step 1 of the next frame.
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);

@@ -2,9 +2,9 @@
 //
 // Axis convention: Y is up, the ground plane is X/Z, an object's forward is +Z and its right
 // is +X. The math is glm's (column vectors, right-handed formulas); the numbers come out the
-// same as in the left-handed component engines the game's rules were written for, because the
-// rotation matrices and the cross product are the same arithmetic either way, only the picture
-// in one's head is mirrored. So a positive yaw turns forward (+Z) toward +X, a positive pitch
+// same as under the left-handed convention common in component engines, because the rotation
+// matrices and the cross product are the same arithmetic either way, only the picture in one's
+// head is mirrored. So a positive yaw turns forward (+Z) toward +X, a positive pitch
 // (X) tips forward down toward -Y, and a positive roll (Z) turns right (+X) toward +Y.
 //
 // Euler angles are in degrees and are applied Z first, then X, then Y (q = qY * qX * qZ);

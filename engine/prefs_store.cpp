@@ -1,6 +1,6 @@
 #include "engine/prefs_store.hpp"
 
-#include <shared_mutex>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -8,9 +8,11 @@ namespace engine {
 
 namespace {
 
-// Calls share the lock; binding takes it alone, so it waits for the calls in flight.
-std::shared_mutex& bindingLock() {
-    static std::shared_mutex lock;
+// Held for the whole of each call, so binding waits for the call in flight. A plain mutex
+// costs no concurrency, as the store serialises its operations anyway, and unlike a
+// reader-preferring shared lock it cannot leave bind() starving behind busy callers.
+std::mutex& bindingLock() {
+    static std::mutex lock;
     return lock;
 }
 
@@ -18,7 +20,7 @@ SaveStore* bound = nullptr;
 
 template <class Call>
 auto withStore(Call&& call) {
-    const std::shared_lock lock(bindingLock());
+    const std::lock_guard lock(bindingLock());
     if (bound == nullptr) throw std::logic_error("PrefsStore: no save is open");
     return std::forward<Call>(call)(*bound);
 }
@@ -26,12 +28,12 @@ auto withStore(Call&& call) {
 }  // namespace
 
 void PrefsStore::bind(SaveStore* store) {
-    const std::unique_lock lock(bindingLock());
+    const std::lock_guard lock(bindingLock());
     bound = store;
 }
 
 void PrefsStore::unbindIfBound(const SaveStore* store) {
-    const std::unique_lock lock(bindingLock());
+    const std::lock_guard lock(bindingLock());
     if (bound == store) bound = nullptr;
 }
 

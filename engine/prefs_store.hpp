@@ -5,8 +5,9 @@
 // The engine binds the open SaveStore at start and unbinds it before the store goes away (a
 // SaveStore unbinds itself when destroyed, too). Using it while nothing is bound throws
 // std::logic_error, which the engine's callback boundary turns into a log line. Any thread
-// may call it: a call holds the binding for its duration, so unbinding waits for calls in
-// flight and a store is never used after it is gone.
+// may call it: a call holds the binding for its duration, so unbinding waits for the call in
+// flight and a store is never used after it is gone. (So the store's log sink must not call
+// PrefsStore.)
 #pragma once
 
 #include <cstdint>

@@ -22,7 +22,7 @@ namespace {
 // shell in a write transaction): it gives up quickly and the next frame tries again. An
 // explicit save or the quit can afford to wait.
 constexpr int kFrameBusyTimeoutMs = 10;
-constexpr int kSaveBusyTimeoutMs = 2000;
+constexpr int kSaveBusyTimeoutMs = 1000;
 // A hand-edited save with many bad values should not flood the log.
 constexpr int kMaxBadValueLines = 10;
 
@@ -102,7 +102,8 @@ public:
     bool check() {
         const auto integrity = rows("PRAGMA integrity_check(1)");
         if (integrity.empty() || integrity[0].empty() || integrity[0][0] != "ok") {
-            const std::string what = integrity.empty() || integrity[0].empty() ? "no answer" : integrity[0][0];
+            std::string what = integrity.empty() || integrity[0].empty() ? "no answer" : integrity[0][0];
+            std::replace(what.begin(), what.end(), '\n', ' ');
             throw SaveError(damagedMessage(path_, "integrity check: " + what));
         }
         if (rows("SELECT 1 FROM sqlite_schema LIMIT 1").empty()) return false;
@@ -130,6 +131,24 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// Looks at an existing file before trusting it. A read-only connection to a file whose header
+// says WAL creates the -wal and -shm files beside it; a refused file gets them taken away
+// again, so what the player finds is exactly what was there.
+bool checkExisting(const fs::path& path) {
+    const fs::path wal = path.string() + "-wal";
+    const fs::path shm = path.string() + "-shm";
+    std::error_code error;
+    const bool hadWal = fs::exists(wal, error);
+    const bool hadShm = fs::exists(shm, error);
+    try {
+        return Inspector(path).check();
+    } catch (const SaveError&) {
+        if (!hadWal && fs::file_size(wal, error) == 0 && !error) fs::remove(wal, error);
+        if (!hadShm) fs::remove(shm, error);
+        throw;
+    }
+}
+
 }  // namespace
 
 // [SECTION] Opening
@@ -143,7 +162,7 @@ std::unique_ptr<SaveStore> SaveStore::open(const fs::path& path, SaveLog log) {
     }
     bool hasTable = false;
     if (fs::exists(path, error)) {
-        hasTable = Inspector(path).check();
+        hasTable = checkExisting(path);
     } else if (error) {
         throw SaveError(unopenableMessage(path, error.message()));
     }

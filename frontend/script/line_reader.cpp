@@ -46,9 +46,11 @@ void LineReader::expectWord(std::string_view word, std::string_view after) {
 }
 
 std::int64_t LineReader::integer(std::string_view after, std::int64_t min, std::int64_t max) {
-    const bool integerShaped = !atEnd() && tokens_[next_].kind == TokenKind::Word &&
-                               numberShape(tokens_[next_].text) == NumberShape::Integer;
-    if (!integerShaped) failExpected("an integer", after);
+    const NumberShape shape = (!atEnd() && tokens_[next_].kind == TokenKind::Word)
+                                  ? numberShape(tokens_[next_].text)
+                                  : NumberShape::None;
+    if (shape == NumberShape::None) failExpected("a number", after);
+    if (shape == NumberShape::Float) failExpected("an integer", after);
     const auto value = toInteger(tokens_[next_].text);
     if (!value) failExpected("a number in range", after);
     if (*value < min || *value > max) {

@@ -43,19 +43,20 @@ std::string_view readIdentifier(std::string_view text, std::size_t& pos) {
     return text.substr(start, pos - start);
 }
 
-// `Class.member`, leaving pos on what follows the member name.
+// `Class.member`, leaving pos on what follows the member name. `what` names the
+// member in messages: "a field", "an operation".
 std::variant<std::pair<std::string, std::string>, std::string> readDotted(
-    std::string_view text, std::size_t& pos, std::string_view memberWord) {
+    std::string_view text, std::size_t& pos, std::string_view what) {
     const std::string_view className = readIdentifier(text, pos);
     if (className.empty()) return std::string("a reference starts with a class name or '@'");
     if (pos == text.size() || text[pos] != '.') {
-        return "expected '.' and a " + std::string(memberWord) + " name after '" +
+        return "expected '.' and " + std::string(what) + " name after '" +
                std::string(className) + "'";
     }
     ++pos;
     const std::string_view member = readIdentifier(text, pos);
     if (member.empty()) {
-        return "expected a " + std::string(memberWord) + " name after '" +
+        return "expected " + std::string(what) + " name after '" +
                std::string(className) + ".'";
     }
     return std::pair{std::string(className), std::string(member)};
@@ -63,7 +64,7 @@ std::variant<std::pair<std::string, std::string>, std::string> readDotted(
 
 // `Class.field` or `Class.field[i]`, leaving pos on what follows.
 std::variant<FieldRef, std::string> readField(std::string_view text, std::size_t& pos) {
-    auto dotted = readDotted(text, pos, "field");
+    auto dotted = readDotted(text, pos, "a field");
     if (auto* error = std::get_if<std::string>(&dotted)) return std::move(*error);
     auto& [className, field] = std::get<0>(dotted);
     FieldRef ref{std::move(className), std::move(field), std::nullopt};
@@ -141,7 +142,7 @@ std::variant<FieldRef, std::string> parseFieldRef(std::string_view text) {
 
 std::variant<OperationRef, std::string> parseOperationRef(std::string_view text) {
     std::size_t pos = 0;
-    auto dotted = readDotted(text, pos, "operation");
+    auto dotted = readDotted(text, pos, "an operation");
     if (auto* error = std::get_if<std::string>(&dotted)) return std::move(*error);
     if (pos != text.size()) {
         return "unexpected " + quoteChar(text[pos]) + " after the operation name";

@@ -58,7 +58,7 @@ TEST(SaveStoreDamage, RefusedFilesAreLeftByteIdentical) {
              for (size_t i = 0; i < 4; ++i) bytes[page * kPageSize + i] ^= static_cast<char>(0xa5);
              writeBytes(p, bytes);
          },
-         "malformed"},
+         "integrity check"},
         {"another program's database",
          [](auto& p) { makeDatabase(p, "CREATE TABLE scores (player TEXT, points INTEGER)"); }, "no prefs table"},
         {"prefs with other columns",
@@ -87,7 +87,8 @@ TEST(SaveStoreDamage, RefusedFilesAreLeftByteIdentical) {
             EXPECT_NE(message.find("Move it aside"), std::string::npos) << message;
         }
         EXPECT_TRUE(readBytes(dir.save()) == before) << "the file changed";
-        EXPECT_FALSE(fs::exists(dir.save().string() + "-wal")) << "a WAL was started beside a refused file";
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+            << "files were left beside the refused one";
     }
 }
 

@@ -1,0 +1,21 @@
+// What a front end needs to know of the game: a name and how to fill a fresh engine
+// with the game's scenes and types. The front ends know no game class by name; cli/
+// hands them the game.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace frontend {
+
+struct Game {
+    std::string name;
+    // Registers the scene table (and the reflected types) on a new engine.
+    std::function<void(engine::Engine&)> install;
+};
+
+}  // namespace frontend

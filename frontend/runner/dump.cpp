@@ -1,0 +1,106 @@
+// `dump`: the whole observable state, readable or as one JSON object per line.
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "engine/save_store.hpp"
+#include "engine/widgets.hpp"
+#include "frontend/runner/runner.hpp"
+
+namespace frontend {
+
+namespace {
+
+// What a front end would show of one object's widgets, as JSON.
+nlohmann::json widgetsOf(const engine::Object& o) {
+    nlohmann::json w = nlohmann::json::object();
+    if (auto* t = o.getComponent<engine::Text>()) w["text"] = t->text;
+    if (auto* f = o.getComponent<engine::InputField>()) w["input"] = f->text();
+    if (auto* i = o.getComponent<engine::Image>()) {
+        w["sprite"] = i->sprite;
+        w["fill"] = i->fillAmount();
+    }
+    if (auto* b = o.getComponent<engine::Button>()) w["button"] = b->interactable ? "interactable" : "disabled";
+    if (auto* t = o.getComponent<engine::Toggle>()) w["toggle"] = t->isOn();
+    if (auto* s = o.getComponent<engine::Slider>()) w["slider"] = s->value();
+    return w;
+}
+
+void collect(const engine::Object& o, const std::string& path, std::vector<std::pair<std::string, nlohmann::json>>& out) {
+    if (!o.activeInHierarchy()) return;
+    out.emplace_back(path, widgetsOf(o));
+    for (int i = 0; i < o.childCount(); ++i) collect(o.child(i), path + "/" + o.child(i).name, out);
+}
+
+std::string number(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4f", v);
+    return buffer;
+}
+
+}  // namespace
+
+void Runner::dump() {
+    nlohmann::json d;
+    d["line"] = line_;
+    const bool running = session_.running();
+    if (running) {
+        engine::Engine& e = session_.engine();
+        d["scene"] = e.activeSceneName();
+        d["buildIndex"] = e.activeSceneIndex();
+        d["time"] = {{"real", e.time().realtimeSinceStartup},
+                     {"scaled", e.time().time},
+                     {"scale", e.time().timeScale},
+                     {"frame", e.time().frameCount}};
+        d["volume"] = e.audio().volume;
+    }
+    nlohmann::json store = nlohmann::json::object();
+    for (const auto& [key, value] : session_.store().entries()) {
+        if (const auto* i = std::get_if<std::int32_t>(&value)) {
+            store[key] = *i;
+        } else {
+            store[key] = std::get<std::string>(value);
+        }
+    }
+    d["store"] = store;
+    std::vector<std::pair<std::string, nlohmann::json>> objects;
+    if (running) {
+        for (engine::Object* root : session_.engine().roots()) collect(*root, "@" + root->name, objects);
+    }
+    const auto& log = session_.logLines();
+    std::vector<std::string> newLines(log.begin() + static_cast<std::ptrdiff_t>(std::min(logDumped_, log.size())),
+                                      log.end());
+    logDumped_ = log.size();
+
+    const auto replace = nlohmann::json::error_handler_t::replace;
+    if (options_.json) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& [path, widgets] : objects) {
+            nlohmann::json entry = widgets;
+            entry["path"] = path;
+            list.push_back(entry);
+        }
+        d["objects"] = list;
+        d["log"] = newLines;
+        out_ << d.dump(-1, ' ', false, replace) << "\n";
+        return;
+    }
+    out_ << "--- dump at line " << line_ << "\n";
+    if (running) {
+        out_ << "scene " << d["scene"].get<std::string>() << " (build index " << d["buildIndex"] << ")\n";
+        out_ << "time real " << number(d["time"]["real"]) << " s, scaled " << number(d["time"]["scaled"])
+             << " s, scale " << d["time"]["scale"].dump() << ", frame " << d["time"]["frame"] << "\n";
+        out_ << "volume " << d["volume"].dump() << "\n";
+    } else {
+        out_ << "the application is not running\n";
+    }
+    for (const auto& [key, value] : store.items()) out_ << "store " << key << " = " << value.dump(-1, ' ', false, replace) << "\n";
+    for (const auto& [path, widgets] : objects) {
+        out_ << "object " << path;
+        for (const auto& [name, value] : widgets.items()) out_ << " " << name << "=" << value.dump(-1, ' ', false, replace);
+        out_ << "\n";
+    }
+    for (const auto& line : newLines) out_ << "log " << line << "\n";
+}
+
+}  // namespace frontend

@@ -1,0 +1,61 @@
+// The scenario runner: plays a parsed script against the game, headless, on a virtual
+// clock, and counts its checks. Exit statuses: 0 every check held, 1 a check failed
+// (the run goes on to the end), 2 the script is malformed or a reference names
+// nothing (the run stops at that line).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+
+#include "frontend/game.hpp"
+#include "frontend/script/script.hpp"
+#include "frontend/session.hpp"
+
+namespace frontend {
+
+struct RunOptions {
+    std::filesystem::path savePath;
+    bool json = false;  // dump as one JSON object per line
+};
+
+class Runner {
+public:
+    Runner(Game game, RunOptions options, std::ostream& out, std::ostream& err);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // Plays the whole script; returns the exit status.
+    int run(const script::Script& script);
+
+    [[nodiscard]] std::int64_t passed() const { return passed_; }
+    [[nodiscard]] std::int64_t failed() const { return failed_; }
+
+private:
+    struct Visitor;
+    friend struct Visitor;
+
+    void check(bool held, const std::string& expected, const std::string& got);
+    void frames(std::int64_t count);
+    [[nodiscard]] engine::Engine& engine();
+    void dump();
+
+    RunOptions options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    engine::VirtualClock clock_;
+    Session session_;
+    double frameSeconds_ = 1.0 / 60;
+    bool desktop_ = false;
+
+    std::string file_;
+    int line_ = 0;
+    std::int64_t passed_ = 0;
+    std::int64_t failed_ = 0;
+    std::int64_t clicksChecked_ = 0;
+    std::size_t logDumped_ = 0;
+};
+
+}  // namespace frontend

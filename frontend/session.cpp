@@ -1,0 +1,95 @@
+#include "frontend/session.hpp"
+
+#include <algorithm>
+
+#include "engine/reflection.hpp"
+
+namespace frontend {
+
+Session::Session(Game game, engine::Clock& clock, std::filesystem::path savePath)
+    : game_(std::move(game)), clock_(clock), savePath_(std::move(savePath)) {}
+
+Session::~Session() {
+    if (running()) quit();
+}
+
+engine::SaveStore& Session::store() {
+    if (!store_) store_ = engine::SaveStore::open(savePath_, [this](const std::string& line) { log_.push_back(line); });
+    return *store_;
+}
+
+void Session::start(const std::optional<std::string>& scene) {
+    if (running()) throw engine::EngineError("the application is already running");
+    store();
+    engine_ = std::make_unique<engine::Engine>(clock_);
+    engine_->log().setSink([this](const std::string& line) { log_.push_back(line); });
+    engine_->random().seed(seed_);
+    engine_->setStore(store_.get());
+    if (game_.install) game_.install(*engine_);
+    startScene_ = scene;
+    if (scene) {
+        engine_->startScene(*scene);
+        return;
+    }
+    const engine::SceneEntry* first = engine_->findScene(0);
+    if (!first) throw engine::EngineError(game_.name + " has no scene of build index 0 to start on");
+    engine_->startScene(first->name);
+}
+
+void Session::stop() {
+    errorsBefore_ += engine_->log().errorCount();
+    const auto& played = engine_->audio().played();
+    playedBefore_.insert(playedBefore_.end(), played.begin(), played.end());
+    const auto& opened = engine_->app().openedLinks();
+    openedBefore_.insert(openedBefore_.end(), opened.begin(), opened.end());
+    engine_.reset();
+    // Statics belong to the process of the application: a new start sees them fresh.
+    engine::Registry::global().resetStatics();
+}
+
+void Session::quit() {
+    if (!running()) return;
+    engine_->shutdown();
+    stop();
+    if (store_) store_->close();
+    store_.reset();
+}
+
+void Session::restart() {
+    const auto scene = startScene_;
+    quit();
+    start(scene);
+}
+
+void Session::crash() {
+    if (!running()) return;
+    if (store_) store_->abandon();
+    stop();
+    store_.reset();
+}
+
+std::int64_t Session::errorCount() const {
+    return errorsBefore_ + (running() ? engine_->log().errorCount() : 0);
+}
+
+std::int64_t Session::plays(const std::string& clip) const {
+    auto count = std::count(playedBefore_.begin(), playedBefore_.end(), clip);
+    if (running()) {
+        const auto& played = engine_->audio().played();
+        count += std::count(played.begin(), played.end(), clip);
+    }
+    return count;
+}
+
+std::vector<std::string> Session::openedLinks() const {
+    std::vector<std::string> all = openedBefore_;
+    if (running()) {
+        const auto& opened = engine_->app().openedLinks();
+        all.insert(all.end(), opened.begin(), opened.end());
+    }
+    return all;
+}
+
+std::int64_t Session::linksOpened() const { return static_cast<std::int64_t>(openedLinks().size()); }
+
+}  // namespace frontend

@@ -1,0 +1,70 @@
+// One player's application over time: the save file, the clock, and the engine of the
+// run in progress. A front end starts the application, runs frames, restarts it in
+// order (the save is written out) or lets it crash (nothing more is written); the
+// clock and the save outlive each run, static fields do not.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "engine/save_store.hpp"
+#include "frontend/game.hpp"
+
+namespace frontend {
+
+class Session {
+public:
+    Session(Game game, engine::Clock& clock, std::filesystem::path savePath);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Starts the application on the named scene, or the scene of build index 0.
+    void start(const std::optional<std::string>& scene);
+    // An orderly quit and a new start on the scene the last start used.
+    void restart();
+    // The application ends at once: what the last frame did not write is lost.
+    void crash();
+    // An orderly quit.
+    void quit();
+
+    [[nodiscard]] bool running() const { return engine_ != nullptr; }
+    // The running engine; only while running().
+    [[nodiscard]] engine::Engine& engine() const { return *engine_; }
+    // The save file, opened on first use.
+    engine::SaveStore& store();
+
+    void setSeed(std::uint64_t seed) { seed_ = seed; }
+
+    // Everything logged since the session began, across restarts.
+    [[nodiscard]] const std::vector<std::string>& logLines() const { return log_; }
+    [[nodiscard]] std::int64_t errorCount() const;
+    // One-shot sounds of the given clip played since the session began.
+    [[nodiscard]] std::int64_t plays(const std::string& clip) const;
+    [[nodiscard]] std::int64_t linksOpened() const;
+    [[nodiscard]] std::vector<std::string> openedLinks() const;
+
+private:
+    void stop();
+
+    Game game_;
+    engine::Clock& clock_;
+    std::filesystem::path savePath_;
+    std::uint64_t seed_ = 1;
+    std::optional<std::string> startScene_;
+    std::unique_ptr<engine::SaveStore> store_;
+    std::unique_ptr<engine::Engine> engine_;
+
+    // What earlier runs of the application left, so counts span restarts.
+    std::vector<std::string> log_;
+    std::int64_t errorsBefore_ = 0;
+    std::vector<std::string> playedBefore_;
+    std::vector<std::string> openedBefore_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,114 @@
+// PrefsStore, the face the game's code calls: it reaches the bound store, refuses politely
+// (std::logic_error) when none is bound, and never touches a store that is gone, even while
+// other threads are calling it.
+#include "engine/prefs_store.hpp"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/save_store_support.hpp"
+
+namespace {
+
+using engine::PrefsStore;
+using engine::SaveStore;
+using savetest::RawDb;
+using savetest::ScratchDir;
+
+void expectNoSaveOpen() {
+    const std::function<void()> calls[] = {
+        [] { (void)PrefsStore::getInt("gems"); },      [] { (void)PrefsStore::getString("name"); },
+        [] { (void)PrefsStore::hasKey("gems"); },      [] { PrefsStore::setInt("gems", 1); },
+        [] { PrefsStore::setString("name", "Ann"); }, [] { (void)PrefsStore::save(); },
+    };
+    for (const auto& call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "a call went through with no save open";
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), "PrefsStore: no save is open");
+        }
+    }
+}
+
+TEST(PrefsStore, ReachesTheBoundStoreOnly) {
+    expectNoSaveOpen();
+
+    ScratchDir dir;
+    auto store = SaveStore::open(dir.save());
+    PrefsStore::bind(store.get());
+    PrefsStore::setInt("gems", 3);
+    PrefsStore::setString("name", "Ann");
+    EXPECT_EQ(store->getInt("gems"), 3);
+    store->setInt("cash", 9);
+    EXPECT_EQ(PrefsStore::getInt("cash"), 9);
+    EXPECT_EQ(PrefsStore::getString("name"), "Ann");
+    EXPECT_TRUE(PrefsStore::hasKey("gems"));
+    EXPECT_FALSE(PrefsStore::hasKey("Gems"));
+    EXPECT_TRUE(PrefsStore::save());
+    EXPECT_EQ(RawDb(dir.save(), SQLITE_OPEN_READONLY).value("SELECT value FROM prefs WHERE key = 'gems'"), "3")
+        << "an explicit save writes at once";
+
+    PrefsStore::bind(nullptr);
+    expectNoSaveOpen();
+}
+
+TEST(PrefsStore, ADestroyedStoreUnbindsItselfAndNoOther) {
+    ScratchDir dir;
+    auto bound = SaveStore::open(dir.path() / "a.sqlite3");
+    auto other = SaveStore::open(dir.path() / "b.sqlite3");
+    PrefsStore::bind(bound.get());
+    other.reset();
+    PrefsStore::setInt("gems", 1);
+    EXPECT_EQ(bound->getInt("gems"), 1);
+    bound.reset();
+    expectNoSaveOpen();
+}
+
+// Callers on other threads while the main thread opens, binds, unbinds and destroys stores:
+// under AddressSanitizer and ThreadSanitizer a call that reached a store being destroyed shows.
+TEST(PrefsStore, CallsFromOtherThreadsSurviveRebinding) {
+    ScratchDir dir;
+    std::atomic<bool> running{true};
+    std::atomic<int> served{0};
+    std::atomic<int> wrongErrors{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 3; ++t) {
+        callers.emplace_back([&, t] {
+            const std::string key = "caller" + std::to_string(t);
+            while (running) {
+                try {
+                    PrefsStore::setInt(key, PrefsStore::getInt(key) + 1);
+                    ++served;
+                } catch (const std::logic_error&) {
+                    // nothing bound, or bound to a store that was just closed
+                } catch (...) {
+                    ++wrongErrors;
+                }
+            }
+        });
+    }
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        auto store = SaveStore::open(dir.path() / ("s" + std::to_string(cycle % 2) + ".sqlite3"));
+        PrefsStore::bind(store.get());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (cycle % 3 == 0) {
+            PrefsStore::bind(nullptr);
+        } else if (cycle % 3 == 1) {
+            store->abandon();
+        }
+        store.reset();  // the third way: destroyed while still bound
+    }
+    running = false;
+    for (auto& c : callers) c.join();
+    EXPECT_EQ(wrongErrors, 0);
+    EXPECT_GT(served, 0) << "no call ever reached a store";
+    expectNoSaveOpen();
+}
+
+}  // namespace
