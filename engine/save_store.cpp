@@ -57,6 +57,10 @@ std::string printable(std::string_view text) {
     return out + "\"";
 }
 
+std::string counted(size_t n, const std::string& thing) {
+    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 std::string columnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     return text == nullptr ? std::string() : std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
@@ -254,8 +258,8 @@ void SaveStore::load() {
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) throw SaveError(unopenableMessage(path_, std::string("read: ") + sqlite3_errmsg(db_)));
     if (badValues > kMaxBadValueLines) {
-        lines.push_back("SAVE: " + std::to_string(badValues - kMaxBadValueLines) +
-                        " more keys hold values of another type and read as absent");
+        lines.push_back("SAVE: " + counted(static_cast<size_t>(badValues - kMaxBadValueLines), "more key") +
+                        " with values of another type read as absent");
     }
     for (const auto& line : lines) emit(line);
 }
@@ -347,7 +351,7 @@ bool SaveStore::writePending(std::string& logLine) {
     if (ok) {
         if (failedWrites_ > 0) {
             logLine = "SAVE: writing to " + path_.string() + " works again; pending changes saved after " +
-                      std::to_string(failedWrites_) + " failed attempts";
+                      counted(static_cast<size_t>(failedWrites_), "failed attempt");
         }
         failedWrites_ = 0;
         dirty_.clear();
@@ -358,7 +362,7 @@ bool SaveStore::writePending(std::string& logLine) {
     // leaves it open.
     if (sqlite3_get_autocommit(db_) == 0) step(rollback_);
     if (failedWrites_++ == 0) {
-        logLine = "SAVE: could not write " + std::to_string(dirty_.size()) + " changed keys to " + path_.string() +
+        logLine = "SAVE: could not write " + counted(dirty_.size(), "changed key") + " to " + path_.string() +
                   " (" + lastError_ + "); they stay pending and later flushes will try again";
     }
     return false;
@@ -416,7 +420,7 @@ void SaveStore::close() {
         sqlite3_busy_timeout(db_, kSaveBusyTimeoutMs);
         std::string ignored;
         if (!writePending(ignored)) {
-            logLine = "SAVE: " + std::to_string(pending) + " changed keys could not be written to " + path_.string() +
+            logLine = "SAVE: " + counted(pending, "changed key") + " could not be written to " + path_.string() +
                       " at close (" + lastError_ + ") and are lost";
         }
         finish();
