@@ -7,12 +7,12 @@
 // The program replaces the global operator new, so every benchmark also reports the heap
 // allocations made inside its measured frames ("allocs/frame"); an idle frame should make
 // none. "per_behaviour" is the frame time divided by the number of behaviours.
-#include <benchmark/benchmark.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/engine.hpp"
 
@@ -133,9 +133,11 @@ void runFrames(benchmark::State& state) {
     const std::uint64_t made = gAllocations.load(std::memory_order_relaxed) - before;
 
     if (engine.log().errorCount() != 0) state.SkipWithError(engine.log().lines().front().c_str());
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
-    state.counters["per_behaviour"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
+    state.counters["per_behaviour"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_IdleFrame(benchmark::State& state) { runFrames<IdleBehaviour>(state); }

@@ -9,13 +9,17 @@
 namespace engine {
 class Engine;
 }
+namespace platform {
+struct Platform;
+}
 
 namespace frontend {
 
 struct Game {
     std::string name;
-    // Registers the scene table (and the reflected types) on a new engine.
-    std::function<void(engine::Engine&)> install;
+    // Registers the scene table (and the reflected types) on a new engine, and connects
+    // the game to the platform of this run.
+    std::function<void(engine::Engine&, platform::Platform&)> install;
 };
 
 }  // namespace frontend

@@ -25,7 +25,9 @@ void Session::start(const std::optional<std::string>& scene) {
     engine_->log().setSink([this](const std::string& line) { log_.push_back(line); });
     engine_->random().seed(seed_);
     engine_->setStore(store_.get());
-    if (game_.install) game_.install(*engine_);
+    platform_ = std::make_unique<platform::Platform>();
+    platform_->device = device_;
+    if (game_.install) game_.install(*engine_, *platform_);
     startScene_ = scene;
     if (scene) {
         engine_->startScene(*scene);
@@ -42,6 +44,8 @@ void Session::stop() {
     playedBefore_.insert(playedBefore_.end(), played.begin(), played.end());
     const auto& opened = engine_->app().openedLinks();
     openedBefore_.insert(openedBefore_.end(), opened.begin(), opened.end());
+    // The platform first: its network threads post into the engine until they stop.
+    platform_.reset();
     engine_.reset();
     // Statics belong to the process of the application: a new start sees them fresh.
     engine::Registry::global().resetStatics();

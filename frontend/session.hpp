@@ -14,6 +14,7 @@
 #include "engine/engine.hpp"
 #include "engine/save_store.hpp"
 #include "frontend/game.hpp"
+#include "platform/platform.hpp"
 
 namespace frontend {
 
@@ -40,6 +41,10 @@ public:
     engine::SaveStore& store();
 
     void setSeed(std::uint64_t seed) { seed_ = seed; }
+    // What the next start runs on.
+    void setDevice(platform::Device device) { device_ = device; }
+    // The platform of the run in progress; only while running().
+    [[nodiscard]] platform::Platform& platform() const { return *platform_; }
 
     // Everything logged since the session began, across restarts.
     [[nodiscard]] const std::vector<std::string>& logLines() const { return log_; }
@@ -58,6 +63,8 @@ private:
     std::uint64_t seed_ = 1;
     std::optional<std::string> startScene_;
     std::unique_ptr<engine::SaveStore> store_;
+    platform::Device device_ = platform::Device::Android;
+    std::unique_ptr<platform::Platform> platform_;
     std::unique_ptr<engine::Engine> engine_;
 
     // What earlier runs of the application left, so counts span restarts.

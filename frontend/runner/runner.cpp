@@ -4,6 +4,8 @@
 #include <ostream>
 
 #include "engine/widgets.hpp"
+#include "frontend/runner/kit_steps.hpp"
+#include "frontend/runner/platform_steps.hpp"
 #include "frontend/runner/resolve.hpp"
 
 namespace frontend {
@@ -111,15 +113,14 @@ void Runner::frames(std::int64_t count) {
 struct Runner::Visitor {
     Runner& r;
 
-    [[noreturn]] static void unavailable(const char* what) {
-        throw ScriptError(std::string(what) + " are not part of this build yet");
-    }
-
     engine::Object& object(const script::ObjectRef& ref) const { return resolveObject(r.engine(), ref); }
 
     // [SECTION] Application and time
     void operator()(const script::Seed& c) const { r.session_.setSeed(c.value); }
-    void operator()(const script::Platform& c) const { r.desktop_ = c.kind == script::PlatformKind::Desktop; }
+    void operator()(const script::Platform& c) const {
+        r.session_.setDevice(c.kind == script::PlatformKind::Desktop ? platform::Device::Desktop
+                                                                     : platform::Device::Android);
+    }
     void operator()(const script::StoreInt& c) const {
         auto& store = r.session_.store();
         store.setInt(c.key, c.value);
@@ -214,39 +215,12 @@ struct Runner::Visitor {
         events.fire(static_cast<engine::PointerEvents::Kind>(static_cast<int>(c.event)));
     }
 
-    // [SECTION] Platform events not built yet
-    void operator()(const script::AdPrimaryInit&) const { unavailable("the ad networks"); }
-    void operator()(const script::AdPrimaryEvent&) const { unavailable("the ad networks"); }
-    void operator()(const script::AdPrimaryEarned&) const { unavailable("the ad networks"); }
-    void operator()(const script::AdSecondaryLoaded&) const { unavailable("the ad networks"); }
-    void operator()(const script::AdSecondaryLoadError&) const { unavailable("the ad networks"); }
-    void operator()(const script::AdSecondaryShow&) const { unavailable("the ad networks"); }
-    void operator()(const script::AdSecondaryShowFailed&) const { unavailable("the ad networks"); }
-    void operator()(const script::AdSecondaryResult&) const { unavailable("the ad networks"); }
-    void operator()(const script::AdMode&) const { unavailable("the ad networks"); }
-    void operator()(const script::AdThread&) const { unavailable("the ad networks"); }
-    void operator()(const script::CalendarClaim&) const { unavailable("the daily-reward calendar's commands"); }
-    void operator()(const script::CalendarNotify&) const { unavailable("the daily-reward calendar's commands"); }
-    void operator()(const script::CalendarAmount&) const { unavailable("the daily-reward calendar's commands"); }
-    void operator()(const script::CalendarNextDay&) const { unavailable("the daily-reward calendar's commands"); }
-    void operator()(const script::KitKill&) const { unavailable("the shooter kit's commands"); }
-    void operator()(const script::KitHeadshot&) const { unavailable("the shooter kit's commands"); }
-    void operator()(const script::KitDie&) const { unavailable("the shooter kit's commands"); }
-    void operator()(const script::KitBlast&) const { unavailable("the shooter kit's commands"); }
-    void operator()(const script::KitHp&) const { unavailable("the shooter kit's commands"); }
-    void operator()(const script::KitGrenade&) const { unavailable("the shooter kit's commands"); }
-    void operator()(const script::KitSwap&) const { unavailable("the shooter kit's commands"); }
-    void operator()(const script::KitChooser&) const { unavailable("the shooter kit's commands"); }
-    void operator()(const script::KitAim&) const { unavailable("the shooter kit's commands"); }
-    void operator()(const script::KitFlag&) const { unavailable("the shooter kit's commands"); }
-    void operator()(const script::KitBot&) const { unavailable("the shooter kit's commands"); }
-    void operator()(const script::ExpectToast&) const { unavailable("toast checks"); }
-    void operator()(const script::ExpectNoToast&) const { unavailable("toast checks"); }
-    void operator()(const script::ExpectKitHp&) const { unavailable("the shooter kit's checks"); }
-    void operator()(const script::ExpectKitWeapon&) const { unavailable("the shooter kit's checks"); }
-    void operator()(const script::ExpectKitCrosshair&) const { unavailable("the shooter kit's checks"); }
-    void operator()(const script::ExpectKitSoldiers&) const { unavailable("the shooter kit's checks"); }
-    void operator()(const script::ExpectKitThrowing&) const { unavailable("the shooter kit's checks"); }
+    // Platform events and checks live with their subjects (platform_steps.cpp, kit_steps.cpp).
+    template <class C>
+        requires requires(StepContext& ctx, const C& c) { runStep(ctx, c); }
+    void operator()(const C& c) const {
+        runStep(r, c);
+    }
 
     // [SECTION] Checks
     void operator()(const script::ExpectScene& c) const {
@@ -385,8 +359,8 @@ struct Runner::Visitor {
         switch (c.what) {
             case script::CountedLines::Log: lines = r.session_.logLines(); what = "log lines"; break;
             case script::CountedLines::Opened: lines = r.session_.openedLinks(); what = "links opened"; break;
-            case script::CountedLines::Sdk: unavailable("ad network call checks");
-            case script::CountedLines::Shared: unavailable("share sheet checks");
+            case script::CountedLines::Sdk: lines = sdkCalls(r); what = "ad network calls"; break;
+            case script::CountedLines::Shared: lines = sharedTexts(r); what = "shared texts"; break;
         }
         std::int64_t n = 0;
         for (const auto& line : lines) n += c.pattern.matches(line) ? 1 : 0;

@@ -20,7 +20,18 @@ struct RunOptions {
     bool json = false;  // dump as one JSON object per line
 };
 
-class Runner {
+// What the handlers of one kind of step may use of the runner.
+class StepContext {
+public:
+    virtual ~StepContext() = default;
+    [[nodiscard]] virtual Session& session() = 0;
+    // The running engine; a ScriptError when the application is not running.
+    [[nodiscard]] virtual engine::Engine& engine() = 0;
+    virtual void check(bool held, const std::string& expected, const std::string& got) = 0;
+    virtual void frames(std::int64_t count) = 0;
+};
+
+class Runner final : private StepContext {
 public:
     Runner(Game game, RunOptions options, std::ostream& out, std::ostream& err);
     ~Runner();
@@ -37,9 +48,10 @@ private:
     struct Visitor;
     friend struct Visitor;
 
-    void check(bool held, const std::string& expected, const std::string& got);
-    void frames(std::int64_t count);
-    [[nodiscard]] engine::Engine& engine();
+    Session& session() override { return session_; }
+    engine::Engine& engine() override;
+    void check(bool held, const std::string& expected, const std::string& got) override;
+    void frames(std::int64_t count) override;
     void dump();
 
     RunOptions options_;
@@ -48,7 +60,6 @@ private:
     engine::VirtualClock clock_;
     Session session_;
     double frameSeconds_ = 1.0 / 60;
-    bool desktop_ = false;
 
     std::string file_;
     int line_ = 0;

@@ -52,7 +52,7 @@ std::int64_t LineReader::integer(std::string_view after, std::int64_t min, std::
     if (shape == NumberShape::None) failExpected("a number", after);
     if (shape == NumberShape::Float) failExpected("an integer", after);
     const auto value = toInteger(tokens_[next_].text);
-    
+    if (!value) failExpected("a number in range", after);
     if (*value < min || *value > max) {
         const std::string range = max == std::numeric_limits<std::int64_t>::max()
                                       ? "an integer of at least " + std::to_string(min)
@@ -142,7 +142,7 @@ OperationRef LineReader::operationRef(std::string_view after) {
 
 void LineReader::expectEnd(std::string_view command) const {
     if (atEnd()) return;
-    fail("unexpected " + describeNext() + " at the end of a '" + std::string(command) +
+    fail("unexpected " + describeNext() + " at the end of the '" + std::string(command) +
          "' command");
 }
 

@@ -91,10 +91,10 @@ TEST_F(ReflectionTest, TheTypeIsFoundByNameAndDescribesEachField) {
     };
     using K = engine::FieldKind;
     const std::vector<Case> cases = {
-        {"score", K::Int, false, false},         {"speed", K::Float, false, false},
-        {"music", K::Bool, false, false},        {"playerName", K::String, false, false},
-        {"target", K::Ref, false, false},        {"spawnPoints", K::Ref, true, false},
-        {"levelNum", K::Int, false, true},       {"instance", K::Ref, false, true},
+        {"score", K::Int, false, false},   {"speed", K::Float, false, false},
+        {"music", K::Bool, false, false},  {"playerName", K::String, false, false},
+        {"target", K::Ref, false, false},  {"spawnPoints", K::Ref, true, false},
+        {"levelNum", K::Int, false, true}, {"instance", K::Ref, false, true},
     };
     for (const Case& c : cases) {
         const engine::FieldInfo& f = field(c.name);
@@ -116,11 +116,9 @@ TEST_F(ReflectionTest, PlainFieldsAreReadAndWrittenByName) {
         engine::Value written, readBack;
     };
     const std::vector<Case> cases = {
-        {"score", 42, 42},
-        {"speed", 0.25f, 0.25f},
+        {"score", 42, 42},       {"speed", 0.25f, 0.25f},
         {"speed", 3, 3.0f},  // an integer passes for a float
-        {"music", false, false},
-        {"playerName", std::string("Bo"), std::string("Bo")},
+        {"music", false, false}, {"playerName", std::string("Bo"), std::string("Bo")},
     };
     for (const Case& c : cases) {
         field(c.name).set(&p, 0, c.written);

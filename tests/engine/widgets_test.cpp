@@ -102,8 +102,8 @@ TEST_F(WidgetTest, ButtonRunsItsBindingsInOrderWithTheirBoundArguments) {
     button.onClick.bind(b, "SetMusic", false);
 
     ASSERT_TRUE(button.click());
-    EXPECT_THAT(take(), ElementsAre("a.Show", "b.SetLevel 3", "a.SetVolume 0.5", "b.SetVolume 2", "a.SetName Kai",
-                                    "b.SetMusic false"));
+    EXPECT_THAT(take(), ElementsAre("a.Show", "b.SetLevel 3", "a.SetVolume 0.5", "b.SetVolume 2",
+                                    "a.SetName Kai", "b.SetMusic false"));
     // Bindings stay: a second click does it all again.
     ASSERT_TRUE(button.click());
     EXPECT_EQ(take().size(), 6u);
@@ -211,7 +211,8 @@ TEST_F(WidgetTest, SliderClampsAndFiresOnlyWhenTheClampedValueChanges) {
         EXPECT_EQ(slider.value(), s.value) << "set " << s.set;
         const Journal fired = take();
         if (s.fires) {
-            EXPECT_THAT(fired, ElementsAre("p.SetVolume " + engine::toString(engine::Value(s.value)))) << "set " << s.set;
+            EXPECT_THAT(fired, ElementsAre("p.SetVolume " + engine::toString(engine::Value(s.value))))
+                << "set " << s.set;
         } else {
             EXPECT_THAT(fired, IsEmpty()) << "set " << s.set;
         }
@@ -232,10 +233,11 @@ TEST_F(WidgetTest, InputFieldCutsToTheLimitInCharactersNotBytes) {
         {-1, "negative is none", "negative is none"},
         {5, "short", "short"},
         {3, "ab", "ab"},
-        {3, "M\xC3\xBCller", "M\xC3\xBCl"},                                      // two-byte u-umlaut
-        {2, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "\xE6\x97\xA5\xE6\x9C\xAC"},  // three-byte CJK
-        {3, "ab\xF0\x9F\x98\x80" "cd", "ab\xF0\x9F\x98\x80"},                     // a four-byte emoji kept whole
-        {2, "ab\xF0\x9F\x98\x80", "ab"},                                          // and dropped whole
+        // Two, three and four bytes a character; a four-byte emoji is kept or dropped whole.
+        {3, "Müller", "Mül"},
+        {2, "日本語", "日本"},
+        {3, "ab😀cd", "ab😀"},
+        {2, "ab😀", "ab"},
     };
     for (const Case& c : cases) {
         auto& field = engine.createObject("Name").addComponent<engine::InputField>();
@@ -282,7 +284,7 @@ TEST_F(WidgetTest, ImageFillClampsToZeroThroughOne) {
 
 // A fill computed as hp / maxHp with maxHp 0 is NaN; std::clamp lets NaN through, and a
 // front end turning the fill into a cell count would then convert NaN to int.
-TEST_F(WidgetTest, NaNNeverLeavesTheImageFillOrTheSliderOutOfRange) {
+TEST_F(WidgetTest, ImageFillAndSliderValueStayInRangeForNaN) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     auto& image = engine.createObject("HealthBar").addComponent<engine::Image>();
     image.setFillAmount(nan);

@@ -51,6 +51,8 @@ TEST(Pattern, MatchesTable) {
         {"??", "\xC3\xA9", false},
         {"*??", "\xE2\x82\xAC", false},  // € is one character, whatever the star swallows
         {"*?", "\xE2\x82\xAC", true},
+        // Two characters then 'a': "€a€" has none, unless the star stops inside the first €.
+        {"*??a*", "\xE2\x82\xAC" "a" "\xE2\x82\xAC", false},
         {"?", "\xFF", true},  // a stray byte is one character too
     };
     for (const PatternCase& c : cases) {

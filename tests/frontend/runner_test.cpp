@@ -260,7 +260,7 @@ TEST_F(RunnerTest, MalformedLinesStopTheRun) {
         {"start\nclick Probe.title\n", "has no button"},
         {"start\nexpect fill Probe.title = 1\n", "has no image"},
         {"start\nad primary init\n", "t.scn:2: the ad networks are not part of this build yet"},
-        {"start\nkit die\n", "the shooter kit's commands are not part of this build yet"},
+        {"start\nkit die\n", "the shooter kit's commands and checks are not part of this build yet"},
         {"start\nexpect toast \"x\"\n", "toast checks are not part of this build yet"},
         {"start\nframe 20000000\n", "at most 10000000 at a time"},
         {"start Nowhere\n", "t.scn:1: there is no scene named \"Nowhere\""},

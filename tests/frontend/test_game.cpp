@@ -89,7 +89,7 @@ void buildFirst(engine::Engine& e) {
 frontend::Game testGame() {
     frontend::Game game;
     game.name = "The test game";
-    game.install = [](engine::Engine& e) {
+    game.install = [](engine::Engine& e, platform::Platform&) {
         engine::registerType<Probe>();
         e.addScene("First", 0, buildFirst);
         e.addScene("Second", 1, [](engine::Engine& en) { en.createObject("Empty"); });

@@ -1,0 +1,27 @@
+// The script's shooter kit commands and checks, run against the kit's objects in the
+// mission scene. Each is one runStep overload; the runner's visitor finds them by
+// overload resolution.
+#pragma once
+
+#include "frontend/runner/runner.hpp"
+
+namespace frontend {
+
+void runStep(StepContext& ctx, const script::KitKill& c);
+void runStep(StepContext& ctx, const script::KitHeadshot& c);
+void runStep(StepContext& ctx, const script::KitDie& c);
+void runStep(StepContext& ctx, const script::KitBlast& c);
+void runStep(StepContext& ctx, const script::KitHp& c);
+void runStep(StepContext& ctx, const script::KitGrenade& c);
+void runStep(StepContext& ctx, const script::KitSwap& c);
+void runStep(StepContext& ctx, const script::KitChooser& c);
+void runStep(StepContext& ctx, const script::KitAim& c);
+void runStep(StepContext& ctx, const script::KitFlag& c);
+void runStep(StepContext& ctx, const script::KitBot& c);
+void runStep(StepContext& ctx, const script::ExpectKitHp& c);
+void runStep(StepContext& ctx, const script::ExpectKitWeapon& c);
+void runStep(StepContext& ctx, const script::ExpectKitCrosshair& c);
+void runStep(StepContext& ctx, const script::ExpectKitSoldiers& c);
+void runStep(StepContext& ctx, const script::ExpectKitThrowing& c);
+
+}  // namespace frontend
