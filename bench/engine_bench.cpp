@@ -6,7 +6,8 @@
 //
 // The program replaces the global operator new, so every benchmark also reports the heap
 // allocations made inside its measured frames ("allocs/frame"); an idle frame should make
-// none. "per_behaviour" is the frame time divided by the number of behaviours.
+// none. "runs/frame" counts the delayed calls and routine resumes that ran, and
+// "per_behaviour" is the frame time divided by the number of behaviours.
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -57,6 +58,9 @@ constexpr double kFrameSeconds = 1.0 / 60;
 // Far beyond any benchmark's game time (a million frames are under five hours).
 constexpr double kNeverDue = 1e9;
 
+// Delayed calls run and routine resumes, so a figure cannot come from a path that stopped working.
+std::uint64_t gWorkDone = 0;
+
 class IdleBehaviour : public engine::Behaviour {
 protected:
     void onUpdate() override {}
@@ -64,8 +68,7 @@ protected:
 
 class PendingCall : public engine::Behaviour {
 public:
-    void Tick() { ++ticks; }
-    int ticks = 0;
+    void Tick() { ++gWorkDone; }
     static void reflect(engine::TypeBuilder<PendingCall>& t) { t.op("Tick", &PendingCall::Tick); }
 
 protected:
@@ -75,8 +78,7 @@ protected:
 // A repeating call with rate 0 comes due again in every frame.
 class EveryFrameCall : public engine::Behaviour {
 public:
-    void Tick() { ++ticks; }
-    int ticks = 0;
+    void Tick() { ++gWorkDone; }
     static void reflect(engine::TypeBuilder<EveryFrameCall>& t) { t.op("Tick", &EveryFrameCall::Tick); }
 
 protected:
@@ -84,9 +86,6 @@ protected:
 };
 
 class FrameWaiter : public engine::Behaviour {
-public:
-    int resumes = 0;
-
 protected:
     void onStart() override { startRoutine(waitForever()); }
 
@@ -94,7 +93,7 @@ private:
     engine::Routine waitForever() {
         for (;;) {
             co_await engine::nextFrame();
-            ++resumes;
+            ++gWorkDone;
         }
     }
 };
@@ -126,15 +125,19 @@ void runFrames(benchmark::State& state) {
     }
 
     const std::uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    const std::uint64_t workBefore = gWorkDone;
     for (auto _ : state) {
         clock.advance(kFrameSeconds);
         engine.frame();
     }
     const std::uint64_t made = gAllocations.load(std::memory_order_relaxed) - before;
+    const std::uint64_t work = gWorkDone - workBefore;
 
     if (engine.log().errorCount() != 0) state.SkipWithError(engine.log().lines().front().c_str());
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
+    state.counters["runs/frame"] =
+        benchmark::Counter(static_cast<double>(work), benchmark::Counter::kAvgIterations);
     state.counters["per_behaviour"] =
         benchmark::Counter(static_cast<double>(count),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -15,13 +15,13 @@
 #include "frontend/game.hpp"
 #include "frontend/runner/runner.hpp"
 #include "frontend/script/parser.hpp"
+#include "scenes/install.hpp"
 
 namespace {
 
 constexpr const char* kVersion = "vornhelm 0.1.0";
 
-// The game's scenes join here as they are built.
-frontend::Game vornhelm() { return frontend::Game{"Vornhelm", {}}; }
+frontend::Game vornhelm() { return frontend::Game{"Vornhelm", scenes::install}; }
 
 // A fresh save for a run without --save, removed when the run ends.
 class ThrowawaySave {

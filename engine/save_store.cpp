@@ -26,7 +26,8 @@ constexpr int kSaveBusyTimeoutMs = 1000;
 // A hand-edited save with many bad values should not flood the log.
 constexpr int kMaxBadValueLines = 10;
 
-constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT";
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT";
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
@@ -63,7 +64,8 @@ std::string counted(size_t n, const std::string& thing) {
 
 std::string columnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text == nullptr ? std::string() : std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+    return text == nullptr ? std::string()
+                           : std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
@@ -112,14 +114,17 @@ public:
         }
         if (rows("SELECT 1 FROM sqlite_schema LIMIT 1").empty()) return false;
 
-        const auto table = rows("SELECT type, ncol, wr, strict FROM pragma_table_list('prefs') WHERE schema = 'main'");
+        const auto table =
+            rows("SELECT type, ncol, wr, strict FROM pragma_table_list('prefs') WHERE schema = 'main'");
         if (table.empty()) throw SaveError(damagedMessage(path_, "it has no prefs table"));
         const auto columns = rows("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')");
         const bool shapeRight = table[0] == std::vector<std::string>{"table", "2", "0", "1"} &&
-                                columns.size() == 2 && columns[0][0] == "key" && equalsNoCase(columns[0][1], "TEXT") &&
-                                columns[0][2] == "1" && columns[0][3] == "1" && columns[1][0] == "value" &&
+                                columns.size() == 2 && columns[0][0] == "key" &&
+                                equalsNoCase(columns[0][1], "TEXT") && columns[0][2] == "1" &&
+                                columns[0][3] == "1" && columns[1][0] == "value" &&
                                 equalsNoCase(columns[1][1], "ANY") && columns[1][3] == "0";
-        if (!shapeRight) throw SaveError(damagedMessage(path_, "its prefs table is not the one the game makes"));
+        if (!shapeRight)
+            throw SaveError(damagedMessage(path_, "its prefs table is not the one the game makes"));
         return true;
     }
 
@@ -203,14 +208,18 @@ void SaveStore::openReadWrite(bool createTable) {
     if (journal.empty()) fail("switch to WAL");
     // Some file systems cannot share memory between processes; the rollback journal is still
     // transactional, only slower.
-    if (journal != "wal") emit("SAVE: " + path_.string() + " stays in " + journal + " journal mode (no WAL here)");
+    if (journal != "wal")
+        emit("SAVE: " + path_.string() + " stays in " + journal + " journal mode (no WAL here)");
 
-    if (sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) fail("set synchronous");
-    if (createTable && sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) fail("create table");
+    if (sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("set synchronous");
+    if (createTable && sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("create table");
     const std::pair<const char*, sqlite3_stmt**> statements[] = {
         {kUpsert, &upsert_}, {"BEGIN IMMEDIATE", &begin_}, {"COMMIT", &commit_}, {"ROLLBACK", &rollback_}};
     for (const auto& [sql, stmt] : statements) {
-        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) fail("prepare");
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK)
+            fail("prepare");
     }
     sqlite3_busy_timeout(db_, kFrameBusyTimeoutMs);
 }
@@ -256,7 +265,8 @@ void SaveStore::load() {
         }
     }
     sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) throw SaveError(unopenableMessage(path_, std::string("read: ") + sqlite3_errmsg(db_)));
+    if (rc != SQLITE_DONE)
+        throw SaveError(unopenableMessage(path_, std::string("read: ") + sqlite3_errmsg(db_)));
     if (badValues > kMaxBadValueLines) {
         lines.push_back("SAVE: " + counted(static_cast<size_t>(badValues - kMaxBadValueLines), "more key") +
                         " with values of another type read as absent");
@@ -391,7 +401,8 @@ bool SaveStore::save() {
         // The checkpoint syncs the WAL and copies it into the main file. Busy means a reader
         // holds an old snapshot: the commit stands, the next save or the quit finishes it.
         if (ok) {
-            const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            const int rc =
+                sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             if (rc != SQLITE_OK && rc != SQLITE_BUSY && logLine.empty()) {
                 logLine = "SAVE: checkpoint of " + path_.string() + " failed (" + sqlite3_errmsg(db_) + ")";
             }
@@ -420,8 +431,8 @@ void SaveStore::close() {
         sqlite3_busy_timeout(db_, kSaveBusyTimeoutMs);
         std::string ignored;
         if (!writePending(ignored)) {
-            logLine = "SAVE: " + counted(pending, "changed key") + " could not be written to " + path_.string() +
-                      " at close (" + lastError_ + ") and are lost";
+            logLine = "SAVE: " + counted(pending, "changed key") + " could not be written to " +
+                      path_.string() + " at close (" + lastError_ + ") and are lost";
         }
         finish();
     }
@@ -467,8 +478,9 @@ fs::path defaultSavePath() {
         }
     }
     if (home.empty()) {
-        throw SaveError("SAVE: there is no place for the save: neither XDG_DATA_HOME nor HOME names a folder; "
-                        "choose a save file explicitly");
+        throw SaveError(
+            "SAVE: there is no place for the save: neither XDG_DATA_HOME nor HOME names a folder; "
+            "choose a save file explicitly");
     }
     return home / ".local" / "share" / "vornhelm" / "save.sqlite3";
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/save_store.hpp"
+
 #include "tests/engine/save_store_support.hpp"
 
 namespace {
@@ -106,7 +107,8 @@ TEST(SaveStoreCrash, KilledWriterLosesNoAcknowledgedFrame) {
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended by itself, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "child ended by itself, status " << status;
         for (int32_t k; read(fds[0], &k, sizeof k) == static_cast<ssize_t>(sizeof k);) acknowledged = k;
         ::close(fds[0]);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/save_store.hpp"
+
 #include "tests/engine/save_store_support.hpp"
 
 namespace {
@@ -60,12 +61,17 @@ TEST(SaveStoreDamage, RefusedFilesAreLeftByteIdentical) {
          },
          "integrity check"},
         {"another program's database",
-         [](auto& p) { makeDatabase(p, "CREATE TABLE scores (player TEXT, points INTEGER)"); }, "no prefs table"},
+         [](auto& p) { makeDatabase(p, "CREATE TABLE scores (player TEXT, points INTEGER)"); },
+         "no prefs table"},
         {"prefs with other columns",
-         [](auto& p) { makeDatabase(p, "CREATE TABLE prefs (name TEXT PRIMARY KEY NOT NULL, value ANY) STRICT"); },
+         [](auto& p) {
+             makeDatabase(p, "CREATE TABLE prefs (name TEXT PRIMARY KEY NOT NULL, value ANY) STRICT");
+         },
          "not the one the game makes"},
         {"prefs that is not STRICT",
-         [](auto& p) { makeDatabase(p, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER)"); },
+         [](auto& p) {
+             makeDatabase(p, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER)");
+         },
          "not the one the game makes"},
         {"prefs as a view",
          [](auto& p) { makeDatabase(p, "CREATE VIEW prefs AS SELECT 'gems' AS key, 5 AS value"); },
@@ -112,7 +118,8 @@ TEST(SaveStoreDamage, RandomFlipsAreRefusedCleanlyOrReadSafely) {
             auto store = SaveStore::open(path);
             for (const auto& [key, value] : store->entries()) {
                 EXPECT_TRUE(store->hasKey(key));
-                EXPECT_EQ(store->getInt(key), std::holds_alternative<int32_t>(value) ? std::get<int32_t>(value) : 0);
+                EXPECT_EQ(store->getInt(key),
+                          std::holds_alternative<int32_t>(value) ? std::get<int32_t>(value) : 0);
             }
             store->abandon();
         } catch (const SaveError&) {
@@ -146,7 +153,8 @@ TEST(SaveStoreDamage, ForeignValueTypesReadAsAbsentAndAreLoggedOnce) {
     ASSERT_EQ(lines.size(), 6U);
     for (const auto& line : lines) {
         EXPECT_EQ(line.rfind("SAVE: ", 0), 0U) << line;
-        EXPECT_EQ(line.find('\x07'), std::string::npos) << "a control character from the file reached the log";
+        EXPECT_EQ(line.find('\x07'), std::string::npos)
+            << "a control character from the file reached the log";
     }
 
     // The game writing such a key replaces the foreign value for good.

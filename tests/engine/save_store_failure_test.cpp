@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/save_store.hpp"
+
 #include "tests/engine/save_store_support.hpp"
 
 namespace {
@@ -87,7 +88,8 @@ TEST(SaveStoreFailure, FailedFlushKeepsChangesPendingUntilALaterOneWrites) {
         ASSERT_EQ(log.lines().size(), 1U);
         EXPECT_EQ(log.lines()[0].rfind("SAVE: ", 0), 0U) << log.lines()[0];
         EXPECT_EQ(store->getInt("gems"), 5) << "the copy in memory keeps the change";
-        EXPECT_EQ(peek.rows("SELECT key, value FROM prefs"), (std::vector<std::vector<std::string>>{{"gems", "10"}}))
+        EXPECT_EQ(peek.rows("SELECT key, value FROM prefs"),
+                  (std::vector<std::vector<std::string>>{{"gems", "10"}}))
             << "nothing of the failed frame reached the file";
 
         EXPECT_FALSE(store->flush());
@@ -99,7 +101,8 @@ TEST(SaveStoreFailure, FailedFlushKeepsChangesPendingUntilALaterOneWrites) {
         EXPECT_TRUE(store->flush());
         EXPECT_EQ(log.lines().size(), 2U) << "the recovery is logged";
         EXPECT_EQ(peek.rows("SELECT key, length(value) FROM prefs ORDER BY key"),
-                  (std::vector<std::vector<std::string>>{{"gems", "1"}, {"gun3", "1"}, {"gun4", "1"}, {"note", "65536"}}));
+                  (std::vector<std::vector<std::string>>{
+                      {"gems", "1"}, {"gun3", "1"}, {"gun4", "1"}, {"note", "65536"}}));
         EXPECT_EQ(peek.value("SELECT value FROM prefs WHERE key = 'gems'"), "5");
 
         store.reset();

@@ -1,8 +1,6 @@
 // PrefsStore, the face the game's code calls: it reaches the bound store, refuses politely
 // (std::logic_error) when none is bound, and never touches a store that is gone, even while
 // other threads are calling it.
-#include "engine/prefs_store.hpp"
-
 #include <atomic>
 #include <functional>
 #include <string>
@@ -10,6 +8,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "engine/prefs_store.hpp"
 
 #include "tests/engine/save_store_support.hpp"
 
@@ -22,8 +22,8 @@ using savetest::ScratchDir;
 
 void expectNoSaveOpen() {
     const std::function<void()> calls[] = {
-        [] { (void)PrefsStore::getInt("gems"); },      [] { (void)PrefsStore::getString("name"); },
-        [] { (void)PrefsStore::hasKey("gems"); },      [] { PrefsStore::setInt("gems", 1); },
+        [] { (void)PrefsStore::getInt("gems"); },     [] { (void)PrefsStore::getString("name"); },
+        [] { (void)PrefsStore::hasKey("gems"); },     [] { PrefsStore::setInt("gems", 1); },
         [] { PrefsStore::setString("name", "Ann"); }, [] { (void)PrefsStore::save(); },
     };
     for (const auto& call : calls) {
@@ -51,7 +51,8 @@ TEST(PrefsStore, ReachesTheBoundStoreOnly) {
     EXPECT_TRUE(PrefsStore::hasKey("gems"));
     EXPECT_FALSE(PrefsStore::hasKey("Gems"));
     EXPECT_TRUE(PrefsStore::save());
-    EXPECT_EQ(RawDb(dir.save(), SQLITE_OPEN_READONLY).value("SELECT value FROM prefs WHERE key = 'gems'"), "3")
+    EXPECT_EQ(RawDb(dir.save(), SQLITE_OPEN_READONLY).value("SELECT value FROM prefs WHERE key = 'gems'"),
+              "3")
         << "an explicit save writes at once";
 
     PrefsStore::bind(nullptr);

@@ -113,14 +113,16 @@ public:
             }
         }
         sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("RawDb: ") + sqlite3_errmsg(db_) + " in: " + sql);
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(std::string("RawDb: ") + sqlite3_errmsg(db_) + " in: " + sql);
         return result;
     }
 
     // The single value of a one-row, one-column query.
     std::string value(const std::string& sql) {
         const auto result = rows(sql);
-        if (result.size() != 1 || result[0].size() != 1) throw std::runtime_error("RawDb: not one value: " + sql);
+        if (result.size() != 1 || result[0].size() != 1)
+            throw std::runtime_error("RawDb: not one value: " + sql);
         return result[0][0];
     }
 

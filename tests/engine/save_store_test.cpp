@@ -55,8 +55,18 @@ TEST(SaveStore, WhatReachesTheFileForEachWayOfEnding) {
         bool kept;
     };
     const Case cases[] = {
-        {"flush, then crash", [](auto& s) { EXPECT_TRUE(s->flush()); s->abandon(); }, true},
-        {"explicit save, then crash", [](auto& s) { EXPECT_TRUE(s->save()); s->abandon(); }, true},
+        {"flush, then crash",
+         [](auto& s) {
+             EXPECT_TRUE(s->flush());
+             s->abandon();
+         },
+         true},
+        {"explicit save, then crash",
+         [](auto& s) {
+             EXPECT_TRUE(s->save());
+             s->abandon();
+         },
+         true},
         {"orderly close", [](auto& s) { s->close(); }, true},
         {"destructor", [](auto& s) { s.reset(); }, true},
         {"crash before any flush", [](auto& s) { s->abandon(); }, false},
@@ -172,7 +182,8 @@ TEST(SaveStore, WritersOnSeveralThreadsLoseNothing) {
     auto reopened = SaveStore::open(dir.save());
     for (int t = 0; t < kWriters; ++t) {
         for (int k = 0; k < kOwnKeys; ++k) {
-            EXPECT_EQ(reopened->getInt("t" + std::to_string(t) + "_" + std::to_string(k)), kWrites - kOwnKeys + k);
+            EXPECT_EQ(reopened->getInt("t" + std::to_string(t) + "_" + std::to_string(k)),
+                      kWrites - kOwnKeys + k);
         }
     }
     for (int k = 0; k < kSharedKeys; ++k) {
