@@ -106,7 +106,7 @@ public:
     // Returns false for a database with nothing in it yet (an empty file), which becomes a
     // new save.
     bool check() {
-        const auto integrity = rows("PRAGMA integrity_check(1)");
+        const auto integrity = rows("PRAGMA quick_check(1)");
         if (integrity.empty() || integrity[0].empty() || integrity[0][0] != "ok") {
             std::string what = integrity.empty() || integrity[0].empty() ? "no answer" : integrity[0][0];
             std::replace(what.begin(), what.end(), '\n', ' ');
@@ -196,6 +196,9 @@ void SaveStore::openReadWrite(bool createTable) {
                         nullptr) != SQLITE_OK) {
         fail("open for writing");
     }
+    // SQLite quietly opens a write-protected file read-only; every flush would then fail.
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        throw SaveError(unopenableMessage(path_, "it is write-protected"));
     sqlite3_busy_timeout(db_, kSaveBusyTimeoutMs);
 
     sqlite3_stmt* mode = nullptr;

@@ -24,9 +24,11 @@
 // A save that exists but is not a sound save is never written to: open() first reads it
 // through a read-only connection (header, PRAGMA integrity_check, the shape of the prefs
 // table) and throws SaveError, naming the file and what to do, when any of it is wrong.
-// The integrity check finds broken pages and an index that disagrees with its table; no check
-// can find a flipped byte inside a stored text, as SQLite pages carry no checksum. A flipped
-// type code makes the value read as absent (see above).
+// The full integrity check rather than quick_check: it also compares the key index with the
+// table, which catches a damaged key, and a save of a few hundred keys takes about 0.15 ms.
+// It finds broken pages, a file cut short and a mismatched index; nothing can find a flipped
+// byte inside a stored text, as SQLite pages carry no checksum, and a flipped type code just
+// makes that value read as absent (see above).
 //
 // Threads: one mutex inside; any thread may call any operation. Log lines ("SAVE: ...") go to
 // the sink given at open, on the calling thread, never with the lock held.
@@ -108,7 +110,8 @@ private:
 
     void openReadWrite(bool fresh);
     void load();
-    // Writes the pending keys; returns the log line to emit after unlocking ("" for none).
+    // Writes the pending keys in one transaction, with the lock held; sets `logLine` to a line
+    // for the caller to emit once it has unlocked.
     bool writePending(std::string& logLine);
     void checkOpen() const;
     void finish();

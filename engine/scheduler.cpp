@@ -129,9 +129,10 @@ void Engine::runDelayedCalls() {
     }
     std::sort(order.begin(), order.end());
     for (const auto& [due, serial] : order) {
-        auto it = std::find_if(delayedCalls_.begin(), delayedCalls_.end(),
-                               [serial = serial](const DelayedCall& c) { return c.serial == serial; });
-        if (it == delayedCalls_.end() || it->finished) continue;
+        // The list is in serial order (appended with rising serials, erased in place).
+        auto it = std::lower_bound(delayedCalls_.begin(), delayedCalls_.end(), serial,
+                                   [](const DelayedCall& c, std::uint64_t s) { return c.serial < s; });
+        if (it == delayedCalls_.end() || it->serial != serial || it->finished) continue;
         Behaviour* owner = it->owner.get();
         if (!owner) {
             it->finished = true;

@@ -1,6 +1,7 @@
 #include "engine/widgets.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine.hpp"
 
@@ -24,11 +25,11 @@ void Event::bind(Behaviour& target, const std::string& operation, Value argument
         throw EngineError(target.type().name + "." + operation + " takes " + kindName(op.argument) + ", but " +
                           kindName(given) + " was bound");
     }
-    bindings_.push_back({Ref<Behaviour>(target), &op, std::move(argument), false});
+    bindings_.push_back({Ref<Behaviour>(target), target.type().name, &op, std::move(argument), false});
 }
 
 void Event::bindValue(Behaviour& target, const std::string& operation) {
-    bindings_.push_back({Ref<Behaviour>(target), &findBindable(target, operation), {}, true});
+    bindings_.push_back({Ref<Behaviour>(target), target.type().name, &findBindable(target, operation), {}, true});
 }
 
 void Event::fire(Engine& engine, const Value& value) const {
@@ -38,7 +39,7 @@ void Event::fire(Engine& engine, const Value& value) const {
         if (Behaviour* target = b.target.get()) {
             engine.callOperation(*target, *b.op, b.passValue ? value : b.argument);
         } else {
-            engine.guarded("Event", b.op->name, [] {
+            engine.guarded(b.targetType, b.op->name, [] {
                 throw NullReferenceError("the object bound to this event has been destroyed");
             });
         }
@@ -46,7 +47,8 @@ void Event::fire(Engine& engine, const Value& value) const {
     for (const auto& listener : listeners_) engine.guarded("Event", "listener", [&] { listener(value); });
 }
 
-void Image::setFillAmount(float value) { fillAmount_ = std::clamp(value, 0.0f, 1.0f); }
+// NaN (a bar of 0 / 0) reads as empty: std::clamp would let it through.
+void Image::setFillAmount(float value) { fillAmount_ = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 
 bool Button::click() {
     if (!interactable || !isActiveAndEnabled()) return false;
@@ -60,14 +62,20 @@ void Toggle::setIsOn(bool value) {
     onValueChanged.fire(engine(), Value(value));
 }
 
+namespace {
+
+float clampSlider(float v, float lo, float hi) { return std::isnan(v) ? lo : std::clamp(v, lo, std::max(lo, hi)); }
+
+}  // namespace
+
 void Slider::setValue(float v) {
-    const float clamped = std::clamp(v, minValue, std::max(minValue, maxValue));
+    const float clamped = clampSlider(v, minValue, maxValue);
     if (clamped == value_) return;
     value_ = clamped;
     onValueChanged.fire(engine(), Value(value_));
 }
 
-void Slider::setValueWithoutNotify(float v) { value_ = std::clamp(v, minValue, std::max(minValue, maxValue)); }
+void Slider::setValueWithoutNotify(float v) { value_ = clampSlider(v, minValue, maxValue); }
 
 namespace {
 

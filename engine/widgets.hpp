@@ -24,6 +24,7 @@ class Event {
 public:
     struct Binding {
         Ref<Behaviour> target;
+        std::string targetType;  // for the error line once the target is gone
         const OpInfo* op = nullptr;
         Value argument;
         bool passValue = false;

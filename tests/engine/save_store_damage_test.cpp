@@ -60,6 +60,16 @@ TEST(SaveStoreDamage, RefusedFilesAreLeftByteIdentical) {
              writeBytes(p, bytes);
          },
          "integrity check"},
+        {"a real save with the bytes of one key changed",  // only the full integrity check sees this
+         [](auto& p) {
+             savetest::writeRealSave(p);
+             std::string bytes = readBytes(p);
+             const size_t at = bytes.find("gun200");
+             ASSERT_NE(at, std::string::npos);
+             bytes[at] = 'G';
+             writeBytes(p, bytes);
+         },
+         "integrity check"},
         {"another program's database",
          [](auto& p) { makeDatabase(p, "CREATE TABLE scores (player TEXT, points INTEGER)"); },
          "no prefs table"},
