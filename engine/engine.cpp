@@ -19,7 +19,7 @@ Engine::~Engine() {
     routines_.clear();
     delayedCalls_.clear();
     roots_.clear();
-    if (store_) PrefsStore::bind(nullptr);
+    PrefsStore::unbindIfBound(store_);
 }
 
 // [SECTION] The frame

@@ -120,6 +120,12 @@ private:
     friend class Behaviour;
     friend class Component;
     struct RoutineSlot {
+        RoutineSlot() = default;
+        RoutineSlot(const RoutineSlot&) = delete;
+        RoutineSlot& operator=(const RoutineSlot&) = delete;
+        ~RoutineSlot() {
+            if (handle) handle.destroy();
+        }
         Routine::Handle handle;
         Behaviour* owner = nullptr;
         Wait wait;

@@ -106,7 +106,7 @@ public:
     // Returns false for a database with nothing in it yet (an empty file), which becomes a
     // new save.
     bool check() {
-        const auto integrity = rows("PRAGMA quick_check(1)");
+        const auto integrity = rows("PRAGMA integrity_check(1)");
         if (integrity.empty() || integrity[0].empty() || integrity[0][0] != "ok") {
             std::string what = integrity.empty() || integrity[0].empty() ? "no answer" : integrity[0][0];
             std::replace(what.begin(), what.end(), '\n', ' ');
