@@ -25,21 +25,21 @@ Vector3 Bounds::closestPoint(Vector3 point) const {
     return glm::clamp(point, min(), max());
 }
 
-Vector3 SphereCollider::worldCenter(const Transform& transform) const {
+Vector3 SphereShape::worldCenter(const Transform& transform) const {
     return transform.transformPoint(center);
 }
 
-float SphereCollider::worldRadius(const Transform& transform) const {
+float SphereShape::worldRadius(const Transform& transform) const {
     const Vector3 scale = glm::abs(transform.lossyScale());
     return std::abs(radius) * std::max({scale.x, scale.y, scale.z});
 }
 
-Bounds SphereCollider::bounds(const Transform& transform) const {
+Bounds SphereShape::bounds(const Transform& transform) const {
     const float r = worldRadius(transform);
     return {worldCenter(transform), Vector3(r, r, r)};
 }
 
-Vector3 SphereCollider::closestPoint(const Transform& transform, Vector3 point) const {
+Vector3 SphereShape::closestPoint(const Transform& transform, Vector3 point) const {
     const Vector3 c = worldCenter(transform);
     const float r = worldRadius(transform);
     const Vector3 offset = point - c;
@@ -50,11 +50,11 @@ Vector3 SphereCollider::closestPoint(const Transform& transform, Vector3 point) 
     return c + offset * (r / d);
 }
 
-Vector3 BoxCollider::worldCenter(const Transform& transform) const {
+Vector3 BoxShape::worldCenter(const Transform& transform) const {
     return transform.transformPoint(center);
 }
 
-Bounds BoxCollider::bounds(const Transform& transform) const {
+Bounds BoxShape::bounds(const Transform& transform) const {
     // Each local half-axis maps to a world vector; the corners are the centre plus or minus
     // each of them, so the world half-extent along an axis is the sum of their absolute parts.
     const Vector3 half = glm::abs(size) * 0.5f;
@@ -67,7 +67,7 @@ Bounds BoxCollider::bounds(const Transform& transform) const {
     return {worldCenter(transform), extents};
 }
 
-Vector3 BoxCollider::closestPoint(const Transform& transform, Vector3 point) const {
+Vector3 BoxShape::closestPoint(const Transform& transform, Vector3 point) const {
     const Quaternion rotation = transform.rotation();
     const Vector3 half = glm::abs(size * transform.lossyScale()) * 0.5f;
     const Vector3 c = worldCenter(transform);

@@ -1,8 +1,8 @@
-// Axis-aligned bounds and the two collider shapes the game uses (sphere and box), as plain
-// data. A collider's center and size are in the owning object's local space; every query
-// takes that object's Transform and answers in world space. The engine's collider components
-// wrap these; the kit uses bounds for overlap tests and closestPoint for blast falloff and
-// hit distances.
+// Axis-aligned bounds and the two collider shapes the game uses (sphere and box). The shapes
+// are plain data whose center and size are in an object's local space; every query takes
+// that object's Transform and answers in world space. The collider components put a shape
+// on a scene object and answer for its own transform; the kit uses bounds for overlap tests
+// and closestPoint for blast falloff and hit distances.
 //
 // Scale follows the usual rules of component engines: a sphere stays a sphere, its radius
 // multiplied by the largest absolute component of the lossy scale; a box is scaled along its
@@ -10,6 +10,7 @@
 // child); its closest point treats a skewed box as the unskewed one of the lossy scale.
 #pragma once
 
+#include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/transform.hpp"
 
@@ -33,8 +34,7 @@ struct Bounds {
     [[nodiscard]] Vector3 closestPoint(Vector3 point) const;
 };
 
-class SphereCollider {
-public:
+struct SphereShape {
     Vector3 center = kVectorZero;
     float radius = 0.5f;
 
@@ -45,8 +45,7 @@ public:
     [[nodiscard]] Vector3 closestPoint(const Transform& transform, Vector3 point) const;
 };
 
-class BoxCollider {
-public:
+struct BoxShape {
     Vector3 center = kVectorZero;
     Vector3 size = kVectorOne;
 
@@ -56,6 +55,24 @@ public:
     // The point itself when inside the box, otherwise the nearest point on its surface,
     // found in the box's own (rotated) frame.
     [[nodiscard]] Vector3 closestPoint(const Transform& transform, Vector3 point) const;
+};
+
+// A sphere on a scene object.
+class SphereCollider : public Component {
+public:
+    SphereShape shape;
+
+    [[nodiscard]] Bounds bounds() const { return shape.bounds(transform()); }
+    [[nodiscard]] Vector3 closestPoint(Vector3 point) const { return shape.closestPoint(transform(), point); }
+};
+
+// A box on a scene object.
+class BoxCollider : public Component {
+public:
+    BoxShape shape;
+
+    [[nodiscard]] Bounds bounds() const { return shape.bounds(transform()); }
+    [[nodiscard]] Vector3 closestPoint(Vector3 point) const { return shape.closestPoint(transform(), point); }
 };
 
 }  // namespace engine

@@ -24,7 +24,7 @@ const std::vector<CommandParser>& checkParsers();        // parse_checks.cpp
 
 // Reads the next word, runs its parser and checks nothing is left on the line. `kind`
 // names the table in messages ("command", "check"); `prefix` is what came before.
-Command dispatch(LineReader& reader, const std::vector<CommandParser>& parsers,
-                 std::string_view kind, std::string_view prefix);
+Command dispatch(LineReader& reader, const std::vector<CommandParser>& parsers, std::string_view kind,
+                 std::string_view prefix);
 
 }  // namespace script

@@ -20,10 +20,18 @@ std::optional<std::string> readString(std::string_view line, std::size_t& pos, s
         if (pos == line.size()) break;
         const char escaped = line[pos++];
         switch (escaped) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case '*':
             case '?':
                 // Left for the pattern matcher, which reads \* and \? as literal characters.

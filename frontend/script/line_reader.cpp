@@ -14,8 +14,7 @@ std::string listOfWords(const std::vector<std::string_view>& words) {
 }
 
 bool LineReader::nextIsWord(std::string_view word) const {
-    return next_ < tokens_.size() && tokens_[next_].kind == TokenKind::Word &&
-           tokens_[next_].text == word;
+    return next_ < tokens_.size() && tokens_[next_].kind == TokenKind::Word && tokens_[next_].text == word;
 }
 
 std::string LineReader::describeNext() const {
@@ -23,8 +22,7 @@ std::string LineReader::describeNext() const {
 }
 
 void LineReader::failExpected(std::string_view what, std::string_view after) const {
-    fail("expected " + std::string(what) + " after " + std::string(after) + ", got " +
-         describeNext());
+    fail("expected " + std::string(what) + " after " + std::string(after) + ", got " + describeNext());
 }
 
 const Token& LineReader::take(std::string_view what, std::string_view after) {
@@ -32,9 +30,7 @@ const Token& LineReader::take(std::string_view what, std::string_view after) {
     return tokens_[next_++];
 }
 
-std::string LineReader::text(std::string_view what, std::string_view after) {
-    return take(what, after).text;
-}
+std::string LineReader::text(std::string_view what, std::string_view after) { return take(what, after).text; }
 
 Pattern LineReader::pattern(std::string_view what, std::string_view after) {
     return Pattern(text(what, after));
@@ -54,10 +50,10 @@ std::int64_t LineReader::integer(std::string_view after, std::int64_t min, std::
     const auto value = toInteger(tokens_[next_].text);
     if (!value) failExpected("a number in range", after);
     if (*value < min || *value > max) {
-        const std::string range = max == std::numeric_limits<std::int64_t>::max()
-                                      ? "an integer of at least " + std::to_string(min)
-                                      : "an integer from " + std::to_string(min) + " to " +
-                                            std::to_string(max);
+        const std::string range =
+            max == std::numeric_limits<std::int64_t>::max()
+                ? "an integer of at least " + std::to_string(min)
+                : "an integer from " + std::to_string(min) + " to " + std::to_string(max);
         failExpected(range, after);
     }
     ++next_;
@@ -78,8 +74,7 @@ double LineReader::number(std::string_view after, Bound bound) {
 
 bool LineReader::boolean(std::string_view after) {
     const std::optional<bool> value =
-        (!atEnd() && tokens_[next_].kind == TokenKind::Word) ? toBool(tokens_[next_].text)
-                                                              : std::nullopt;
+        (!atEnd() && tokens_[next_].kind == TokenKind::Word) ? toBool(tokens_[next_].text) : std::nullopt;
     if (!value) failExpected("true, false, on or off", after);
     ++next_;
     return *value;
@@ -98,9 +93,12 @@ Literal LineReader::literal(std::string_view after) {
         return *flag;
     }
     switch (numberShape(token.text)) {
-        case NumberShape::Integer: return integer(after, std::numeric_limits<std::int64_t>::min());
-        case NumberShape::Float: return number(after);
-        case NumberShape::None: break;
+        case NumberShape::Integer:
+            return integer(after, std::numeric_limits<std::int64_t>::min());
+        case NumberShape::Float:
+            return number(after);
+        case NumberShape::None:
+            break;
     }
     failExpected(kWhat, after);
 }
@@ -117,8 +115,7 @@ namespace {
 template <class Ref>
 Ref unwrapRef(std::variant<Ref, std::string> parsed, const Token& token, std::string_view after) {
     if (auto* error = std::get_if<std::string>(&parsed)) {
-        fail("bad reference " + describeToken(token) + " after " + std::string(after) + ": " +
-             *error);
+        fail("bad reference " + describeToken(token) + " after " + std::string(after) + ": " + *error);
     }
     return std::move(std::get<Ref>(parsed));
 }
@@ -142,8 +139,7 @@ OperationRef LineReader::operationRef(std::string_view after) {
 
 void LineReader::expectEnd(std::string_view command) const {
     if (atEnd()) return;
-    fail("unexpected " + describeNext() + " at the end of the '" + std::string(command) +
-         "' command");
+    fail("unexpected " + describeNext() + " at the end of the '" + std::string(command) + "' command");
 }
 
 }  // namespace script

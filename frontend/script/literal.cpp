@@ -39,8 +39,8 @@ std::optional<std::int64_t> toInteger(std::string_view word) {
 std::optional<double> toFloat(std::string_view word) {
     if (numberShape(word) == NumberShape::None) return std::nullopt;
     double value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value,
-                                              std::chars_format::fixed);
+    const auto [end, error] =
+        std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::fixed);
     if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
         return std::nullopt;
     }

@@ -30,8 +30,7 @@ std::optional<LocalTime> toLocalTime(std::string_view text) {
         for (std::size_t i = from; i < from + length; ++i) value = value * 10 + (text[i] - '0');
         return value;
     };
-    LocalTime time{number(0, 4),  number(5, 2),  number(8, 2),
-                   number(11, 2), number(14, 2), number(17, 2)};
+    LocalTime time{number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)};
     if (time.year < 1 || time.month < 1 || time.month > 12 || time.day < 1 ||
         time.day > daysInMonth(time.year, time.month) || time.hour > 23 || time.minute > 59 ||
         time.second > 59) {
@@ -40,9 +39,7 @@ std::optional<LocalTime> toLocalTime(std::string_view text) {
     return time;
 }
 
-Command parseSeed(LineReader& r) {
-    return Seed{static_cast<std::uint64_t>(r.integer("'seed'"))};
-}
+Command parseSeed(LineReader& r) { return Seed{static_cast<std::uint64_t>(r.integer("'seed'"))}; }
 
 Command parsePlatform(LineReader& r) {
     return Platform{r.choose<PlatformKind>(

@@ -27,8 +27,10 @@ Command parseStore(LineReader& r) {
                                              std::numeric_limits<std::int32_t>::max());
                 return ExpectStore{std::move(key), static_cast<std::int32_t>(value)};
             }
-            case NumberShape::Float: r.failExpected("an integer or a string", kAfter);
-            case NumberShape::None: break;
+            case NumberShape::Float:
+                r.failExpected("an integer or a string", kAfter);
+            case NumberShape::None:
+                break;
         }
     }
     return ExpectStore{std::move(key), r.pattern("an integer or a string", kAfter)};
@@ -64,8 +66,7 @@ Command parseColour(LineReader& r) {
     ExpectColour check{r.objectRef("'expect colour'"), {}};
     r.expectWord("=", "'expect colour REF'");
     constexpr std::string_view kAfter[] = {"'expect colour REF ='", "'expect colour REF = R'",
-                                           "'expect colour REF = R G'",
-                                           "'expect colour REF = R G B'"};
+                                           "'expect colour REF = R G'", "'expect colour REF = R G B'"};
     for (std::size_t i = 0; i < check.rgba.size(); ++i) check.rgba[i] = r.number(kAfter[i]);
     return check;
 }
@@ -105,7 +106,8 @@ Command parseKit(LineReader& r) {
         case Sub::Hp:
             r.expectWord("=", "'expect kit hp'");
             return ExpectKitHp{r.number("'expect kit hp ='")};
-        case Sub::Weapon: return parseKitWeapon(r);
+        case Sub::Weapon:
+            return parseKitWeapon(r);
         case Sub::Crosshair:
             r.expectWord("=", "'expect kit crosshair'");
             return ExpectKitCrosshair{r.choose<Crosshair>({{"enemy", Crosshair::Enemy},
@@ -115,7 +117,8 @@ Command parseKit(LineReader& r) {
         case Sub::Soldiers:
             r.expectWord("=", "'expect kit soldiers'");
             return ExpectKitSoldiers{r.integer("'expect kit soldiers ='")};
-        case Sub::Throwing: break;
+        case Sub::Throwing:
+            break;
     }
     return ExpectKitThrowing{};
 }
@@ -125,64 +128,64 @@ Command parseKit(LineReader& r) {
 const std::vector<CommandParser>& checkParsers() {
     // Each lambda only names the message context; the shared readers do the work.
     static const std::vector<CommandParser> kParsers = {
-        {"scene", [](LineReader& r) -> Command {
-             return ExpectScene{r.pattern("a scene name", "'expect scene'")};
-         }},
+        {"scene",
+         [](LineReader& r) -> Command { return ExpectScene{r.pattern("a scene name", "'expect scene'")}; }},
         {"store", parseStore},
         {"value", parseValue},
-        {"active", [](LineReader& r) -> Command {
+        {"active",
+         [](LineReader& r) -> Command {
              return ExpectActive{r.objectRef("'expect active'"), true};
          }},
-        {"inactive", [](LineReader& r) -> Command {
+        {"inactive",
+         [](LineReader& r) -> Command {
              return ExpectActive{r.objectRef("'expect inactive'"), false};
          }},
-        {"shown", [](LineReader& r) -> Command {
+        {"shown",
+         [](LineReader& r) -> Command {
              return ExpectShown{r.objectRef("'expect shown'"), true};
          }},
-        {"hidden", [](LineReader& r) -> Command {
+        {"hidden",
+         [](LineReader& r) -> Command {
              return ExpectShown{r.objectRef("'expect hidden'"), false};
          }},
         {"text", [](LineReader& r) { return parseRefPattern<ExpectText>(r, "text"); }},
-        {"interactable", [](LineReader& r) -> Command {
+        {"interactable",
+         [](LineReader& r) -> Command {
              return ExpectInteractable{r.objectRef("'expect interactable'"), true};
          }},
-        {"disabled", [](LineReader& r) -> Command {
+        {"disabled",
+         [](LineReader& r) -> Command {
              return ExpectInteractable{r.objectRef("'expect disabled'"), false};
          }},
         {"fill", parseFill},
         {"sprite", [](LineReader& r) { return parseRefPattern<ExpectSprite>(r, "sprite"); }},
         {"colour", parseColour},
-        {"enabled", [](LineReader& r) -> Command {
+        {"enabled",
+         [](LineReader& r) -> Command {
              return ExpectEnabled{r.objectRef("'expect enabled'"), true};
          }},
-        {"notenabled", [](LineReader& r) -> Command {
+        {"notenabled",
+         [](LineReader& r) -> Command {
              return ExpectEnabled{r.objectRef("'expect notenabled'"), false};
          }},
-        {"toast", [](LineReader& r) -> Command {
-             return ExpectToast{r.pattern("a pattern", "'expect toast'")};
-         }},
+        {"toast",
+         [](LineReader& r) -> Command { return ExpectToast{r.pattern("a pattern", "'expect toast'")}; }},
         {"notoast", [](LineReader&) -> Command { return ExpectNoToast{}; }},
-        {"clicks", [](LineReader& r) -> Command {
-             return ExpectClicks{r.integer("'expect clicks'")};
-         }},
+        {"clicks", [](LineReader& r) -> Command { return ExpectClicks{r.integer("'expect clicks'")}; }},
         {"log", [](LineReader& r) { return parseCount<CountedLines::Log>(r, "log"); }},
         {"sdk", [](LineReader& r) { return parseCount<CountedLines::Sdk>(r, "sdk"); }},
         {"opened", [](LineReader& r) { return parseCount<CountedLines::Opened>(r, "opened"); }},
         {"shared", [](LineReader& r) { return parseCount<CountedLines::Shared>(r, "shared"); }},
-        {"volume", [](LineReader& r) -> Command {
-             return ExpectVolume{r.number("'expect volume'")};
-         }},
-        {"timescale", [](LineReader& r) -> Command {
-             return ExpectTimeScale{r.number("'expect timescale'")};
-         }},
-        {"quality", [](LineReader& r) -> Command {
+        {"volume", [](LineReader& r) -> Command { return ExpectVolume{r.number("'expect volume'")}; }},
+        {"timescale",
+         [](LineReader& r) -> Command { return ExpectTimeScale{r.number("'expect timescale'")}; }},
+        {"quality",
+         [](LineReader& r) -> Command {
              return ExpectQuality{static_cast<int>(r.integer("'expect quality'", 0, kIntMax))};
          }},
         {"awake", [](LineReader&) -> Command { return ExpectAwake{}; }},
         {"quit", [](LineReader&) -> Command { return ExpectQuit{}; }},
-        {"errors", [](LineReader& r) -> Command {
-             return ExpectErrors{r.integer("'expect errors'")};
-         }},
+        {"errors", [](LineReader& r) -> Command { return ExpectErrors{r.integer("'expect errors'")}; }},
         {"kit", parseKit},
     };
     return kParsers;

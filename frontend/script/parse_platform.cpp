@@ -24,11 +24,16 @@ Command parseAdPrimary(LineReader& r) {
                                          {"earned", Event::Earned}},
                                         "'ad primary UNIT'");
     switch (event) {
-        case Event::Loaded: return AdPrimaryEvent{std::move(unit), PrimaryAdEvent::Loaded};
-        case Event::Failed: return AdPrimaryEvent{std::move(unit), PrimaryAdEvent::Failed};
-        case Event::Opened: return AdPrimaryEvent{std::move(unit), PrimaryAdEvent::Opened};
-        case Event::Closed: return AdPrimaryEvent{std::move(unit), PrimaryAdEvent::Closed};
-        case Event::Earned: break;
+        case Event::Loaded:
+            return AdPrimaryEvent{std::move(unit), PrimaryAdEvent::Loaded};
+        case Event::Failed:
+            return AdPrimaryEvent{std::move(unit), PrimaryAdEvent::Failed};
+        case Event::Opened:
+            return AdPrimaryEvent{std::move(unit), PrimaryAdEvent::Opened};
+        case Event::Closed:
+            return AdPrimaryEvent{std::move(unit), PrimaryAdEvent::Closed};
+        case Event::Earned:
+            break;
     }
     const double amount = r.number("'earned'");
     return AdPrimaryEarned{std::move(unit), amount, r.text("a reward type", "'earned AMOUNT'")};
@@ -48,11 +53,14 @@ Command parseAdSecondary(LineReader& r) {
                                          {"showfailed", Event::ShowFailed}},
                                         "'ad secondary PLACEMENT'");
     switch (event) {
-        case Event::Loaded: return AdSecondaryLoaded{std::move(placement)};
+        case Event::Loaded:
+            return AdSecondaryLoaded{std::move(placement)};
         case Event::Error:
             return AdSecondaryLoadError{std::move(placement), r.text("a message", "'error'")};
-        case Event::Start: return AdSecondaryShow{std::move(placement), SecondaryShowEvent::Start};
-        case Event::Click: return AdSecondaryShow{std::move(placement), SecondaryShowEvent::Click};
+        case Event::Start:
+            return AdSecondaryShow{std::move(placement), SecondaryShowEvent::Start};
+        case Event::Click:
+            return AdSecondaryShow{std::move(placement), SecondaryShowEvent::Click};
         case Event::Complete:
             return AdSecondaryShow{std::move(placement), SecondaryShowEvent::Complete};
         case Event::Failed: {
@@ -64,7 +72,8 @@ Command parseAdSecondary(LineReader& r) {
             return AdSecondaryResult{std::move(placement), SecondaryShowResult::Finished};
         case Event::Skipped:
             return AdSecondaryResult{std::move(placement), SecondaryShowResult::Skipped};
-        case Event::ShowFailed: break;
+        case Event::ShowFailed:
+            break;
     }
     return AdSecondaryResult{std::move(placement), SecondaryShowResult::ShowFailed};
 }
@@ -78,28 +87,34 @@ Command parseAd(LineReader& r) {
                                    {"thread", Sub::Thread}},
                                   "'ad'");
     switch (sub) {
-        case Sub::Primary: return parseAdPrimary(r);
-        case Sub::Secondary: return parseAdSecondary(r);
-        case Sub::Auto: return AdMode{true};
-        case Sub::Manual: return AdMode{false};
-        case Sub::Thread: break;
+        case Sub::Primary:
+            return parseAdPrimary(r);
+        case Sub::Secondary:
+            return parseAdSecondary(r);
+        case Sub::Auto:
+            return AdMode{true};
+        case Sub::Manual:
+            return AdMode{false};
+        case Sub::Thread:
+            break;
     }
     return AdThread{r.boolean("'ad thread'")};
 }
 
 Command parseCalendar(LineReader& r) {
     enum class Sub { Claim, Notify, Amount, NextDay };
-    const Sub sub = r.choose<Sub>({{"claim", Sub::Claim},
-                                   {"notify", Sub::Notify},
-                                   {"amount", Sub::Amount},
-                                   {"nextday", Sub::NextDay}},
-                                  "'calendar'");
+    const Sub sub = r.choose<Sub>(
+        {{"claim", Sub::Claim}, {"notify", Sub::Notify}, {"amount", Sub::Amount}, {"nextday", Sub::NextDay}},
+        "'calendar'");
     switch (sub) {
-        case Sub::Claim: return CalendarClaim{};
+        case Sub::Claim:
+            return CalendarClaim{};
         case Sub::Notify:
             return CalendarNotify{static_cast<int>(r.integer("'calendar notify'", 1, kIntMax))};
-        case Sub::Amount: break;
-        case Sub::NextDay: return CalendarNextDay{};
+        case Sub::Amount:
+            break;
+        case Sub::NextDay:
+            return CalendarNextDay{};
     }
     const auto day = static_cast<int>(r.integer("'calendar amount'", 1, kIntMax));
     const auto amount = r.integer("'calendar amount DAY'", std::numeric_limits<std::int32_t>::min(),
@@ -146,17 +161,28 @@ Command parseKit(LineReader& r) {
                                    {"bot", Sub::Bot}},
                                   "'kit'");
     switch (sub) {
-        case Sub::Kill: return KitKill{optionalCount(r, "'kit kill'")};
-        case Sub::Headshot: return KitHeadshot{optionalCount(r, "'kit headshot'")};
-        case Sub::Die: return KitDie{};
-        case Sub::Blast: return KitBlast{};
-        case Sub::Hp: return KitHp{r.number("'kit hp'")};
-        case Sub::Grenade: return KitGrenade{};
-        case Sub::Swap: return KitSwap{static_cast<int>(r.integer("'kit swap'", 0, kIntMax))};
-        case Sub::Chooser: return KitChooser{};
-        case Sub::Aim: return parseKitAim(r);
-        case Sub::Flag: return parseKitFlag(r);
-        case Sub::Bot: break;
+        case Sub::Kill:
+            return KitKill{optionalCount(r, "'kit kill'")};
+        case Sub::Headshot:
+            return KitHeadshot{optionalCount(r, "'kit headshot'")};
+        case Sub::Die:
+            return KitDie{};
+        case Sub::Blast:
+            return KitBlast{};
+        case Sub::Hp:
+            return KitHp{r.number("'kit hp'")};
+        case Sub::Grenade:
+            return KitGrenade{};
+        case Sub::Swap:
+            return KitSwap{static_cast<int>(r.integer("'kit swap'", 0, kIntMax))};
+        case Sub::Chooser:
+            return KitChooser{};
+        case Sub::Aim:
+            return parseKitAim(r);
+        case Sub::Flag:
+            return parseKitFlag(r);
+        case Sub::Bot:
+            break;
     }
     return KitBot{r.boolean("'kit bot'")};
 }

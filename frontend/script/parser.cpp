@@ -1,8 +1,9 @@
 #include "frontend/script/parser.hpp"
 
 #include <algorithm>
-#include <climits>
 #include <new>
+
+#include <climits>
 
 #include "frontend/script/command_parsers.hpp"
 #include "frontend/script/suggest.hpp"
@@ -11,9 +12,7 @@ namespace script {
 
 namespace {
 
-Command parseExpect(LineReader& reader) {
-    return dispatch(reader, checkParsers(), "check", "expect ");
-}
+Command parseExpect(LineReader& reader) { return dispatch(reader, checkParsers(), "check", "expect "); }
 
 const std::vector<CommandParser>& topLevelParsers() {
     static const std::vector<CommandParser> kParsers = [] {
@@ -36,8 +35,8 @@ std::string_view nextLine(std::string_view text, std::size_t& pos) {
 
 }  // namespace
 
-Command dispatch(LineReader& reader, const std::vector<CommandParser>& parsers,
-                 std::string_view kind, std::string_view prefix) {
+Command dispatch(LineReader& reader, const std::vector<CommandParser>& parsers, std::string_view kind,
+                 std::string_view prefix) {
     const Token* token = reader.peek();
     // `prefix` is "expect " for checks; messages quote it without the blank.
     const std::string after = "'" + std::string(prefix.substr(0, prefix.find(' '))) + "'";
@@ -66,9 +65,7 @@ Command dispatch(LineReader& reader, const std::vector<CommandParser>& parsers,
     fail(message);
 }
 
-std::string ParseError::toString() const {
-    return file + ":" + std::to_string(line) + ": " + message;
-}
+std::string ParseError::toString() const { return file + ":" + std::to_string(line) + ": " + message; }
 
 std::variant<Script, ParseError> parseScript(std::string_view text, std::string fileName) {
     Script script;
@@ -99,8 +96,7 @@ std::variant<Script, ParseError> parseScript(std::string_view text, std::string 
         return ParseError{lineNumber, "out of memory", std::move(fileName)};
     } catch (const std::exception& error) {
         // Nothing below throws anything else; this only keeps the promise of the header.
-        return ParseError{lineNumber, std::string("internal error: ") + error.what(),
-                          std::move(fileName)};
+        return ParseError{lineNumber, std::string("internal error: ") + error.what(), std::move(fileName)};
     }
     script.file = std::move(fileName);
     return script;

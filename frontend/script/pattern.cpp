@@ -24,8 +24,7 @@ std::size_t charLength(std::string_view text, std::size_t pos) {
 }
 
 bool isEscapedWildcard(std::string_view pattern, std::size_t p) {
-    return pattern[p] == '\\' && p + 1 < pattern.size() &&
-           (pattern[p + 1] == '*' || pattern[p + 1] == '?');
+    return pattern[p] == '\\' && p + 1 < pattern.size() && (pattern[p + 1] == '*' || pattern[p + 1] == '?');
 }
 
 }  // namespace

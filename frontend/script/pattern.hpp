@@ -22,9 +22,7 @@ public:
     explicit Pattern(std::string text) : text_(std::move(text)) {}
 
     [[nodiscard]] const std::string& text() const { return text_; }
-    [[nodiscard]] bool matches(std::string_view subject) const {
-        return script::matches(text_, subject);
-    }
+    [[nodiscard]] bool matches(std::string_view subject) const { return script::matches(text_, subject); }
 
     bool operator==(const Pattern&) const = default;
 

@@ -9,9 +9,7 @@ namespace script {
 
 namespace {
 
-bool isIdentifierStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+bool isIdentifierStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 bool isIdentifierChar(char c) { return isIdentifierStart(c) || (c >= '0' && c <= '9'); }
 
@@ -45,19 +43,18 @@ std::string_view readIdentifier(std::string_view text, std::size_t& pos) {
 
 // `Class.member`, leaving pos on what follows the member name. `what` names the
 // member in messages: "a field", "an operation".
-std::variant<std::pair<std::string, std::string>, std::string> readDotted(
-    std::string_view text, std::size_t& pos, std::string_view what) {
+std::variant<std::pair<std::string, std::string>, std::string> readDotted(std::string_view text,
+                                                                          std::size_t& pos,
+                                                                          std::string_view what) {
     const std::string_view className = readIdentifier(text, pos);
     if (className.empty()) return std::string("a reference starts with a class name or '@'");
     if (pos == text.size() || text[pos] != '.') {
-        return "expected '.' and " + std::string(what) + " name after '" +
-               std::string(className) + "'";
+        return "expected '.' and " + std::string(what) + " name after '" + std::string(className) + "'";
     }
     ++pos;
     const std::string_view member = readIdentifier(text, pos);
     if (member.empty()) {
-        return "expected " + std::string(what) + " name after '" +
-               std::string(className) + ".'";
+        return "expected " + std::string(what) + " name after '" + std::string(className) + ".'";
     }
     return std::pair{std::string(className), std::string(member)};
 }
@@ -80,13 +77,11 @@ std::variant<FieldRef, std::string> readField(std::string_view text, std::size_t
 }
 
 // The `/step` list from pos to the end.
-std::variant<std::vector<ChildStep>, std::string> readSteps(std::string_view text,
-                                                            std::size_t pos) {
+std::variant<std::vector<ChildStep>, std::string> readSteps(std::string_view text, std::size_t pos) {
     std::vector<ChildStep> steps;
     while (pos < text.size()) {
         if (text[pos] != '/') {
-            return "unexpected " + quoteChar(text[pos]) +
-                   " in a reference (a child step starts with '/')";
+            return "unexpected " + quoteChar(text[pos]) + " in a reference (a child step starts with '/')";
         }
         ++pos;
         const std::size_t end = std::min(text.find('/', pos), text.size());

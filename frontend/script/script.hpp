@@ -469,24 +469,21 @@ struct Dump {
 
 using Command = std::variant<
     // application and time
-    Seed, Platform, StoreInt, StoreString, Start, Restart, Crash, Dt, Frame, Wait, UntilScene,
-    Set, LocalTime,
+    Seed, Platform, StoreInt, StoreString, Start, Restart, Crash, Dt, Frame, Wait, UntilScene, Set, LocalTime,
     // player input
     Call, Click, KeyBack, TypeText, Toggle, Slide, Pointer,
     // ad networks
-    AdPrimaryInit, AdPrimaryEvent, AdPrimaryEarned, AdSecondaryLoaded, AdSecondaryLoadError,
-    AdSecondaryShow, AdSecondaryShowFailed, AdSecondaryResult, AdMode, AdThread,
+    AdPrimaryInit, AdPrimaryEvent, AdPrimaryEarned, AdSecondaryLoaded, AdSecondaryLoadError, AdSecondaryShow,
+    AdSecondaryShowFailed, AdSecondaryResult, AdMode, AdThread,
     // calendar
     CalendarClaim, CalendarNotify, CalendarAmount, CalendarNextDay,
     // shooter kit
-    KitKill, KitHeadshot, KitDie, KitBlast, KitHp, KitGrenade, KitSwap, KitChooser, KitAim,
-    KitFlag, KitBot,
+    KitKill, KitHeadshot, KitDie, KitBlast, KitHp, KitGrenade, KitSwap, KitChooser, KitAim, KitFlag, KitBot,
     // checks
-    ExpectScene, ExpectStore, ExpectStoreAbsent, ExpectValue, ExpectActive, ExpectShown,
-    ExpectText, ExpectInteractable, ExpectFill, ExpectSprite, ExpectColour, ExpectEnabled,
-    ExpectToast, ExpectNoToast, ExpectClicks, ExpectCount, ExpectVolume, ExpectTimeScale,
-    ExpectQuality, ExpectAwake, ExpectQuit, ExpectErrors, ExpectKitHp, ExpectKitWeapon,
-    ExpectKitCrosshair, ExpectKitSoldiers, ExpectKitThrowing,
+    ExpectScene, ExpectStore, ExpectStoreAbsent, ExpectValue, ExpectActive, ExpectShown, ExpectText,
+    ExpectInteractable, ExpectFill, ExpectSprite, ExpectColour, ExpectEnabled, ExpectToast, ExpectNoToast,
+    ExpectClicks, ExpectCount, ExpectVolume, ExpectTimeScale, ExpectQuality, ExpectAwake, ExpectQuit,
+    ExpectErrors, ExpectKitHp, ExpectKitWeapon, ExpectKitCrosshair, ExpectKitSoldiers, ExpectKitThrowing,
     // output
     Dump>;
 

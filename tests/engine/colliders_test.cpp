@@ -7,9 +7,9 @@
 
 namespace {
 
-using engine::BoxCollider;
+using engine::BoxShape;
 using engine::Bounds;
-using engine::SphereCollider;
+using engine::SphereShape;
 using engine::Transform;
 using engine::Vector3;
 
@@ -89,7 +89,7 @@ TEST(SphereColliderTest, RadiusTakesTheLargestScaleAndCenterFollowsTheTransform)
     Transform t;
     t.setPosition({5, 0, 0});
     t.setLocalScale({1, 3, -2});
-    const SphereCollider sphere{{0, 1, 0}, 0.5f};
+    const SphereShape sphere{{0, 1, 0}, 0.5f};
     const Bounds b = sphere.bounds(t);
     EXPECT_TRUE(near(b.center, {5, 3, 0}));
     EXPECT_TRUE(near(b.extents, {1.5f, 1.5f, 1.5f}));
@@ -102,7 +102,7 @@ TEST(SphereColliderTest, ClosestPointIsOnTheSurfaceOrThePointItself) {
     parent.setLocalScale({2, 2, 2});
     Transform t;
     ASSERT_TRUE(t.setParent(&parent, false));
-    const SphereCollider sphere{{1, 0, 0}, 1.0f};  // world centre (0, 0, 8), radius 2
+    const SphereShape sphere{{1, 0, 0}, 1.0f};  // world centre (0, 0, 8), radius 2
 
     EXPECT_TRUE(near(sphere.closestPoint(t, {0, 10, 8}), {0, 2, 8}));
     EXPECT_TRUE(near(sphere.closestPoint(t, {-6, 0, 8}), {-2, 0, 8}));
@@ -119,7 +119,7 @@ TEST(BoxColliderTest, BoundsOfARotatedScaledBox) {
     t.setPosition({5, 0, 0});
     t.setEulerAngles({0, 45, 0});
     t.setLocalScale({1, 2, 1});
-    const BoxCollider box{{0, 1, 0}, {2, 2, 2}};
+    const BoxShape box{{0, 1, 0}, {2, 2, 2}};
     const Bounds b = box.bounds(t);
     EXPECT_TRUE(near(b.center, {5, 2, 0}));
     EXPECT_TRUE(near(b.extents, {kRoot2, 2, kRoot2}));
@@ -133,7 +133,7 @@ TEST(BoxColliderTest, BoundsHugTheTransformedCorners) {
     ASSERT_TRUE(t.setParent(&parent, false));
     t.setLocalPosition({1, -2, 3});
     t.setLocalEulerAngles({10, 50, 70});
-    const BoxCollider box{{0.5f, 0, -1}, {1, 3, 2}};
+    const BoxShape box{{0.5f, 0, -1}, {1, 3, 2}};
 
     Vector3 lo{1e9f, 1e9f, 1e9f};
     Vector3 hi{-1e9f, -1e9f, -1e9f};
@@ -152,7 +152,7 @@ TEST(BoxColliderTest, BoundsHugTheTransformedCorners) {
 TEST(BoxColliderTest, ClosestPointOnARotatedBox) {
     Transform t;
     t.setEulerAngles({0, 45, 0});
-    const BoxCollider box{{0, 0, 0}, {2, 2, 2}};
+    const BoxShape box{{0, 0, 0}, {2, 2, 2}};
     // Yawed 45, the box's corner (1, y, 1) sits at (sqrt2, y, 0) and its +X face faces
     // (1, 0, -1) / sqrt2.
     const Vector3 faceNormal = glm::normalize(Vector3(1, 0, -1));
@@ -182,7 +182,7 @@ TEST(BoxColliderTest, ClosestPointScalesAlongTheBoxsOwnAxes) {
     t.setPosition({0, 0, 0});
     t.setEulerAngles({0, 90, 0});
     t.setLocalScale({2, 1, 1});
-    const BoxCollider box{{0, 0, 0}, {2, 2, 2}};
+    const BoxShape box{{0, 0, 0}, {2, 2, 2}};
     EXPECT_TRUE(near(box.closestPoint(t, {0, 0, -10}), {0, 0, -2}));
     EXPECT_TRUE(near(box.closestPoint(t, {10, 0, 0}), {1, 0, 0}));
     const Vector3 inside{0, 0, 1.9f};

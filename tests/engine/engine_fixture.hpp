@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio_source.hpp"
+#include "engine/camera.hpp"
+#include "engine/colliders.hpp"
 #include "engine/engine.hpp"
 
 namespace enginetest {

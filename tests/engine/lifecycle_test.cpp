@@ -187,3 +187,48 @@ TEST_F(EngineTest, ShutdownDestroysEverythingInOrder) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(EngineTest, TheMainCameraIsTheFirstEnabledOneTaggedSo) {
+    auto& off = engine.createObject("off");
+    off.tag = "MainCamera";
+    off.addComponent<engine::Camera>().setEnabled(false);
+    auto& other = engine.createObject("other");
+    other.addComponent<engine::Camera>();
+    EXPECT_EQ(engine::Camera::main(engine), nullptr);
+    auto& main = engine.createObject("main");
+    main.tag = "MainCamera";
+    auto& camera = main.addComponent<engine::Camera>();
+    EXPECT_EQ(engine::Camera::main(engine), &camera);
+}
+
+TEST_F(EngineTest, AudioSourcesPlayOnlyWhenTheyCanBeHeard) {
+    auto& o = engine.createObject("speaker");
+    auto& source = o.addComponent<engine::AudioSource>();
+    source.clip = "shot";
+    source.play();
+    source.playOneShot("click");
+    source.mute = true;
+    source.play();
+    source.mute = false;
+    o.setActive(false);
+    source.play();
+    EXPECT_THAT(engine.audio().played(), ElementsAre("shot", "click"));
+}
+
+TEST_F(EngineTest, CollidersAnswerForTheirObjectsTransform) {
+    auto& o = engine.createObject("crate");
+    o.transform().setPosition({10, 0, 0});
+    auto& box = o.addComponent<engine::BoxCollider>();
+    box.shape.size = {2, 2, 2};
+    EXPECT_NEAR(box.bounds().min().x, 9, 1e-5);
+    EXPECT_NEAR(box.closestPoint({0, 0, 0}).x, 9, 1e-5);
+    auto& ball = o.addComponent<engine::SphereCollider>();
+    ball.shape.radius = 1;
+    EXPECT_NEAR(ball.closestPoint({10, 5, 0}).y, 1, 1e-5);
+}
+
+}  // namespace
+}  // namespace enginetest

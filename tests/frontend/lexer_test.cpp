@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "frontend/script/lexer.hpp"
 
 #include <string>
 #include <vector>
 
-#include "frontend/script/lexer.hpp"
+#include <gtest/gtest.h>
+
 #include "frontend/script/literal.hpp"
 
 namespace script {
@@ -25,7 +26,7 @@ TEST(Lexer, SplitsWordsStringsAndComments) {
         {"  # a whole-line comment", {}},
         {"frame 3 # run three", {word("frame"), word("3")}},
         {"frame 3#x", {word("frame"), word("3#x")}},  // '#' inside a word is no comment
-        {"x #\"", {word("x")}},                         // the comment hides the stray quote
+        {"x #\"", {word("x")}},                       // the comment hides the stray quote
         {"type A.b \"a # b\"", {word("type"), word("A.b"), str("a # b")}},
         {"\t frame\t2 \r", {word("frame"), word("2")}},
         {"\"\"", {str("")}},
@@ -73,11 +74,11 @@ TEST(Lexer, PrintableEscapesControlBytesAndCutsLongText) {
 
 TEST(Literal, NumberShapes) {
     const std::vector<std::pair<std::string, NumberShape>> cases = {
-        {"3", NumberShape::Integer},   {"-1", NumberShape::Integer}, {"007", NumberShape::Integer},
-        {"0.5", NumberShape::Float},   {"-0.5", NumberShape::Float}, {".5", NumberShape::None},
-        {"5.", NumberShape::None},     {"1e3", NumberShape::None},   {"+3", NumberShape::None},
-        {"-", NumberShape::None},      {"", NumberShape::None},      {"1.2.3", NumberShape::None},
-        {"0x10", NumberShape::None},   {"3a", NumberShape::None},    {"--1", NumberShape::None},
+        {"3", NumberShape::Integer}, {"-1", NumberShape::Integer}, {"007", NumberShape::Integer},
+        {"0.5", NumberShape::Float}, {"-0.5", NumberShape::Float}, {".5", NumberShape::None},
+        {"5.", NumberShape::None},   {"1e3", NumberShape::None},   {"+3", NumberShape::None},
+        {"-", NumberShape::None},    {"", NumberShape::None},      {"1.2.3", NumberShape::None},
+        {"0x10", NumberShape::None}, {"3a", NumberShape::None},    {"--1", NumberShape::None},
     };
     for (const auto& [text, shape] : cases) {
         EXPECT_EQ(numberShape(text), shape) << text;

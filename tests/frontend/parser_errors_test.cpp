@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "script_test_support.hpp"
 
@@ -62,8 +62,9 @@ TEST(ParserErrors, CommandsAndTheirArguments) {
          "expected a date and time \"YYYY-MM-DD HH:MM:SS\" after 'localtime', got the string"},
         {"localtime \"2031-01-01 24:00:00\"", 1, "expected a date and time"},
         {"localtime 2031-01-01", 1, "expected a date and time"},
-        {"localtime", 1, "expected a date and time \"YYYY-MM-DD HH:MM:SS\" after 'localtime', "
-                         "got the end of the line"},
+        {"localtime", 1,
+         "expected a date and time \"YYYY-MM-DD HH:MM:SS\" after 'localtime', "
+         "got the end of the line"},
         {"call splash", 1, "bad reference \"splash\" after 'call': expected '.' and an operation"},
         {"call A.b 1 2", 1, "unexpected \"2\" at the end of the 'call' command"},
         {"call A.b maybe", 1, "after 'call Class.Operation', got \"maybe\""},

@@ -1,11 +1,11 @@
 // The parser reads whatever a tester, an editor or a fuzzer hands it. These feed it
 // hostile input and check the promise of parser.hpp: an answer, never an exception,
 // with a line inside the text and a one-line message.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <random>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "script_test_support.hpp"
 
@@ -26,9 +26,8 @@ void expectWellFormedAnswer(std::string_view text) {
         EXPECT_LE(error->line, countLines(text));
         EXPECT_FALSE(error->message.empty());
         EXPECT_LT(error->message.size(), 400u) << error->message;
-        const bool controlFree = std::none_of(error->message.begin(), error->message.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x20;
-        });
+        const bool controlFree = std::none_of(error->message.begin(), error->message.end(),
+                                              [](char c) { return static_cast<unsigned char>(c) < 0x20; });
         EXPECT_TRUE(controlFree) << error->message;
     } else {
         for (const Step& step : std::get<Script>(result).steps) {
@@ -41,13 +40,64 @@ void expectWellFormedAnswer(std::string_view text) {
 // Scripts spliced from the language's own words and its special characters, so the
 // random walk reaches deep into the command parsers instead of failing on word one.
 TEST(ParserRobustness, RandomScriptsAlwaysGetAnAnswer) {
-    const std::vector<std::string> pieces = {
-        "frame", "expect", "store", "int", "string", "=", "~", "ad", "primary", "secondary",
-        "kit", "calendar", "until", "scene", "within", "set", "call", "click", "pointer",
-        "colour", "value", "weapon", "unarmed", "init", "earned", "failed", "A.b", "A.b[3]",
-        "@Root/x/2", "A.b[", "@", "/", "3", "-1", "0.5", "99999999999999999999", "on", "\"",
-        "\\", "\\\"", "#", " ", " ", " ", "\t", "\r", "\n", "\n", std::string(1, '\0'), "\xC3",
-        "\xFF", "absent", "flag", "scoped", "localtime", "\"2030-01-01 12:00:00\"", "seed", "start"};
+    const std::vector<std::string> pieces = {"frame",
+                                             "expect",
+                                             "store",
+                                             "int",
+                                             "string",
+                                             "=",
+                                             "~",
+                                             "ad",
+                                             "primary",
+                                             "secondary",
+                                             "kit",
+                                             "calendar",
+                                             "until",
+                                             "scene",
+                                             "within",
+                                             "set",
+                                             "call",
+                                             "click",
+                                             "pointer",
+                                             "colour",
+                                             "value",
+                                             "weapon",
+                                             "unarmed",
+                                             "init",
+                                             "earned",
+                                             "failed",
+                                             "A.b",
+                                             "A.b[3]",
+                                             "@Root/x/2",
+                                             "A.b[",
+                                             "@",
+                                             "/",
+                                             "3",
+                                             "-1",
+                                             "0.5",
+                                             "99999999999999999999",
+                                             "on",
+                                             "\"",
+                                             "\\",
+                                             "\\\"",
+                                             "#",
+                                             " ",
+                                             " ",
+                                             " ",
+                                             "\t",
+                                             "\r",
+                                             "\n",
+                                             "\n",
+                                             std::string(1, '\0'),
+                                             "\xC3",
+                                             "\xFF",
+                                             "absent",
+                                             "flag",
+                                             "scoped",
+                                             "localtime",
+                                             "\"2030-01-01 12:00:00\"",
+                                             "seed",
+                                             "start"};
     std::mt19937 random(20300101);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> length(0, 40);

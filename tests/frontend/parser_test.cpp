@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "script_test_support.hpp"
 
@@ -77,8 +77,7 @@ TEST(Parser, ParsesEveryCommandForm) {
         {"ad primary loading-unit closed", AdPrimaryEvent{"loading-unit", PrimaryAdEvent::Closed}},
         {"ad primary rewarded-unit earned 10 coins", AdPrimaryEarned{"rewarded-unit", 10.0, "coins"}},
         {"ad secondary Banner_Android loaded", AdSecondaryLoaded{"Banner_Android"}},
-        {"ad secondary Banner_Android error \"no fill\"",
-         AdSecondaryLoadError{"Banner_Android", "no fill"}},
+        {"ad secondary Banner_Android error \"no fill\"", AdSecondaryLoadError{"Banner_Android", "no fill"}},
         {"ad secondary Rewarded_Android start",
          AdSecondaryShow{"Rewarded_Android", SecondaryShowEvent::Start}},
         {"ad secondary Rewarded_Android click",
@@ -129,14 +128,11 @@ TEST(Parser, ParsesEveryCommandForm) {
         {"expect store gems absent", ExpectStoreAbsent{"gems"}},
         {"expect value MainMenu.levelNum = 3",
          ExpectValue{{"MainMenu", "levelNum", {}}, i64(3), std::nullopt}},
-        {"expect value Spawner.delay = 0.5 ~ 0.01",
-         ExpectValue{{"Spawner", "delay", {}}, 0.5, 0.01}},
-        {"expect value Level.delays[1] = 2 ~ 0",
-         ExpectValue{{"Level", "delays", 1}, i64(2), 0.0}},
+        {"expect value Spawner.delay = 0.5 ~ 0.01", ExpectValue{{"Spawner", "delay", {}}, 0.5, 0.01}},
+        {"expect value Level.delays[1] = 2 ~ 0", ExpectValue{{"Level", "delays", 1}, i64(2), 0.0}},
         {"expect value Profile.name = \"S*\"",
          ExpectValue{{"Profile", "name", {}}, std::string("S*"), std::nullopt}},
-        {"expect value Settings.music = off",
-         ExpectValue{{"Settings", "music", {}}, false, std::nullopt}},
+        {"expect value Settings.music = off", ExpectValue{{"Settings", "music", {}}, false, std::nullopt}},
         {"expect active MainMenu.ProfilePanel", ExpectActive{panel, true}},
         {"expect inactive MainMenu.ProfilePanel", ExpectActive{panel, false}},
         {"expect shown MainMenu.ProfilePanel", ExpectShown{panel, true}},
@@ -151,8 +147,7 @@ TEST(Parser, ParsesEveryCommandForm) {
          ExpectSprite{rootObject("Canvas", {std::string("Glove")}), Pattern("Gloves0")}},
         {"expect fill MainMenu.ProfilePanel = 0.5", ExpectFill{panel, 0.5, std::nullopt}},
         {"expect fill MainMenu.ProfilePanel = 1 ~ 0.05", ExpectFill{panel, 1.0, 0.05}},
-        {"expect colour MainMenu.ProfilePanel = 1 0.5 0 1",
-         ExpectColour{panel, {1.0, 0.5, 0.0, 1.0}}},
+        {"expect colour MainMenu.ProfilePanel = 1 0.5 0 1", ExpectColour{panel, {1.0, 0.5, 0.0, 1.0}}},
         {"expect toast \"Not enough*\"", ExpectToast{Pattern("Not enough*")}},
         {"expect notoast", ExpectNoToast{}},
         {"expect clicks 2", ExpectClicks{2}},
@@ -262,8 +257,7 @@ TEST(Parser, FirstErrorWinsAndIsFormattedWithFileAndLine) {
     ASSERT_TRUE(std::holds_alternative<ParseError>(result));
     const ParseError& error = std::get<ParseError>(result);
     EXPECT_EQ(error.line, 2);
-    EXPECT_EQ(error.toString(),
-              "tests/scenarios/a.scn:2: expected a number after 'frame', got \"x\"");
+    EXPECT_EQ(error.toString(), "tests/scenarios/a.scn:2: expected a number after 'frame', got \"x\"");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "frontend/script/pattern.hpp"
 
 #include <chrono>
 #include <string>
 
-#include "frontend/script/pattern.hpp"
+#include <gtest/gtest.h>
 
 namespace script {
 namespace {
@@ -31,8 +31,7 @@ TEST(Pattern, MatchesTable) {
         {"a*b*c", "aXXbYYc", true},
         {"a*b*c", "aXXbYY", false},
         {"a*b", "abab", true},
-        {"primary banner create * bottom", "primary banner create banner-unit standard bottom",
-         true},
+        {"primary banner create * bottom", "primary banner create banner-unit standard bottom", true},
         {"Level ?", "Level 3", true},
         {"Level ?", "Level 10", false},
         {"a?c", "ac", false},
@@ -52,7 +51,11 @@ TEST(Pattern, MatchesTable) {
         {"*??", "\xE2\x82\xAC", false},  // € is one character, whatever the star swallows
         {"*?", "\xE2\x82\xAC", true},
         // Two characters then 'a': "€a€" has none, unless the star stops inside the first €.
-        {"*??a*", "\xE2\x82\xAC" "a" "\xE2\x82\xAC", false},
+        {"*??a*",
+         "\xE2\x82\xAC"
+         "a"
+         "\xE2\x82\xAC",
+         false},
         {"?", "\xFF", true},  // a stray byte is one character too
     };
     for (const PatternCase& c : cases) {

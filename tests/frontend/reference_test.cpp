@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "script_test_support.hpp"
 
@@ -19,8 +19,7 @@ TEST(Reference, ObjectForms) {
         {"MainMenu.Panels[0]/Title/1/Label",
          fieldObject("MainMenu", "Panels", 0, {std::string("Title"), 1, std::string("Label")})},
         {"@Canvas", rootObject("Canvas")},
-        {"@Canvas/Menu/Play Button", rootObject("Canvas", {std::string("Menu"),
-                                                           std::string("Play Button")})},
+        {"@Canvas/Menu/Play Button", rootObject("Canvas", {std::string("Menu"), std::string("Play Button")})},
         {"@Canvas/007", rootObject("Canvas", {7})},
         {"@Canvas/-1", rootObject("Canvas", {std::string("-1")})},  // not digits: a name
         {"@Panel (1)/x.y[2]", rootObject("Panel (1)", {std::string("x.y[2]")})},
@@ -70,8 +69,7 @@ TEST(Reference, PlainFieldsAndOperations) {
     EXPECT_EQ(std::get<FieldRef>(parseFieldRef("MainMenu.levelNum")),
               (FieldRef{"MainMenu", "levelNum", std::nullopt}));
     EXPECT_EQ(std::get<FieldRef>(parseFieldRef("Level.delays[4]")), (FieldRef{"Level", "delays", 4}));
-    EXPECT_EQ(std::get<OperationRef>(parseOperationRef("splash.Accept")),
-              (OperationRef{"splash", "Accept"}));
+    EXPECT_EQ(std::get<OperationRef>(parseOperationRef("splash.Accept")), (OperationRef{"splash", "Accept"}));
 
     const std::vector<std::pair<std::string, std::string>> badFields = {
         {"@Canvas", "not an object path"},

@@ -2,12 +2,12 @@
 // the parser under test, reading one line, and readable gtest output for commands.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "frontend/script/parser.hpp"
 
@@ -25,10 +25,8 @@ inline void PrintTo(const ObjectRef& ref, std::ostream* os) { *os << toString(re
 namespace script::testing {
 
 inline ObjectRef fieldObject(std::string className, std::string field,
-                             std::optional<int> index = std::nullopt,
-                             std::vector<ChildStep> children = {}) {
-    return ObjectRef{FieldRef{std::move(className), std::move(field), index},
-                     std::move(children)};
+                             std::optional<int> index = std::nullopt, std::vector<ChildStep> children = {}) {
+    return ObjectRef{FieldRef{std::move(className), std::move(field), index}, std::move(children)};
 }
 
 inline ObjectRef rootObject(std::string name, std::vector<ChildStep> children = {}) {
