@@ -183,8 +183,13 @@ std::unique_ptr<SaveStore> SaveStore::open(const fs::path& path, SaveLog log) {
 SaveStore::SaveStore(fs::path path, SaveLog log) : path_(std::move(path)), log_(std::move(log)) {}
 
 SaveStore::~SaveStore() {
-    PrefsStore::unbindIfBound(this);
-    close();
+    // A destructor must not throw; close() only could through the log sink or memory.
+    try {
+        PrefsStore::unbindIfBound(this);
+        close();
+    } catch (...) {
+        finish();
+    }
 }
 
 void SaveStore::openReadWrite(bool createTable) {

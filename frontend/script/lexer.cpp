@@ -40,7 +40,7 @@ std::optional<std::string> readString(std::string_view line, std::size_t& pos, s
                 break;
             default:
                 return "unknown escape '\\" + printable(std::string_view(&escaped, 1)) +
-                       "' in a string (a string knows \\\" \\\\ \\n and \\t)";
+                       R"(' in a string (a string knows \" \\ \n and \t))";
         }
     }
     return std::string("unterminated string");

@@ -66,7 +66,7 @@ std::string toString(const Literal& literal) {
             // The shortest text that reads back as the same double: 0.1, not 0.1000000000000000055.
             char buffer[40];
             const auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
-            return std::string(buffer, result.ptr);
+            return {buffer, result.ptr};
         }
         std::string operator()(bool b) const { return b ? "true" : "false"; }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }

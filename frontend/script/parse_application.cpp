@@ -48,7 +48,7 @@ Command parsePlatform(LineReader& r) {
 
 Command parseStore(LineReader& r) {
     enum class Kind { Int, String };
-    const Kind kind = r.choose<Kind>({{"int", Kind::Int}, {"string", Kind::String}}, "'store'");
+    const auto kind = r.choose<Kind>({{"int", Kind::Int}, {"string", Kind::String}}, "'store'");
     if (kind == Kind::Int) {
         std::string key = r.text("a key", "'store int'");
         const auto value = r.integer("'store int KEY'", kInt32Min, kInt32Max);
@@ -127,11 +127,11 @@ Command parseSlide(LineReader& r) {
 
 Command parsePointer(LineReader& r) {
     ObjectRef object = r.objectRef("'pointer'");
-    const PointerEvent event = r.choose<PointerEvent>({{"down", PointerEvent::Down},
-                                                       {"up", PointerEvent::Up},
-                                                       {"enter", PointerEvent::Enter},
-                                                       {"exit", PointerEvent::Exit}},
-                                                      "the reference");
+    const auto event = r.choose<PointerEvent>({{"down", PointerEvent::Down},
+                                               {"up", PointerEvent::Up},
+                                               {"enter", PointerEvent::Enter},
+                                               {"exit", PointerEvent::Exit}},
+                                              "the reference");
     return Pointer{std::move(object), event};
 }
 

@@ -96,12 +96,12 @@ Command parseKitWeapon(LineReader& r) {
 
 Command parseKit(LineReader& r) {
     enum class Sub { Hp, Weapon, Crosshair, Soldiers, Throwing };
-    const Sub sub = r.choose<Sub>({{"hp", Sub::Hp},
-                                   {"weapon", Sub::Weapon},
-                                   {"crosshair", Sub::Crosshair},
-                                   {"soldiers", Sub::Soldiers},
-                                   {"throwing", Sub::Throwing}},
-                                  "'expect kit'");
+    const auto sub = r.choose<Sub>({{"hp", Sub::Hp},
+                                    {"weapon", Sub::Weapon},
+                                    {"crosshair", Sub::Crosshair},
+                                    {"soldiers", Sub::Soldiers},
+                                    {"throwing", Sub::Throwing}},
+                                   "'expect kit'");
     switch (sub) {
         case Sub::Hp:
             r.expectWord("=", "'expect kit hp'");

@@ -17,12 +17,12 @@ Command parseAdPrimary(LineReader& r) {
     }
     std::string unit = r.text("an ad unit id or 'init'", "'ad primary'");
     enum class Event { Loaded, Failed, Opened, Closed, Earned };
-    const Event event = r.choose<Event>({{"loaded", Event::Loaded},
-                                         {"failed", Event::Failed},
-                                         {"opened", Event::Opened},
-                                         {"closed", Event::Closed},
-                                         {"earned", Event::Earned}},
-                                        "'ad primary UNIT'");
+    const auto event = r.choose<Event>({{"loaded", Event::Loaded},
+                                        {"failed", Event::Failed},
+                                        {"opened", Event::Opened},
+                                        {"closed", Event::Closed},
+                                        {"earned", Event::Earned}},
+                                       "'ad primary UNIT'");
     switch (event) {
         case Event::Loaded:
             return AdPrimaryEvent{std::move(unit), PrimaryAdEvent::Loaded};
@@ -42,16 +42,16 @@ Command parseAdPrimary(LineReader& r) {
 Command parseAdSecondary(LineReader& r) {
     std::string placement = r.text("a placement", "'ad secondary'");
     enum class Event { Loaded, Error, Start, Click, Complete, Failed, Finished, Skipped, ShowFailed };
-    const Event event = r.choose<Event>({{"loaded", Event::Loaded},
-                                         {"error", Event::Error},
-                                         {"start", Event::Start},
-                                         {"click", Event::Click},
-                                         {"complete", Event::Complete},
-                                         {"failed", Event::Failed},
-                                         {"finished", Event::Finished},
-                                         {"skipped", Event::Skipped},
-                                         {"showfailed", Event::ShowFailed}},
-                                        "'ad secondary PLACEMENT'");
+    const auto event = r.choose<Event>({{"loaded", Event::Loaded},
+                                        {"error", Event::Error},
+                                        {"start", Event::Start},
+                                        {"click", Event::Click},
+                                        {"complete", Event::Complete},
+                                        {"failed", Event::Failed},
+                                        {"finished", Event::Finished},
+                                        {"skipped", Event::Skipped},
+                                        {"showfailed", Event::ShowFailed}},
+                                       "'ad secondary PLACEMENT'");
     switch (event) {
         case Event::Loaded:
             return AdSecondaryLoaded{std::move(placement)};
@@ -80,12 +80,12 @@ Command parseAdSecondary(LineReader& r) {
 
 Command parseAd(LineReader& r) {
     enum class Sub { Primary, Secondary, Auto, Manual, Thread };
-    const Sub sub = r.choose<Sub>({{"primary", Sub::Primary},
-                                   {"secondary", Sub::Secondary},
-                                   {"auto", Sub::Auto},
-                                   {"manual", Sub::Manual},
-                                   {"thread", Sub::Thread}},
-                                  "'ad'");
+    const auto sub = r.choose<Sub>({{"primary", Sub::Primary},
+                                    {"secondary", Sub::Secondary},
+                                    {"auto", Sub::Auto},
+                                    {"manual", Sub::Manual},
+                                    {"thread", Sub::Thread}},
+                                   "'ad'");
     switch (sub) {
         case Sub::Primary:
             return parseAdPrimary(r);
@@ -103,7 +103,7 @@ Command parseAd(LineReader& r) {
 
 Command parseCalendar(LineReader& r) {
     enum class Sub { Claim, Notify, Amount, NextDay };
-    const Sub sub = r.choose<Sub>(
+    const auto sub = r.choose<Sub>(
         {{"claim", Sub::Claim}, {"notify", Sub::Notify}, {"amount", Sub::Amount}, {"nextday", Sub::NextDay}},
         "'calendar'");
     switch (sub) {
@@ -134,32 +134,32 @@ Command parseKitAim(LineReader& r) {
 }
 
 Command parseKitFlag(LineReader& r) {
-    const PlayerFlag flag = r.choose<PlayerFlag>({{"running", PlayerFlag::Running},
-                                                  {"unarmed", PlayerFlag::Unarmed},
-                                                  {"aiming", PlayerFlag::Aiming},
-                                                  {"throwing", PlayerFlag::Throwing},
-                                                  {"reloading", PlayerFlag::Reloading},
-                                                  {"swapping", PlayerFlag::Swapping},
-                                                  {"driving", PlayerFlag::Driving},
-                                                  {"scoped", PlayerFlag::Scoped}},
-                                                 "'kit flag'");
+    const auto flag = r.choose<PlayerFlag>({{"running", PlayerFlag::Running},
+                                            {"unarmed", PlayerFlag::Unarmed},
+                                            {"aiming", PlayerFlag::Aiming},
+                                            {"throwing", PlayerFlag::Throwing},
+                                            {"reloading", PlayerFlag::Reloading},
+                                            {"swapping", PlayerFlag::Swapping},
+                                            {"driving", PlayerFlag::Driving},
+                                            {"scoped", PlayerFlag::Scoped}},
+                                           "'kit flag'");
     return KitFlag{flag, r.boolean("'kit flag NAME'")};
 }
 
 Command parseKit(LineReader& r) {
     enum class Sub { Kill, Headshot, Die, Blast, Hp, Grenade, Swap, Chooser, Aim, Flag, Bot };
-    const Sub sub = r.choose<Sub>({{"kill", Sub::Kill},
-                                   {"headshot", Sub::Headshot},
-                                   {"die", Sub::Die},
-                                   {"blast", Sub::Blast},
-                                   {"hp", Sub::Hp},
-                                   {"grenade", Sub::Grenade},
-                                   {"swap", Sub::Swap},
-                                   {"chooser", Sub::Chooser},
-                                   {"aim", Sub::Aim},
-                                   {"flag", Sub::Flag},
-                                   {"bot", Sub::Bot}},
-                                  "'kit'");
+    const auto sub = r.choose<Sub>({{"kill", Sub::Kill},
+                                    {"headshot", Sub::Headshot},
+                                    {"die", Sub::Die},
+                                    {"blast", Sub::Blast},
+                                    {"hp", Sub::Hp},
+                                    {"grenade", Sub::Grenade},
+                                    {"swap", Sub::Swap},
+                                    {"chooser", Sub::Chooser},
+                                    {"aim", Sub::Aim},
+                                    {"flag", Sub::Flag},
+                                    {"bot", Sub::Bot}},
+                                   "'kit'");
     switch (sub) {
         case Sub::Kill:
             return KitKill{optionalCount(r, "'kit kill'")};

@@ -56,6 +56,7 @@ Command dispatch(LineReader& reader, const std::vector<CommandParser>& parsers, 
         return command;
     }
     std::vector<std::string_view> words;
+    words.reserve(parsers.size());
     for (const CommandParser& parser : parsers) words.push_back(parser.word);
     std::string message = "unknown " + std::string(kind) + " '" + printable(token->text) + "'";
     if (!prefix.empty()) message += " after " + after;

@@ -1,12 +1,12 @@
 // A frame's writes reach the file all together or not at all: another connection never sees
 // half a frame, and a process killed at a random moment loses no frame it had flushed and
 // leaves a sound file.
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <random>
 #include <string>
 #include <thread>

@@ -40,7 +40,7 @@ TEST(SaveStoreDamage, RefusedFilesAreLeftByteIdentical) {
         const char* reason;  // part of the message that says what is wrong
     };
     const Case cases[] = {
-        {"random bytes", [](auto& p) { writeBytes(p, randomBytes(64 * 1024, 7)); }, "not a database"},
+        {"random bytes", [](auto& p) { writeBytes(p, randomBytes(65536, 7)); }, "not a database"},
         {"a text file", [](auto& p) { writeBytes(p, "gems=100000\ncash=5\n"); }, "not a database"},
         {"a real save cut in half",
          [](auto& p) {

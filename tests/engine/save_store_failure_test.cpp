@@ -1,8 +1,8 @@
 // A flush that cannot write (the file locked by another program, the disk full) says so, logs
 // once, keeps every change in memory and pending, and a later flush writes it all.
-#include <signal.h>
 #include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,7 +34,7 @@ public:
 class OtherWriter : public Blocker {
 public:
     explicit OtherWriter(const fs::path& path) : raw_(path) { raw_.exec("BEGIN IMMEDIATE"); }
-    ~OtherWriter() override { raw_.exec("ROLLBACK"); }
+    ~OtherWriter() override { sqlite3_exec(raw_.handle(), "ROLLBACK", nullptr, nullptr, nullptr); }
 
 private:
     RawDb raw_;
@@ -78,7 +78,7 @@ TEST(SaveStoreFailure, FailedFlushKeepsChangesPendingUntilALaterOneWrites) {
         store->setInt("gems", 10);
         ASSERT_TRUE(store->flush());
         RawDb peek(dir.save(), SQLITE_OPEN_READONLY);
-        const std::string big(64 * 1024, 'x');  // more than one page, so the WAL must grow
+        const std::string big(65536, 'x');  // more than one page, so the WAL must grow
 
         auto blocker = c.block(dir.save());
         store->setInt("gems", 5);

@@ -79,6 +79,7 @@ TEST(PrefsStore, CallsFromOtherThreadsSurviveRebinding) {
     std::atomic<int> served{0};
     std::atomic<int> wrongErrors{0};
     std::vector<std::thread> callers;
+    callers.reserve(3);
     for (int t = 0; t < 3; ++t) {
         callers.emplace_back([&, t] {
             const std::string key = "caller" + std::to_string(t);

@@ -160,6 +160,7 @@ TEST(SaveStore, WritersOnSeveralThreadsLoseNothing) {
         }
     });
     std::vector<std::thread> writers;
+    writers.reserve(kWriters);
     std::atomic<int> wrongReads{0};
     for (int t = 0; t < kWriters; ++t) {
         writers.emplace_back([&, t] {

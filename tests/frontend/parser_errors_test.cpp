@@ -151,7 +151,7 @@ TEST(ParserErrors, Checks) {
 TEST(ParserErrors, LexicalErrorsAndLineNumbers) {
     expectErrors({
         {"type A.b \"abc", 1, "unterminated string"},
-        {"type A.b \"a\\qb\"", 1, "unknown escape '\\q' in a string"},
+        {R"(type A.b "a\qb")", 1, R"(unknown escape '\q' in a string)"},
         {"type A.b \"ab\"cd", 1, "expected a blank after the closing quote"},
         {"type A.b ab\"cd\"", 1, "a quote inside a word"},
         {"frame\n\n# comment\nframe x", 4, "got \"x\""},
