@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kVersion = "vornhelm 0.1.0";
 
-frontend::Game vornhelm() { return frontend::Game{"Vornhelm", scenes::install}; }
+frontend::Game vornhelm() { return frontend::Game{"Vornhelm", scenes::registerTypes, scenes::install}; }
 
 // A fresh save for a run without --save, removed when the run ends.
 class ThrowawaySave {

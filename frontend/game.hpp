@@ -17,6 +17,9 @@ namespace frontend {
 
 struct Game {
     std::string name;
+    // Registers every reflected class, once, before the first start: scripts may name
+    // static fields before any instance exists, and restarts put statics back.
+    std::function<void()> registerTypes;
     // Registers the scene table (and the reflected types) on a new engine, and connects
     // the game to the platform of this run.
     std::function<void(engine::Engine&, platform::Platform&)> install;

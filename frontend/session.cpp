@@ -7,7 +7,9 @@
 namespace frontend {
 
 Session::Session(Game game, engine::Clock& clock, std::filesystem::path savePath)
-    : game_(std::move(game)), clock_(clock), savePath_(std::move(savePath)) {}
+    : game_(std::move(game)), clock_(clock), savePath_(std::move(savePath)) {
+    if (game_.registerTypes) game_.registerTypes();
+}
 
 Session::~Session() {
     if (running()) quit();

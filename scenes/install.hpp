@@ -11,6 +11,9 @@ struct Platform;
 
 namespace scenes {
 
+// Every reflected game class, registered once before the first start.
+void registerTypes();
+
 void install(engine::Engine& engine, platform::Platform& platform);
 
 }  // namespace scenes

@@ -89,8 +89,8 @@ void buildFirst(engine::Engine& e) {
 frontend::Game testGame() {
     frontend::Game game;
     game.name = "The test game";
+    game.registerTypes = [] { engine::registerType<Probe>(); };
     game.install = [](engine::Engine& e, platform::Platform&) {
-        engine::registerType<Probe>();
         e.addScene("First", 0, buildFirst);
         e.addScene("Second", 1, [](engine::Engine& en) { en.createObject("Empty"); });
         e.addScene("Dev", -1, [](engine::Engine& en) { en.createObject("Bench").addComponent<Probe>(); });
