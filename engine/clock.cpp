@@ -101,7 +101,8 @@ LocalSeconds SystemClock::localTime() {
 }
 
 LocalSeconds VirtualClock::localTime() {
-    return localBase_ + static_cast<LocalSeconds>(std::floor(real_ - realAtBase_));
+    // The microsecond of slack keeps 120 frames of 1/60 s at two whole seconds.
+    return localBase_ + static_cast<LocalSeconds>(std::floor(real_ - realAtBase_ + 1e-6));
 }
 
 void VirtualClock::setLocalTime(const LocalDateTime& t) {

@@ -43,6 +43,7 @@ std::string number(double v) {
 void Runner::dump() {
     nlohmann::json d;
     d["line"] = line_;
+    d["local"] = engine::formatLocalDateTime(engine::toLocalDateTime(clock_.localTime()));
     const bool running = session_.running();
     if (running) {
         engine::Engine& e = session_.engine();
@@ -86,6 +87,7 @@ void Runner::dump() {
         return;
     }
     out_ << "--- dump at line " << line_ << "\n";
+    out_ << "local time " << d["local"].get<std::string>() << "\n";
     if (running) {
         out_ << "scene " << d["scene"].get<std::string>() << " (build index " << d["buildIndex"] << ")\n";
         out_ << "time real " << number(d["time"]["real"]) << " s, scaled " << number(d["time"]["scaled"])

@@ -181,6 +181,22 @@ wait 1.2
     EXPECT_THAT(o.err, HasSubstr("t.scn:9: expected scene First within 2 s, got scene Second"));
 }
 
+TEST_F(RunnerTest, TheLocalClockStartsIn2030AndMovesWithRealTimeAcrossRestarts) {
+    const Outcome o = run(R"(start
+dump
+wait 1.5
+dump
+localtime "2031-02-03 04:05:06"
+wait 2
+restart
+dump
+)");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_THAT(o.out, HasSubstr("local time 2030-01-01 12:00:00\n"));
+    EXPECT_THAT(o.out, HasSubstr("local time 2030-01-01 12:00:01\n"));
+    EXPECT_THAT(o.out, HasSubstr("local time 2031-02-03 04:05:08\n"));
+}
+
 TEST_F(RunnerTest, UntilSceneStopsAsSoonAsTheSceneIsActive) {
     const Outcome o = run(R"(start
 call Probe.Next
