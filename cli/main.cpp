@@ -2,7 +2,6 @@
 // clock; `play` is the game in a terminal.
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,11 +10,13 @@
 #include <iostream>
 #include <sstream>
 
+#include <CLI/CLI.hpp>
+
 #include "engine/save_store.hpp"
+#include "scenes/install.hpp"
 #include "frontend/game.hpp"
 #include "frontend/runner/runner.hpp"
 #include "frontend/script/parser.hpp"
-#include "scenes/install.hpp"
 
 namespace {
 
@@ -76,10 +77,12 @@ int main(int argc, char** argv) {
 
     std::string file, savePath;
     bool json = false;
-    auto* run = app.add_subcommand("run", "Play a scenario script headless on a virtual clock and report its checks");
+    auto* run =
+        app.add_subcommand("run", "Play a scenario script headless on a virtual clock and report its checks");
     run->add_option("FILE", file, "The scenario script (see docs/scenario.md)")->required();
-    run->add_option("--save", savePath,
-                    "Use this save file, creating it if absent, and keep it (default: a fresh save thrown away)");
+    run->add_option(
+        "--save", savePath,
+        "Use this save file, creating it if absent, and keep it (default: a fresh save thrown away)");
     run->add_flag("--json", json, "Make 'dump' print one JSON object per line");
     run->footer("Exit status: 0 every check held, 1 a check failed, 2 the script is malformed.");
 
@@ -105,7 +108,8 @@ int main(int argc, char** argv) {
 
     try {
         if (*run) return runScript(file, savePath, json);
-        std::cerr << "vornhelm: the terminal front end is not built yet; 'vornhelm run FILE' plays scenario scripts\n";
+        std::cerr << "vornhelm: the terminal front end is not built yet; 'vornhelm run FILE' plays scenario "
+                     "scripts\n";
         return 1;
     } catch (const engine::SaveError& e) {
         std::cerr << e.what() << "\n";

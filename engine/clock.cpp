@@ -82,8 +82,8 @@ std::optional<LocalDateTime> parseLocalDateTime(std::string_view text) {
 
 std::string formatLocalDateTime(const LocalDateTime& t) {
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     return buffer;
 }
 
@@ -96,8 +96,8 @@ LocalSeconds SystemClock::localTime() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return toLocalSeconds({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                           local.tm_sec});
+    return toLocalSeconds(
+        {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
 }
 
 LocalSeconds VirtualClock::localTime() {

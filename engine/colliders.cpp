@@ -8,8 +8,8 @@ namespace engine {
 bool Bounds::contains(Vector3 point) const {
     const Vector3 lo = min();
     const Vector3 hi = max();
-    return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y &&
-           point.z >= lo.z && point.z <= hi.z;
+    return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y && point.z >= lo.z &&
+           point.z <= hi.z;
 }
 
 bool Bounds::intersects(const Bounds& other) const {
@@ -21,9 +21,7 @@ bool Bounds::intersects(const Bounds& other) const {
            lo.z <= otherHi.z && hi.z >= otherLo.z;
 }
 
-Vector3 Bounds::closestPoint(Vector3 point) const {
-    return glm::clamp(point, min(), max());
-}
+Vector3 Bounds::closestPoint(Vector3 point) const { return glm::clamp(point, min(), max()); }
 
 Vector3 SphereShape::worldCenter(const Transform& transform) const {
     return transform.transformPoint(center);
@@ -50,9 +48,7 @@ Vector3 SphereShape::closestPoint(const Transform& transform, Vector3 point) con
     return c + offset * (r / d);
 }
 
-Vector3 BoxShape::worldCenter(const Transform& transform) const {
-    return transform.transformPoint(center);
-}
+Vector3 BoxShape::worldCenter(const Transform& transform) const { return transform.transformPoint(center); }
 
 Bounds BoxShape::bounds(const Transform& transform) const {
     // Each local half-axis maps to a world vector; the corners are the centre plus or minus

@@ -78,7 +78,8 @@ void Engine::runPhysics() {
         ++steps;
         snapshot_.assign(behaviours_.begin(), behaviours_.end());
         for (Behaviour* b : snapshot_) {
-            if (b && b->started_ && b->enableCalled_) guarded(b->type().name, "onFixedUpdate", [b] { b->onFixedUpdate(); });
+            if (b && b->started_ && b->enableCalled_)
+                guarded(b->type().name, "onFixedUpdate", [b] { b->onFixedUpdate(); });
         }
     }
     if (steps == maxSteps) fixedAccumulator_ = std::min(fixedAccumulator_, step);

@@ -49,7 +49,8 @@ public:
     Object& createObject(std::string name, Object* parent = nullptr);
     // Builds an object from a template at a world position and rotation; its callbacks
     // run once the whole template is built.
-    Object& instantiate(const Template& build, Vector3 position, Quaternion rotation, Object* parent = nullptr);
+    Object& instantiate(const Template& build, Vector3 position, Quaternion rotation,
+                        Object* parent = nullptr);
     // Destroys the object and its children at the end of the frame.
     void destroy(Object& object);
     // The first object active in the hierarchy with the tag, or nullptr.
@@ -194,8 +195,8 @@ private:
     SaveStore* store_ = nullptr;
 
     std::vector<std::unique_ptr<Object>> roots_;
-    std::vector<Behaviour*> behaviours_;     // creation order; null where destroyed
-    std::vector<Behaviour*> snapshot_;       // reused by each frame step, so idle frames do not allocate
+    std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+    std::vector<Behaviour*> snapshot_;    // reused by each frame step, so idle frames do not allocate
     std::vector<Behaviour*> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     bool behavioursHaveHoles_ = false;

@@ -4,9 +4,7 @@
 
 namespace engine {
 
-Vector3 lerp(Vector3 a, Vector3 b, float t) {
-    return a + (b - a) * clamp01(t);
-}
+Vector3 lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * clamp01(t); }
 
 Color lerp(Color a, Color b, float t) {
     return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
@@ -41,9 +39,7 @@ float repeat(float t, float length) {
     return wrapped;
 }
 
-float distance(Vector3 a, Vector3 b) {
-    return glm::length(a - b);
-}
+float distance(Vector3 a, Vector3 b) { return glm::length(a - b); }
 
 float normalizeAngle(float degrees) {
     constexpr float kFullTurnSlack = 1e-4f;
@@ -80,8 +76,7 @@ Vector3 toEuler(Quaternion rotation) {
         // Pitch at +-90: with roll 0, column 0 of R is (cy, 0, -sy).
         y = std::atan2(-m[0][2], m[0][0]);
     }
-    return {normalizeAngle(x * kRad2Deg), normalizeAngle(y * kRad2Deg),
-            normalizeAngle(z * kRad2Deg)};
+    return {normalizeAngle(x * kRad2Deg), normalizeAngle(y * kRad2Deg), normalizeAngle(z * kRad2Deg)};
 }
 
 }  // namespace engine

@@ -60,14 +60,10 @@ inline constexpr Color Color::kBlue{0.0f, 0.0f, 1.0f, 1.0f};
 inline constexpr Color Color::kYellow{1.0f, 0.92f, 0.016f, 1.0f};
 inline constexpr Color Color::kGray{0.5f, 0.5f, 0.5f, 1.0f};
 
-constexpr float clamp01(float value) {
-    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-}
+constexpr float clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
 
 // t is clamped, so a timer that runs past its end holds the end value instead of overshooting.
-constexpr float lerp(float a, float b, float t) {
-    return a + (b - a) * clamp01(t);
-}
+constexpr float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 Vector3 lerp(Vector3 a, Vector3 b, float t);
 Color lerp(Color a, Color b, float t);
 

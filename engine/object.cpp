@@ -20,8 +20,8 @@ void Object::setActive(bool value) {
 
 Object& Object::child(int i) const {
     if (i < 0 || i >= childCount()) {
-        throw IndexError(name + " has no child " + std::to_string(i) + " (it has " + std::to_string(childCount()) +
-                         ")");
+        throw IndexError(name + " has no child " + std::to_string(i) + " (it has " +
+                         std::to_string(childCount()) + ")");
     }
     return *children_[static_cast<std::size_t>(i)];
 }
@@ -47,7 +47,8 @@ Object* Object::find(std::string_view path) const {
 void Object::setParent(Object* newParent, bool keepWorldPosition) {
     if (newParent == parent_) return;
     for (const Object* p = newParent; p; p = p->parent_) {
-        if (p == this) throw EngineError("cannot move " + name + " under its own descendant " + newParent->name);
+        if (p == this)
+            throw EngineError("cannot move " + name + " under its own descendant " + newParent->name);
     }
     auto& from = parent_ ? parent_->children_ : engine_->roots_;
     auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == this; });
@@ -92,7 +93,9 @@ void Behaviour::startRoutine(Routine routine) { engine().startRoutine(*this, std
 
 void Behaviour::stopAllRoutines() { engine().stopRoutines(*this); }
 
-void Behaviour::invoke(const std::string& operation, double delay) { engine().invoke(*this, operation, delay, -1); }
+void Behaviour::invoke(const std::string& operation, double delay) {
+    engine().invoke(*this, operation, delay, -1);
+}
 
 void Behaviour::invokeRepeating(const std::string& operation, double delay, double rate) {
     engine().invoke(*this, operation, delay, rate);
@@ -102,6 +105,8 @@ void Behaviour::cancelInvoke(const std::string& operation) { engine().cancelInvo
 
 void Behaviour::cancelInvoke() { engine().cancelInvoke(*this, nullptr); }
 
-bool Behaviour::isInvoking(const std::string& operation) const { return engine().isInvoking(*this, operation); }
+bool Behaviour::isInvoking(const std::string& operation) const {
+    return engine().isInvoking(*this, operation);
+}
 
 }  // namespace engine

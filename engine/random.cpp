@@ -13,9 +13,7 @@ std::uint64_t splitMix64(std::uint64_t& counter) {
     return z ^ (z >> 31);
 }
 
-constexpr std::uint32_t rotl(std::uint32_t x, int k) {
-    return (x << k) | (x >> (32 - k));
-}
+constexpr std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
 }  // namespace
 
@@ -65,8 +63,7 @@ int Random::range(int minInclusive, int maxExclusive) {
 float Random::range(float minInclusive, float maxInclusive) {
     const float result = minInclusive + (maxInclusive - minInclusive) * value();
     // a + (b - a) * 1 can round a hair past b; keep the promise that both ends bound it.
-    return std::clamp(result, std::min(minInclusive, maxInclusive),
-                      std::max(minInclusive, maxInclusive));
+    return std::clamp(result, std::min(minInclusive, maxInclusive), std::max(minInclusive, maxInclusive));
 }
 
 float Random::value() {

@@ -43,8 +43,8 @@ public:
     Ref(T* target) : anchor_(target ? target->anchor() : nullptr) {}  // NOLINT(google-explicit-constructor)
     Ref(T& target) : anchor_(target.anchor()) {}                      // NOLINT(google-explicit-constructor)
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : anchor_(other.anchor_) {}  // NOLINT(google-explicit-constructor)
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other)
+        : anchor_(other.anchor_) {}  // NOLINT(google-explicit-constructor)
 
     // The target, or nullptr when it was never set or has been destroyed.
     [[nodiscard]] T* get() const {

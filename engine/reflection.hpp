@@ -102,7 +102,9 @@ struct PlainKind<std::string> {
 };
 
 template <class F>
-concept Plain = requires { PlainKind<F>::kind; };
+concept Plain = requires {
+    PlainKind<F>::kind;
+};
 
 template <class F>
 struct IsRef : std::false_type {};
@@ -127,7 +129,8 @@ constexpr ValueKind argumentKind() {
     else if constexpr (std::is_same_v<A, int>) return ValueKind::Int;
     else if constexpr (std::is_same_v<A, float>) return ValueKind::Float;
     else {
-        static_assert(std::is_same_v<A, std::string>, "a public operation takes at most one bool, int, float or string");
+        static_assert(std::is_same_v<A, std::string>,
+                      "a public operation takes at most one bool, int, float or string");
         return ValueKind::String;
     }
 }
@@ -166,7 +169,8 @@ constexpr FieldKind elementKind() {
     if constexpr (Plain<E>) {
         return PlainKind<E>::kind;
     } else {
-        static_assert(IsRef<E>::value, "a reflected field must be bool, int, float, std::string, a Ref or an array of those");
+        static_assert(IsRef<E>::value,
+                      "a reflected field must be bool, int, float, std::string, a Ref or an array of those");
         return FieldKind::Ref;
     }
 }
@@ -218,10 +222,10 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         using Arg = std::remove_cvref_t<A>;
         const std::string what = info_.name + "." + name;
-        info_.ops.push_back({std::move(name), detail::argumentKind<A>(),
-                             [fn, what](Behaviour& self, const Value& v) {
-                                 (static_cast<T&>(self).*fn)(detail::convert<Arg>(v, what));
-                             }});
+        info_.ops.push_back(
+            {std::move(name), detail::argumentKind<A>(), [fn, what](Behaviour& self, const Value& v) {
+                 (static_cast<T&>(self).*fn)(detail::convert<Arg>(v, what));
+             }});
         return *this;
     }
 
@@ -269,14 +273,16 @@ private:
 
 namespace detail {
 template <class T>
-concept Reflects = requires(TypeBuilder<T>& t) { T::reflect(t); };
+concept Reflects = requires(TypeBuilder<T>& t) {
+    T::reflect(t);
+};
 }  // namespace detail
 
 // The type information of T, defined on first use. A class without a reflect function
 // gets a name and nothing else.
 template <class T>
 const TypeInfo& typeOf() {
-    static const TypeInfo& info = [] () -> const TypeInfo& {
+    static const TypeInfo& info = []() -> const TypeInfo& {
         TypeInfo& t = Registry::global().define(shortTypeName(typeid(T).name()));
         if constexpr (detail::Reflects<T>) {
             TypeBuilder<T> builder(t);

@@ -50,9 +50,14 @@ void Engine::resume(RoutineSlot& slot) {
     slot.wait = std::exchange(promise.wait, Wait{});
     slot.suspendedInFrame = time_.frameCount;
     switch (slot.wait.kind) {
-        case WaitKind::ScaledSeconds: slot.until = time_.time + slot.wait.seconds; break;
-        case WaitKind::RealSeconds: slot.until = time_.realtimeSinceStartup + slot.wait.seconds; break;
-        default: break;
+        case WaitKind::ScaledSeconds:
+            slot.until = time_.time + slot.wait.seconds;
+            break;
+        case WaitKind::RealSeconds:
+            slot.until = time_.realtimeSinceStartup + slot.wait.seconds;
+            break;
+        default:
+            break;
     }
 }
 
@@ -81,9 +86,15 @@ void Engine::runRoutines() {
         bool due = false;
         switch (slot.wait.kind) {
             case WaitKind::None:
-            case WaitKind::Frame: due = true; break;
-            case WaitKind::ScaledSeconds: due = time_.time >= slot.until; break;
-            case WaitKind::RealSeconds: due = time_.realtimeSinceStartup >= slot.until; break;
+            case WaitKind::Frame:
+                due = true;
+                break;
+            case WaitKind::ScaledSeconds:
+                due = time_.time >= slot.until;
+                break;
+            case WaitKind::RealSeconds:
+                due = time_.realtimeSinceStartup >= slot.until;
+                break;
         }
         if (due) resume(slot);
     }
@@ -94,7 +105,8 @@ void Engine::invoke(Behaviour& owner, const std::string& operation, double delay
     const OpInfo* op = owner.type().findOp(operation);
     if (!op) throw EngineError(owner.type().name + " has no operation named " + operation + " to call later");
     if (op->argument != ValueKind::None) {
-        throw EngineError(owner.type().name + "." + operation + " takes an argument and cannot be called later");
+        throw EngineError(owner.type().name + "." + operation +
+                          " takes an argument and cannot be called later");
     }
     DelayedCall call;
     call.owner = Ref<Behaviour>(owner);
@@ -125,7 +137,8 @@ void Engine::runDelayedCalls() {
     auto& order = dueCalls_;
     order.clear();
     for (const DelayedCall& call : delayedCalls_) {
-        if (!call.finished && call.serial < limit && call.due <= time_.time) order.emplace_back(call.due, call.serial);
+        if (!call.finished && call.serial < limit && call.due <= time_.time)
+            order.emplace_back(call.due, call.serial);
     }
     std::sort(order.begin(), order.end());
     for (const auto& [due, serial] : order) {

@@ -83,8 +83,7 @@ Vector3 Transform::transformPoint(Vector3 localPoint) const {
 }
 
 Vector3 Transform::inverseTransformPoint(Vector3 worldPoint) const {
-    const Vector3 inParent =
-        parent_ != nullptr ? parent_->inverseTransformPoint(worldPoint) : worldPoint;
+    const Vector3 inParent = parent_ != nullptr ? parent_->inverseTransformPoint(worldPoint) : worldPoint;
     return divideScale(glm::conjugate(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
@@ -94,14 +93,12 @@ Vector3 Transform::transformVector(Vector3 localVector) const {
 }
 
 Vector3 Transform::inverseTransformVector(Vector3 worldVector) const {
-    const Vector3 inParent =
-        parent_ != nullptr ? parent_->inverseTransformVector(worldVector) : worldVector;
+    const Vector3 inParent = parent_ != nullptr ? parent_->inverseTransformVector(worldVector) : worldVector;
     return divideScale(glm::conjugate(localRotation_) * inParent, localScale_);
 }
 
 void Transform::setPosition(Vector3 worldPosition) {
-    localPosition_ =
-        parent_ != nullptr ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
+    localPosition_ = parent_ != nullptr ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
 }
 
 void Transform::setLocalRotation(Quaternion value) {

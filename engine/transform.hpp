@@ -74,9 +74,7 @@ public:
     // worldUp (or against it) has no preferred roll; the transform then takes the smallest
     // turn that brings forward onto the target, so it never ends up with NaNs.
     void lookAt(Vector3 worldTarget, Vector3 worldUp = kVectorUp);
-    void lookAt(const Transform& target, Vector3 worldUp = kVectorUp) {
-        lookAt(target.position(), worldUp);
-    }
+    void lookAt(const Transform& target, Vector3 worldUp = kVectorUp) { lookAt(target.position(), worldUp); }
 
 private:
     Vector3 localPosition_ = kVectorZero;

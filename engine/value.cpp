@@ -21,11 +21,16 @@ std::string toString(const Value& v) {
 
 const char* kindName(ValueKind kind) {
     switch (kind) {
-        case ValueKind::None: return "nothing";
-        case ValueKind::Bool: return "a boolean";
-        case ValueKind::Int: return "an integer";
-        case ValueKind::Float: return "a float";
-        case ValueKind::String: return "a string";
+        case ValueKind::None:
+            return "nothing";
+        case ValueKind::Bool:
+            return "a boolean";
+        case ValueKind::Int:
+            return "an integer";
+        case ValueKind::Float:
+            return "a float";
+        case ValueKind::String:
+            return "a string";
     }
     return "?";
 }

@@ -22,14 +22,15 @@ void Event::bind(Behaviour& target, const std::string& operation, Value argument
     const ValueKind given = kindOf(argument);
     const bool fits = given == op.argument || (op.argument == ValueKind::Float && given == ValueKind::Int);
     if (!fits) {
-        throw EngineError(target.type().name + "." + operation + " takes " + kindName(op.argument) + ", but " +
-                          kindName(given) + " was bound");
+        throw EngineError(target.type().name + "." + operation + " takes " + kindName(op.argument) +
+                          ", but " + kindName(given) + " was bound");
     }
     bindings_.push_back({Ref<Behaviour>(target), target.type().name, &op, std::move(argument), false});
 }
 
 void Event::bindValue(Behaviour& target, const std::string& operation) {
-    bindings_.push_back({Ref<Behaviour>(target), target.type().name, &findBindable(target, operation), {}, true});
+    bindings_.push_back(
+        {Ref<Behaviour>(target), target.type().name, &findBindable(target, operation), {}, true});
 }
 
 void Event::fire(Engine& engine, const Value& value) const {
@@ -48,7 +49,9 @@ void Event::fire(Engine& engine, const Value& value) const {
 }
 
 // NaN (a bar of 0 / 0) reads as empty: std::clamp would let it through.
-void Image::setFillAmount(float value) { fillAmount_ = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+void Image::setFillAmount(float value) {
+    fillAmount_ = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
 
 bool Button::click() {
     if (!interactable || !isActiveAndEnabled()) return false;
@@ -64,7 +67,9 @@ void Toggle::setIsOn(bool value) {
 
 namespace {
 
-float clampSlider(float v, float lo, float hi) { return std::isnan(v) ? lo : std::clamp(v, lo, std::max(lo, hi)); }
+float clampSlider(float v, float lo, float hi) {
+    return std::isnan(v) ? lo : std::clamp(v, lo, std::max(lo, hi));
+}
 
 }  // namespace
 

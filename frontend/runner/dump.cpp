@@ -1,7 +1,8 @@
 // `dump`: the whole observable state, readable or as one JSON object per line.
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <ostream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/save_store.hpp"
 #include "engine/widgets.hpp"
@@ -20,13 +21,15 @@ nlohmann::json widgetsOf(const engine::Object& o) {
         w["sprite"] = i->sprite;
         w["fill"] = i->fillAmount();
     }
-    if (auto* b = o.getComponent<engine::Button>()) w["button"] = b->interactable ? "interactable" : "disabled";
+    if (auto* b = o.getComponent<engine::Button>())
+        w["button"] = b->interactable ? "interactable" : "disabled";
     if (auto* t = o.getComponent<engine::Toggle>()) w["toggle"] = t->isOn();
     if (auto* s = o.getComponent<engine::Slider>()) w["slider"] = s->value();
     return w;
 }
 
-void collect(const engine::Object& o, const std::string& path, std::vector<std::pair<std::string, nlohmann::json>>& out) {
+void collect(const engine::Object& o, const std::string& path,
+             std::vector<std::pair<std::string, nlohmann::json>>& out) {
     if (!o.activeInHierarchy()) return;
     out.emplace_back(path, widgetsOf(o));
     for (int i = 0; i < o.childCount(); ++i) collect(o.child(i), path + "/" + o.child(i).name, out);
@@ -69,8 +72,8 @@ void Runner::dump() {
         for (engine::Object* root : session_.engine().roots()) collect(*root, "@" + root->name, objects);
     }
     const auto& log = session_.logLines();
-    std::vector<std::string> newLines(log.begin() + static_cast<std::ptrdiff_t>(std::min(logDumped_, log.size())),
-                                      log.end());
+    std::vector<std::string> newLines(
+        log.begin() + static_cast<std::ptrdiff_t>(std::min(logDumped_, log.size())), log.end());
     logDumped_ = log.size();
 
     const auto replace = nlohmann::json::error_handler_t::replace;
@@ -96,10 +99,12 @@ void Runner::dump() {
     } else {
         out_ << "the application is not running\n";
     }
-    for (const auto& [key, value] : store.items()) out_ << "store " << key << " = " << value.dump(-1, ' ', false, replace) << "\n";
+    for (const auto& [key, value] : store.items())
+        out_ << "store " << key << " = " << value.dump(-1, ' ', false, replace) << "\n";
     for (const auto& [path, widgets] : objects) {
         out_ << "object " << path;
-        for (const auto& [name, value] : widgets.items()) out_ << " " << name << "=" << value.dump(-1, ' ', false, replace);
+        for (const auto& [name, value] : widgets.items())
+            out_ << " " << name << "=" << value.dump(-1, ' ', false, replace);
         out_ << "\n";
     }
     for (const auto& line : newLines) out_ << "log " << line << "\n";

@@ -40,7 +40,8 @@ int checkedIndex(const engine::FieldInfo& info, engine::Behaviour* self, const s
     return *ref.index;
 }
 
-engine::Behaviour* instanceFor(engine::Engine* engine, const engine::TypeInfo& type, const engine::FieldInfo& info) {
+engine::Behaviour* instanceFor(engine::Engine* engine, const engine::TypeInfo& type,
+                               const engine::FieldInfo& info) {
     if (info.isStatic) return nullptr;
     if (!engine) throw ScriptError("the application is not running: start it first");
     engine::Behaviour* self = liveInstance(*engine, type);

@@ -27,7 +27,8 @@ std::string describe(const engine::Value& v) {
 engine::Value toValue(const script::Literal& literal) {
     struct Visitor {
         engine::Value operator()(std::int64_t i) const {
-            if (i < INT32_MIN || i > INT32_MAX) throw ScriptError(std::to_string(i) + " does not fit a 32-bit integer");
+            if (i < INT32_MIN || i > INT32_MAX)
+                throw ScriptError(std::to_string(i) + " does not fit a 32-bit integer");
             return engine::Value(static_cast<int>(i));
         }
         engine::Value operator()(double d) const { return engine::Value(static_cast<float>(d)); }
@@ -39,17 +40,23 @@ engine::Value toValue(const script::Literal& literal) {
 
 const char* fieldKindName(engine::FieldKind kind) {
     switch (kind) {
-        case engine::FieldKind::Bool: return "a boolean";
-        case engine::FieldKind::Int: return "an integer";
-        case engine::FieldKind::Float: return "a float";
-        case engine::FieldKind::String: return "a string";
-        case engine::FieldKind::Ref: return "an object";
+        case engine::FieldKind::Bool:
+            return "a boolean";
+        case engine::FieldKind::Int:
+            return "an integer";
+        case engine::FieldKind::Float:
+            return "a float";
+        case engine::FieldKind::String:
+            return "a string";
+        case engine::FieldKind::Ref:
+            return "an object";
     }
     return "?";
 }
 
 // The value to write into a plain field, converted to its kind.
-engine::Value valueForField(const PlainField& field, const script::Literal& literal, const std::string& what) {
+engine::Value valueForField(const PlainField& field, const script::Literal& literal,
+                            const std::string& what) {
     const engine::FieldKind kind = field.info->kind;
     const engine::Value v = toValue(literal);
     const engine::ValueKind given = engine::kindOf(v);
@@ -59,8 +66,8 @@ engine::Value valueForField(const PlainField& field, const script::Literal& lite
                        (given == engine::ValueKind::Float || given == engine::ValueKind::Int)) ||
                       (kind == engine::FieldKind::String && given == engine::ValueKind::String);
     if (!fits) {
-        throw ScriptError(what + " is " + fieldKindName(kind) + ", so the value must be " + fieldKindName(kind) +
-                          ", not " + script::toString(literal));
+        throw ScriptError(what + " is " + fieldKindName(kind) + ", so the value must be " +
+                          fieldKindName(kind) + ", not " + script::toString(literal));
     }
     if (kind == engine::FieldKind::Float) {
         if (const int* i = std::get_if<int>(&v)) return engine::Value(static_cast<float>(*i));
@@ -78,12 +85,16 @@ std::string colourText(const engine::Color& c) {
 }  // namespace
 
 Runner::Runner(Game game, RunOptions options, std::ostream& out, std::ostream& err)
-    : options_(std::move(options)), out_(out), err_(err), session_(std::move(game), clock_, options_.savePath) {}
+    : options_(std::move(options)),
+      out_(out),
+      err_(err),
+      session_(std::move(game), clock_, options_.savePath) {}
 
 Runner::~Runner() = default;
 
 engine::Engine& Runner::engine() {
-    if (!session_.running()) throw ScriptError("the application is not running: add 'start' before this line");
+    if (!session_.running())
+        throw ScriptError("the application is not running: add 'start' before this line");
     return session_.engine();
 }
 
@@ -185,10 +196,11 @@ struct Runner::Visitor {
         if (!self) throw ScriptError("there is no live instance of " + type.name);
         const engine::Value argument = c.argument ? toValue(*c.argument) : engine::Value{};
         const engine::ValueKind given = engine::kindOf(argument);
-        const bool fits = given == op->argument || (op->argument == engine::ValueKind::Float && given == engine::ValueKind::Int);
+        const bool fits = given == op->argument ||
+                          (op->argument == engine::ValueKind::Float && given == engine::ValueKind::Int);
         if (!fits) {
-            throw ScriptError(script::toString(c.operation) + " takes " + engine::kindName(op->argument) + ", not " +
-                              engine::kindName(given));
+            throw ScriptError(script::toString(c.operation) + " takes " + engine::kindName(op->argument) +
+                              ", not " + engine::kindName(given));
         }
         e.callOperation(*self, *op, argument);
     }
@@ -196,7 +208,8 @@ struct Runner::Visitor {
         engine::Object& o = object(c.object);
         auto& button = componentOf<engine::Button>(o, "button", c.object);
         const bool clickable = o.activeInHierarchy() && button.enabled() && button.interactable;
-        r.check(clickable, script::toString(c.object) + " to be clickable (shown, with an interactable button)",
+        r.check(clickable,
+                script::toString(c.object) + " to be clickable (shown, with an interactable button)",
                 !o.activeInHierarchy() ? "hidden" : "a button that is not interactable");
         if (clickable) button.click();
     }
@@ -208,7 +221,8 @@ struct Runner::Visitor {
         componentOf<engine::Toggle>(object(c.object), "toggle", c.object).setIsOn(c.value);
     }
     void operator()(const script::Slide& c) const {
-        componentOf<engine::Slider>(object(c.object), "slider", c.object).setValue(static_cast<float>(c.value));
+        componentOf<engine::Slider>(object(c.object), "slider", c.object)
+            .setValue(static_cast<float>(c.value));
     }
     void operator()(const script::Pointer& c) const {
         auto& events = componentOf<engine::PointerEvents>(object(c.object), "pointer events", c.object);
@@ -217,10 +231,8 @@ struct Runner::Visitor {
 
     // Platform events and checks live with their subjects (platform_steps.cpp, kit_steps.cpp).
     template <class C>
-        requires requires(StepContext& ctx, const C& c) { runStep(ctx, c); }
-    void operator()(const C& c) const {
-        runStep(r, c);
-    }
+    requires requires(StepContext& ctx, const C& c) { runStep(ctx, c); }
+    void operator()(const C& c) const { runStep(r, c); }
 
     // [SECTION] Checks
     void operator()(const script::ExpectScene& c) const {
@@ -239,7 +251,8 @@ struct Runner::Visitor {
                                     ? std::to_string(std::get<std::int32_t>(*held))
                                     : quote(std::get<std::string>(*held));
         if (const auto* i = std::get_if<std::int32_t>(&c.value)) {
-            const bool holds = held && std::holds_alternative<std::int32_t>(*held) && std::get<std::int32_t>(*held) == *i;
+            const bool holds =
+                held && std::holds_alternative<std::int32_t>(*held) && std::get<std::int32_t>(*held) == *i;
             r.check(holds, "store " + c.key + " = " + std::to_string(*i), got);
         } else {
             const auto& pattern = std::get<script::Pattern>(c.value);
@@ -285,7 +298,8 @@ struct Runner::Visitor {
     }
     void operator()(const script::ExpectShown& c) const {
         engine::Object& o = object(c.object);
-        r.check(o.activeInHierarchy() == c.shown, script::toString(c.object) + (c.shown ? " shown" : " hidden"),
+        r.check(o.activeInHierarchy() == c.shown,
+                script::toString(c.object) + (c.shown ? " shown" : " hidden"),
                 o.activeInHierarchy() ? "shown" : "hidden");
     }
     void operator()(const script::ExpectText& c) const {
@@ -318,8 +332,8 @@ struct Runner::Visitor {
     }
     void operator()(const script::ExpectSprite& c) const {
         auto& image = componentOf<engine::Image>(object(c.object), "image", c.object);
-        r.check(c.sprite.matches(image.sprite), "sprite " + script::toString(c.object) + " = " + quote(c.sprite.text()),
-                quote(image.sprite));
+        r.check(c.sprite.matches(image.sprite),
+                "sprite " + script::toString(c.object) + " = " + quote(c.sprite.text()), quote(image.sprite));
     }
     void operator()(const script::ExpectColour& c) const {
         engine::Object& o = object(c.object);
@@ -336,15 +350,19 @@ struct Runner::Visitor {
         const float have[4] = {colour.r, colour.g, colour.b, colour.a};
         bool same = true;
         for (int i = 0; i < 4; ++i) same = same && std::fabs(want[i] - have[i]) <= 0.001f;
-        r.check(same, "colour " + script::toString(c.object) + " = " + colourText({want[0], want[1], want[2], want[3]}),
-                colourText(colour));
+        r.check(
+            same,
+            "colour " + script::toString(c.object) + " = " + colourText({want[0], want[1], want[2], want[3]}),
+            colourText(colour));
     }
     void operator()(const script::ExpectEnabled& c) const {
         engine::Object& o = object(c.object);
         engine::Component* component = o.getComponent<engine::Animator>();
         if (!component) component = o.getComponent<engine::Canvas>();
-        if (!component) throw ScriptError(script::toString(c.object) + " (" + o.name + ") has no animator or canvas");
-        r.check(component->enabled() == c.enabled, script::toString(c.object) + (c.enabled ? " enabled" : " notenabled"),
+        if (!component)
+            throw ScriptError(script::toString(c.object) + " (" + o.name + ") has no animator or canvas");
+        r.check(component->enabled() == c.enabled,
+                script::toString(c.object) + (c.enabled ? " enabled" : " notenabled"),
                 component->enabled() ? "enabled" : "not enabled");
     }
     void operator()(const script::ExpectClicks& c) const {
@@ -357,10 +375,22 @@ struct Runner::Visitor {
         std::vector<std::string> lines;
         const char* what = "";
         switch (c.what) {
-            case script::CountedLines::Log: lines = r.session_.logLines(); what = "log lines"; break;
-            case script::CountedLines::Opened: lines = r.session_.openedLinks(); what = "links opened"; break;
-            case script::CountedLines::Sdk: lines = sdkCalls(r); what = "ad network calls"; break;
-            case script::CountedLines::Shared: lines = sharedTexts(r); what = "shared texts"; break;
+            case script::CountedLines::Log:
+                lines = r.session_.logLines();
+                what = "log lines";
+                break;
+            case script::CountedLines::Opened:
+                lines = r.session_.openedLinks();
+                what = "links opened";
+                break;
+            case script::CountedLines::Sdk:
+                lines = sdkCalls(r);
+                what = "ad network calls";
+                break;
+            case script::CountedLines::Shared:
+                lines = sharedTexts(r);
+                what = "shared texts";
+                break;
         }
         std::int64_t n = 0;
         for (const auto& line : lines) n += c.pattern.matches(line) ? 1 : 0;
@@ -369,8 +399,8 @@ struct Runner::Visitor {
     }
     void operator()(const script::ExpectVolume& c) const {
         const float v = r.engine().audio().volume;
-        r.check(std::fabs(v - c.value) <= script::kDefaultTolerance, "volume " + engine::toString(static_cast<float>(c.value)),
-                engine::toString(v));
+        r.check(std::fabs(v - c.value) <= script::kDefaultTolerance,
+                "volume " + engine::toString(static_cast<float>(c.value)), engine::toString(v));
     }
     void operator()(const script::ExpectTimeScale& c) const {
         const float v = r.engine().time().timeScale;

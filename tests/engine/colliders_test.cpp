@@ -1,14 +1,14 @@
 #include "engine/colliders.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace {
 
-using engine::BoxShape;
 using engine::Bounds;
+using engine::BoxShape;
 using engine::SphereShape;
 using engine::Transform;
 using engine::Vector3;
@@ -22,8 +22,8 @@ const float kRoot2 = std::sqrt(2.0f);
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs expected ("
-           << expected.x << ", " << expected.y << ", " << expected.z << ")";
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs expected (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ")";
 }
 
 // ---------------------------------------------------------------------------------------
@@ -46,12 +46,11 @@ TEST(BoundsTest, ContainsCountsTheBorder) {
         bool inside;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 0}, true},   {{1, 2, 3}, true},     {{-1, -2, -3}, true},
+        {{0, 0, 0}, true},      {{1, 2, 3}, true},       {{-1, -2, -3}, true},
         {{1.01f, 0, 0}, false}, {{0, -2.01f, 0}, false}, {{0, 0, 3.01f}, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(b.contains(c.point), c.inside) << c.point.x << "," << c.point.y << ","
-                                                 << c.point.z;
+        EXPECT_EQ(b.contains(c.point), c.inside) << c.point.x << "," << c.point.y << "," << c.point.z;
     }
 }
 
@@ -138,8 +137,7 @@ TEST(BoxColliderTest, BoundsHugTheTransformedCorners) {
     Vector3 lo{1e9f, 1e9f, 1e9f};
     Vector3 hi{-1e9f, -1e9f, -1e9f};
     for (int i = 0; i < 8; ++i) {
-        const Vector3 sign{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f,
-                           (i & 4) ? 1.0f : -1.0f};
+        const Vector3 sign{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f};
         const Vector3 corner = t.transformPoint(box.center + sign * box.size * 0.5f);
         lo = glm::min(lo, corner);
         hi = glm::max(hi, corner);

@@ -2,11 +2,11 @@
 // writes every callback it receives into a shared journal.
 #pragma once
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/audio_source.hpp"
 #include "engine/camera.hpp"

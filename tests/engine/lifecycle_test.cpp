@@ -144,9 +144,12 @@ TEST_F(EngineTest, EmptyReferencesAndBadIndexesAreLoggedNeverFatal) {
     o.addComponent<EmptyRefUser>();
     frame(2);
     ASSERT_EQ(engine.log().errorCount(), 3);
-    EXPECT_THAT(engine.log().lines()[0], ::testing::StartsWith("ERROR: EmptyRefUser.onStart: the Object reference is empty"));
-    EXPECT_THAT(engine.log().lines()[1], ::testing::StartsWith("ERROR: EmptyRefUser.onUpdate: index -1 is outside an array of 3"));
-    EXPECT_THAT(engine.log().lines()[2], ::testing::StartsWith("ERROR: EmptyRefUser.onUpdate: index 3 is outside"));
+    EXPECT_THAT(engine.log().lines()[0],
+                ::testing::StartsWith("ERROR: EmptyRefUser.onStart: the Object reference is empty"));
+    EXPECT_THAT(engine.log().lines()[1],
+                ::testing::StartsWith("ERROR: EmptyRefUser.onUpdate: index -1 is outside an array of 3"));
+    EXPECT_THAT(engine.log().lines()[2],
+                ::testing::StartsWith("ERROR: EmptyRefUser.onUpdate: index 3 is outside"));
 }
 
 TEST_F(EngineTest, FindByTagSeesOnlyActiveObjects) {

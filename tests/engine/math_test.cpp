@@ -1,9 +1,9 @@
 #include "engine/math.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -15,8 +15,8 @@ TEST(MathHelpersTest, MoveTowardsStepsButNeverOvershoots) {
         float current, target, maxDelta, expected;
     };
     const std::vector<Case> cases = {
-        {0, 10, 3, 3},    {9, 10, 3, 10},     {10, 0, 3, 7},   {1, 0, 3, 0},
-        {5, 5, 1, 5},     {0, 10, 0, 0},      {0, 10, -2, -2},  // negative step backs away
+        {0, 10, 3, 3},          {9, 10, 3, 10}, {10, 0, 3, 7},   {1, 0, 3, 0},
+        {5, 5, 1, 5},           {0, 10, 0, 0},  {0, 10, -2, -2},  // negative step backs away
         {-4, -10, 2.5f, -6.5f},
     };
     for (const Case& c : cases) {

@@ -1,12 +1,12 @@
 #include "engine/random.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <vector>
+
+#include <climits>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,8 +40,7 @@ TEST(RandomTest, SameSeedSameSequence) {
 // If this fails the generator changed, and every recorded scenario seed means something else.
 TEST(RandomTest, FixedSequenceForSeedOne) {
     Random raw(1);
-    const std::array<std::uint32_t, 4> expectedRaw = {0x650941baU, 0x54d30301U, 0x25d2f321U,
-                                                      0x3fabdca9U};
+    const std::array<std::uint32_t, 4> expectedRaw = {0x650941baU, 0x54d30301U, 0x25d2f321U, 0x3fabdca9U};
     for (std::uint32_t expected : expectedRaw) {
         EXPECT_EQ(raw.nextU32(), expected);
     }
@@ -124,8 +123,7 @@ TEST(RandomTest, FloatRangeIncludesBothEndsAndAcceptsSwappedBounds) {
     struct Case {
         float a, b;
     };
-    const std::vector<Case> cases = {{0.0f, 1.0f}, {-2.0f, 3.0f}, {5.0f, -5.0f}, {0.1f, 1e8f},
-                                     {4.0f, 4.0f}};
+    const std::vector<Case> cases = {{0.0f, 1.0f}, {-2.0f, 3.0f}, {5.0f, -5.0f}, {0.1f, 1e8f}, {4.0f, 4.0f}};
     Random r(8);
     for (const Case& c : cases) {
         const float lo = std::min(c.a, c.b);

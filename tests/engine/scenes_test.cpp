@@ -14,7 +14,8 @@ protected:
             recorder(service, "service");
             e.createObject("Logo");
         });
-        engine.addScene("MainMenu", 1, [this](engine::Engine& e) { recorder(e.createObject("Menu"), "menu"); });
+        engine.addScene("MainMenu", 1,
+                        [this](engine::Engine& e) { recorder(e.createObject("Menu"), "menu"); });
         engine.addScene("AdTest", -1, [](engine::Engine& e) { e.createObject("Buttons"); });
     }
 
@@ -36,7 +37,8 @@ TEST_F(ScenesTest, ALoadTakesEffectAtTheStartOfTheNextFrameAndKeepsMarkedObjects
     frame();
     EXPECT_EQ(engine.activeSceneName(), "MainMenu");
     EXPECT_THAT(rootNames(), ElementsAre("Menu", "Service"));
-    EXPECT_THAT(take(), ElementsAre("menu.create", "menu.enable", "menu.start", "service.update", "menu.update"));
+    EXPECT_THAT(take(),
+                ElementsAre("menu.create", "menu.enable", "menu.start", "service.update", "menu.update"));
 }
 
 TEST_F(ScenesTest, TheOldSceneIsDisabledAndDestroyedBeforeTheNewOneWakes) {
@@ -45,8 +47,8 @@ TEST_F(ScenesTest, TheOldSceneIsDisabledAndDestroyedBeforeTheNewOneWakes) {
     take();
     engine.loadScene("Other");
     frame();
-    EXPECT_THAT(take(), ElementsAre("menu.disable", "menu.destroy", "other.create", "other.enable", "other.start",
-                                    "other.update"));
+    EXPECT_THAT(take(), ElementsAre("menu.disable", "menu.destroy", "other.create", "other.enable",
+                                    "other.start", "other.update"));
 }
 
 TEST_F(ScenesTest, AnAsynchronousLoadRisesTowardNinetyPercentThenIsDone) {

@@ -1,9 +1,9 @@
 #include "engine/transform.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/math.hpp"
 
@@ -21,8 +21,8 @@ constexpr float kTol = 1e-4f;
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs expected ("
-           << expected.x << ", " << expected.y << ", " << expected.z << ")";
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs expected (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ")";
 }
 
 // Same rotation: q and -q are one rotation, so compare by how they move two axes.
@@ -32,13 +32,10 @@ constexpr float kTol = 1e-4f;
     return near(actual * engine::kVectorUp, expected * engine::kVectorUp);
 }
 
-bool finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool inTurnRange(Vector3 e) {
-    return e.x >= 0.0f && e.x < 360.0f && e.y >= 0.0f && e.y < 360.0f && e.z >= 0.0f &&
-           e.z < 360.0f;
+    return e.x >= 0.0f && e.x < 360.0f && e.y >= 0.0f && e.y < 360.0f && e.z >= 0.0f && e.z < 360.0f;
 }
 
 // Angular distance, so 359.9999 and 0 count as equal.
@@ -72,8 +69,7 @@ TEST(EulerTest, AxesFollowTheRotationOrderZThenXThenY) {
         {{0, 180, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "euler " << c.euler.x << "," << c.euler.y << ","
-                                          << c.euler.z);
+        SCOPED_TRACE(::testing::Message() << "euler " << c.euler.x << "," << c.euler.y << "," << c.euler.z);
         Transform t;
         t.setEulerAngles(c.euler);
         EXPECT_TRUE(near(t.right(), c.right));
@@ -84,8 +80,8 @@ TEST(EulerTest, AxesFollowTheRotationOrderZThenXThenY) {
 
 TEST(EulerTest, RoundTripsAwayFromGimbalLock) {
     const std::vector<Vector3> angles = {
-        {0, 0, 0},     {10, 20, 30},  {45, 0, 0},     {0, 45, 0},     {0, 0, 45},
-        {80, 200, 10}, {280, 30, 300}, {300, 359, 1},  {5, 135, 225}, {275, 90, 180},
+        {0, 0, 0},     {10, 20, 30},   {45, 0, 0},      {0, 45, 0},    {0, 0, 45},
+        {80, 200, 10}, {280, 30, 300}, {300, 359, 1},   {5, 135, 225}, {275, 90, 180},
         {30, 270, 90}, {89, 10, 20},   {271, 350, 340},
     };
     for (const Vector3& a : angles) {
@@ -111,12 +107,8 @@ TEST(EulerTest, ReadBackWrapsIntoZeroTo360) {
         Vector3 set, expected;
     };
     const std::vector<Case> cases = {
-        {{0, -90, 0}, {0, 270, 0}},
-        {{0, 370, 0}, {0, 10, 0}},
-        {{-30, 0, 0}, {330, 0, 0}},
-        {{0, 0, -1}, {0, 0, 359}},
-        {{0, 720, 0}, {0, 0, 0}},
-        {{10, -370, 725}, {10, 350, 5}},
+        {{0, -90, 0}, {0, 270, 0}}, {{0, 370, 0}, {0, 10, 0}}, {{-30, 0, 0}, {330, 0, 0}},
+        {{0, 0, -1}, {0, 0, 359}},  {{0, 720, 0}, {0, 0, 0}},  {{10, -370, 725}, {10, 350, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.set.x << "," << c.set.y << "," << c.set.z);

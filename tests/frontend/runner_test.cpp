@@ -1,13 +1,15 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "frontend/runner/runner.hpp"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
 #include "engine/save_store.hpp"
-#include "frontend/runner/runner.hpp"
 #include "frontend/script/parser.hpp"
+
 #include "test_game.hpp"
 
 namespace runnertest {
@@ -22,9 +24,10 @@ struct Outcome {
 
 class RunnerTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("vornhelm-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("vornhelm-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::path save = dir / "save.sqlite3";
 
     void SetUp() override {
@@ -61,7 +64,8 @@ TEST_F(RunnerTest, EachCheckHoldsOrFailsWithAMessage) {
     const Case cases[] = {
         {"expect scene First", "expect scene Second", "expected scene Second, got scene First"},
         {"expect scene F*", "expect scene S?cond", "got scene First"},
-        {"expect value Probe.count = 0", "expect value Probe.count = 1", "expected value Probe.count = 1, got 0"},
+        {"expect value Probe.count = 0", "expect value Probe.count = 1",
+         "expected value Probe.count = 1, got 0"},
         {"expect value Probe.speed = 1.5", "expect value Probe.speed = 1.6", "got 1.5"},
         {"expect value Probe.speed = 1.6 ~ 0.2", "expect value Probe.speed = 2 ~ 0.4", "got 1.5"},
         {"expect value Probe.flag = false", "expect value Probe.flag = on", "got false"},
@@ -75,8 +79,10 @@ TEST_F(RunnerTest, EachCheckHoldsOrFailsWithAMessage) {
         {"expect interactable Probe.panel/Play", "expect interactable Probe.panel/Locked", "got disabled"},
         {"expect disabled Probe.panel/Locked", "expect disabled Probe.panel/1", "got interactable"},
         {"expect fill Probe.panel/Bar = 0.5", "expect fill Probe.panel/Bar = 0.4 ~ 0.05", "got 0.5"},
-        {"expect sprite Probe.panel/Bar = \"bar_*\"", "expect sprite Probe.panel/Bar = \"empty\"", "got \"bar_full\""},
-        {"expect colour Probe.panel/Bar = 1 0.5 0 1", "expect colour Probe.panel/Bar = 1 1 1 1", "got 1 0.5 0 1"},
+        {"expect sprite Probe.panel/Bar = \"bar_*\"", "expect sprite Probe.panel/Bar = \"empty\"",
+         "got \"bar_full\""},
+        {"expect colour Probe.panel/Bar = 1 0.5 0 1", "expect colour Probe.panel/Bar = 1 1 1 1",
+         "got 1 0.5 0 1"},
         {"expect colour Probe.title = 1 1 1 1", "expect colour Probe.title = 0 0 0 1", "got 1 1 1 1"},
         {"expect enabled @Canvas", "expect enabled Probe.panel/Anim", "got not enabled"},
         {"expect notenabled Probe.panel/Anim", "expect notenabled @Canvas", "got enabled"},
@@ -158,7 +164,8 @@ expect value Probe.count = 0
 }
 
 TEST_F(RunnerTest, AnErrorInAnOperationIsCountedAndTheRunGoesOn) {
-    const Outcome o = run("start\ncall Probe.Fail\nexpect errors 1\nexpect log \"ERROR: Probe.Fail: probe failed*\" = 1\n");
+    const Outcome o =
+        run("start\ncall Probe.Fail\nexpect errors 1\nexpect log \"ERROR: Probe.Fail: probe failed*\" = 1\n");
     EXPECT_EQ(o.status, 0) << o.err;
 }
 
@@ -248,7 +255,8 @@ expect store gems = "40"
 }
 
 TEST_F(RunnerTest, StartingADeveloperSceneByName) {
-    const Outcome o = run("start Dev\nexpect scene Dev\nexpect value Probe.count = 0\nrestart\nexpect scene Dev\n");
+    const Outcome o =
+        run("start Dev\nexpect scene Dev\nexpect value Probe.count = 0\nrestart\nexpect scene Dev\n");
     EXPECT_EQ(o.status, 0) << o.err;
 }
 
@@ -264,7 +272,8 @@ TEST_F(RunnerTest, MalformedLinesStopTheRun) {
         {"start\nexpect value Nobody.count = 1\n", "t.scn:2: no class named Nobody"},
         {"start\nexpect value Probe.nothing = 1\n", "t.scn:2: Probe has no field named nothing"},
         {"start\nexpect value Probe.count = \"x\"\n", "t.scn:2: Probe.count is an integer"},
-        {"start\nexpect active Probe.items[3]\n", "t.scn:2: Probe.items[3] is outside the array, which has 3 entries"},
+        {"start\nexpect active Probe.items[3]\n",
+         "t.scn:2: Probe.items[3] is outside the array, which has 3 entries"},
         {"start\nexpect active Probe.missing\n", "t.scn:2: Probe.missing holds no object"},
         {"start\nexpect active Probe.panel/99\n", "t.scn:2: Panel has no child 99"},
         {"start\nexpect active Probe.panel/Nope\n", "t.scn:2: Panel has no child named Nope"},
@@ -291,8 +300,9 @@ TEST_F(RunnerTest, MalformedLinesStopTheRun) {
 }
 
 TEST_F(RunnerTest, StaticFieldsNeedNoLiveInstance) {
-    const Outcome o = run("expect value Probe.visits = 0\nstart\nexpect value Probe.visits = 1\nset Probe.visits 5\n"
-                          "restart\nexpect value Probe.visits = 1\n");
+    const Outcome o =
+        run("expect value Probe.visits = 0\nstart\nexpect value Probe.visits = 1\nset Probe.visits 5\n"
+            "restart\nexpect value Probe.visits = 1\n");
     EXPECT_EQ(o.status, 0) << o.err;
 }
 

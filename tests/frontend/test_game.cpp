@@ -78,7 +78,9 @@ void buildFirst(engine::Engine& e) {
     bar.color = {1, 0.5f, 0, 1};
     e.createObject("Anim", &panel).addComponent<engine::Animator>().setEnabled(false);
 
-    for (int i = 0; i < 3; ++i) probe.items.push_back(engine::Ref<engine::Object>(e.createObject("Item" + std::to_string(i), &panel)));
+    for (int i = 0; i < 3; ++i)
+        probe.items.push_back(
+            engine::Ref<engine::Object>(e.createObject("Item" + std::to_string(i), &panel)));
 
     auto& kept = e.createObject("Services");
     kept.keepOnLoad();
