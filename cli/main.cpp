@@ -15,6 +15,7 @@
 #include "engine/save_store.hpp"
 #include "scenes/install.hpp"
 #include "frontend/game.hpp"
+#include "frontend/play.hpp"
 #include "frontend/runner/runner.hpp"
 #include "frontend/script/parser.hpp"
 
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
     bool noColor = false;
     auto* play = app.add_subcommand("play", "Play the game in this terminal");
     play->add_option("--save", playSave, "Use this save file instead of the player's own");
-    play->add_option("--seed", seed, "Seed the game's random numbers");
+    auto* seedOption = play->add_option("--seed", seed, "Seed the game's random numbers (default: a fresh seed)");
     play->add_flag("--no-color", noColor, "Draw without colours (NO_COLOR is honoured too)");
     play->add_option("--scene", scene, "Open this scene first (AdTest: the developer ad screen)");
 
@@ -108,9 +109,12 @@ int main(int argc, char** argv) {
 
     try {
         if (*run) return runScript(file, savePath, json);
-        std::cerr << "vornhelm: the terminal front end is not built yet; 'vornhelm run FILE' plays scenario "
-                     "scripts\n";
-        return 1;
+        frontend::PlayOptions options;
+        options.savePath = playSave;
+        if (seedOption->count() > 0) options.seed = seed;
+        options.noColor = noColor;
+        if (!scene.empty()) options.scene = scene;
+        return frontend::play(vornhelm(), options);
     } catch (const engine::SaveError& e) {
         std::cerr << e.what() << "\n";
         return 2;

@@ -30,6 +30,8 @@ void Session::start(const std::optional<std::string>& scene) {
     platform_ = std::make_unique<platform::Platform>();
     platform_->device = device_;
     if (game_.install) game_.install(*engine_, *platform_);
+    platform_->setAutomaticAds(automaticAds_);
+    platform_->setSeparateCallbackThread(adCallbackThread_);
     startScene_ = scene;
     if (scene) {
         engine_->startScene(*scene);
@@ -46,6 +48,13 @@ void Session::stop() {
     playedBefore_.insert(playedBefore_.end(), played.begin(), played.end());
     const auto& opened = engine_->app().openedLinks();
     openedBefore_.insert(openedBefore_.end(), opened.begin(), opened.end());
+    // Toasts still on their way to the screen count as shown.
+    platform_->android.waitIdle();
+    const auto calls = platform_->calls.lines();
+    callsBefore_.insert(callsBefore_.end(), calls.begin(), calls.end());
+    for (const auto& toast : platform_->android.toasts()) toastsBefore_.push_back(toast.text);
+    const auto shared = platform_->android.sharedTexts();
+    sharedBefore_.insert(sharedBefore_.end(), shared.begin(), shared.end());
     // The platform first: its network threads post into the engine until they stop.
     platform_.reset();
     engine_.reset();
@@ -92,6 +101,43 @@ std::vector<std::string> Session::openedLinks() const {
     if (running()) {
         const auto& opened = engine_->app().openedLinks();
         all.insert(all.end(), opened.begin(), opened.end());
+    }
+    return all;
+}
+
+void Session::setAutomaticAds(std::optional<platform::AutoAds> mode) {
+    automaticAds_ = mode;
+    if (running()) platform_->setAutomaticAds(mode);
+}
+
+void Session::setAdCallbackThread(bool on) {
+    adCallbackThread_ = on;
+    if (running()) platform_->setSeparateCallbackThread(on);
+}
+
+std::vector<std::string> Session::adNetworkCalls() const {
+    std::vector<std::string> all = callsBefore_;
+    if (running()) {
+        const auto calls = platform_->calls.lines();
+        all.insert(all.end(), calls.begin(), calls.end());
+    }
+    return all;
+}
+
+std::vector<std::string> Session::toasts() const {
+    std::vector<std::string> all = toastsBefore_;
+    if (running()) {
+        platform_->android.waitIdle();
+        for (const auto& toast : platform_->android.toasts()) all.push_back(toast.text);
+    }
+    return all;
+}
+
+std::vector<std::string> Session::sharedTexts() const {
+    std::vector<std::string> all = sharedBefore_;
+    if (running()) {
+        const auto shared = platform_->android.sharedTexts();
+        all.insert(all.end(), shared.begin(), shared.end());
     }
     return all;
 }

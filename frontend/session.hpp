@@ -45,6 +45,10 @@ public:
     void setDevice(platform::Device device) { device_ = device; }
     // The platform of the run in progress; only while running().
     [[nodiscard]] platform::Platform& platform() const { return *platform_; }
+    // How the ad networks of this and later runs answer: automatic with these timings,
+    // or only when told (nothing); and whether their callbacks come from a separate thread.
+    void setAutomaticAds(std::optional<platform::AutoAds> mode);
+    void setAdCallbackThread(bool on);
 
     // Everything logged since the session began, across restarts.
     [[nodiscard]] const std::vector<std::string>& logLines() const { return log_; }
@@ -53,6 +57,13 @@ public:
     [[nodiscard]] std::int64_t plays(const std::string& clip) const;
     [[nodiscard]] std::int64_t linksOpened() const;
     [[nodiscard]] std::vector<std::string> openedLinks() const;
+    // Calls into the ad networks, toasts shown and texts shared since the session began.
+    [[nodiscard]] std::vector<std::string> adNetworkCalls() const;
+    [[nodiscard]] std::vector<std::string> toasts() const;
+    [[nodiscard]] std::vector<std::string> sharedTexts() const;
+    // How many of toasts() a script has checked so far.
+    [[nodiscard]] std::size_t toastsChecked() const { return toastsChecked_; }
+    void setToastsChecked(std::size_t n) { toastsChecked_ = n; }
 
 private:
     void stop();
@@ -72,6 +83,12 @@ private:
     std::int64_t errorsBefore_ = 0;
     std::vector<std::string> playedBefore_;
     std::vector<std::string> openedBefore_;
+    std::vector<std::string> callsBefore_;
+    std::vector<std::string> toastsBefore_;
+    std::vector<std::string> sharedBefore_;
+    std::size_t toastsChecked_ = 0;
+    std::optional<platform::AutoAds> automaticAds_;
+    bool adCallbackThread_ = false;
 };
 
 }  // namespace frontend

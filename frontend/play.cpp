@@ -1,0 +1,142 @@
+#include "frontend/play.hpp"
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+#include "engine/save_store.hpp"
+#include "frontend/terminal/curses_display.hpp"
+#include "frontend/terminal/signals.hpp"
+#include "frontend/terminal/user_files.hpp"
+
+namespace frontend {
+
+// [SECTION] Pacing
+
+void RealTimePacer::wait() {
+    using Clock = std::chrono::steady_clock;
+    const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    const double frame = 1 / kFramesPerSecond;
+    if (next_ < 0 || now > next_ + frame) next_ = now;
+    next_ += frame;
+    std::this_thread::sleep_until(Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(next_))));
+}
+
+// [SECTION] The loop
+
+PlayLoop::PlayLoop(Session& session, view::Display& display, view::Ui& ui)
+    : session_(session), display_(display), ui_(ui) {}
+
+void PlayLoop::forwardLog() {
+    const auto& lines = session_.logLines();
+    if (logSink_) {
+        for (; logForwarded_ < lines.size(); ++logForwarded_) logSink_(lines[logForwarded_]);
+    }
+    logForwarded_ = lines.size();
+}
+
+bool PlayLoop::step() {
+    engine::Engine& engine = session_.engine();
+    const double now = engine.clock().realSeconds();
+    if (!started_) {
+        started_ = true;
+        forwardLog();
+        ui_.resize(display_.width(), display_.height());
+        ui_.refresh(engine, now);
+    }
+    events_.clear();
+    display_.poll(events_);
+    for (const view::InputEvent& e : events_) ui_.handle(engine, e, now);
+    ui_.beforeFrame(engine, now);
+    engine.frame();
+    forwardLog();
+    const double after = engine.clock().realSeconds();
+    ui_.refresh(engine, after);
+    display_.present(ui_.frame(after));
+    return !engine.app().quitRequested();
+}
+
+std::int64_t PlayLoop::run(FramePacer& pacer, const std::function<bool()>& shouldStop) {
+    std::int64_t frames = 0;
+    while (!(shouldStop && shouldStop())) {
+        ++frames;
+        if (!step()) break;
+        pacer.wait();
+    }
+    return frames;
+}
+
+// [SECTION] The terminal program
+
+namespace {
+
+bool noColorAsked(bool flag) {
+    // NO_COLOR: present and not empty.
+    const char* env = std::getenv("NO_COLOR");
+    return flag || (env && *env);
+}
+
+}  // namespace
+
+int play(const Game& game, const PlayOptions& options) {
+    std::setlocale(LC_ALL, "");
+    const view::Glyphs glyphs = terminal::localeIsUtf8() ? view::Glyphs::Unicode : view::Glyphs::Ascii;
+
+    terminal::LogFile log(terminal::stateFolder() / "vornhelm.log");
+    log.write("PLAY: start");
+
+    const std::filesystem::path keysPath = terminal::configFolder().empty()
+                                               ? std::filesystem::path()
+                                               : terminal::configFolder() / "keys.conf";
+    view::UiOptions uiOptions;
+    uiOptions.glyphs = glyphs;
+    uiOptions.keysFile = keysPath.string();
+    std::vector<std::string> keyErrors;
+    std::string readError;
+    if (auto text = terminal::readKeysFile(keysPath, readError)) {
+        view::LoadedBindings loaded = view::parseBindings(*text, keysPath.filename().string());
+        uiOptions.bindings = loaded.bindings;
+        keyErrors = std::move(loaded.errors);
+    }
+    if (!readError.empty()) keyErrors.push_back(readError);
+
+    // The save and the first scene before the terminal is touched: a damaged save or an
+    // unknown scene stops here with its message on a normal terminal.
+    engine::SystemClock clock;
+    Session session(game, clock, options.savePath.empty() ? engine::defaultSavePath() : options.savePath);
+    session.setSeed(options.seed ? *options.seed : std::random_device{}());
+    session.start(options.scene);
+
+    view::Ui ui(uiOptions);
+    for (const std::string& e : keyErrors) log.write("KEYS: " + e);
+    if (!keyErrors.empty()) {
+        std::string text;
+        for (const std::string& e : keyErrors) text += e + "\n";
+        ui.notices().message("Key bindings", text + "The default keys are used.");
+    }
+    if (!log.open()) ui.notices().toast(log.error());
+
+    {
+        terminal::CursesDisplay display(!noColorAsked(options.noColor));
+        terminal::installSignalHandlers();
+        PlayLoop loop(session, display, ui);
+        loop.setLogSink([&log](const std::string& line) { log.write(line); });
+        RealTimePacer pacer;
+        loop.run(pacer, [] { return terminal::stopRequested(); });
+        // The display goes first: the terminal is back before the save is written, so an
+        // error writing it is read on a normal screen.
+    }
+    terminal::removeSignalHandlers();
+    if (terminal::stopRequested()) log.write("PLAY: quit by a signal");
+    // The loop forwarded every line up to here; the quit's own (the save's last write) follow.
+    const std::size_t seen = session.logLines().size();
+    session.quit();
+    for (std::size_t i = seen; i < session.logLines().size(); ++i) log.write(session.logLines()[i]);
+    log.write("PLAY: end");
+    return 0;
+}
+
+}  // namespace frontend

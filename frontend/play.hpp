@@ -1,0 +1,97 @@
+// `vornhelm play`: the game in real time on a display. PlayLoop is one frame after another
+// of the same steps whatever the display: the player's input, the engine's frame, the
+// picture. The terminal program (play()) runs it on the system clock at 60 frames a
+// second against the terminal; tests run it against the null display on a virtual clock.
+//
+// The order inside a frame, and why:
+//   1. the display's events go to the Ui, which acts on the widgets at once, as the
+//      runner's steps do between frames (so a script and a player do the same thing);
+//   2. the mission view gets its keys (before the frame that moves the player);
+//   3. the engine's frame;
+//   4. new log lines go to the log sink (a file in play, never the screen);
+//   5. the Ui reads the scene the frame left and the display shows it.
+// The loop stops when the game asks to quit or when shouldStop() says so (a quit signal);
+// the caller then quits the session in order, which writes the save.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/game.hpp"
+#include "frontend/session.hpp"
+#include "frontend/view/display.hpp"
+#include "frontend/view/ui.hpp"
+
+namespace frontend {
+
+struct PlayOptions {
+    std::filesystem::path savePath;  // empty: engine::defaultSavePath()
+    std::optional<std::uint64_t> seed;
+    bool noColor = false;
+    std::optional<std::string> scene;
+};
+
+// Waits until the next frame is due.
+class FramePacer {
+public:
+    virtual ~FramePacer() = default;
+    virtual void wait() = 0;
+};
+
+// Sleeps to the next 60th of a second. A frame that overran starts the count afresh rather
+// than rushing frames to catch up.
+class RealTimePacer final : public FramePacer {
+public:
+    static constexpr double kFramesPerSecond = 60;
+    void wait() override;
+
+private:
+    double next_ = -1;
+};
+
+// Moves a virtual clock by one frame: the same loop, as fast as the machine goes.
+class VirtualPacer final : public FramePacer {
+public:
+    explicit VirtualPacer(engine::VirtualClock& clock, double seconds = 1.0 / 60) : clock_(clock), step_(seconds) {}
+    void wait() override { clock_.advance(step_); }
+
+private:
+    engine::VirtualClock& clock_;
+    double step_;
+};
+
+class PlayLoop {
+public:
+    // The session must be running.
+    PlayLoop(Session& session, view::Display& display, view::Ui& ui);
+
+    // Where new log lines go, once a frame.
+    void setLogSink(std::function<void(const std::string&)> sink) { logSink_ = std::move(sink); }
+
+    // One frame. False once the game has asked to quit.
+    bool step();
+    // Frames until the game quits or shouldStop() is true; returns the frames run.
+    std::int64_t run(FramePacer& pacer, const std::function<bool()>& shouldStop);
+
+private:
+    void forwardLog();
+
+    Session& session_;
+    view::Display& display_;
+    view::Ui& ui_;
+    std::function<void(const std::string&)> logSink_;
+    std::size_t logForwarded_ = 0;
+    std::vector<view::InputEvent> events_;
+    bool started_ = false;
+};
+
+// The terminal program: the save and the first scene first (a damaged save throws
+// engine::SaveError before the terminal is touched), then the terminal until the game or
+// a signal quits; the save is written on the way out. Returns the exit status.
+int play(const Game& game, const PlayOptions& options);
+
+}  // namespace frontend

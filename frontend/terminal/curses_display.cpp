@@ -1,0 +1,225 @@
+#include "frontend/terminal/curses_display.hpp"
+
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+
+#include "frontend/terminal/signals.hpp"
+
+namespace terminal {
+
+namespace {
+
+// Any-motion mouse reports, so the mouse can aim in a mission and hover over a pad;
+// ncurses itself asks only for presses and releases.
+constexpr const char* kMotionOn = "\033[?1003h";
+constexpr const char* kMouseOff = "\033[?1003l\033[?1002l\033[?1000l\033[?1006l";
+
+std::string capability(const char* name) {
+    char* value = tigetstr(const_cast<char*>(name));
+    if (!value || value == reinterpret_cast<char*>(-1)) return {};
+    return value;
+}
+
+view::InputEvent keyEvent(view::KeyCode code) { return view::InputEvent::of(code); }
+
+bool translateKey(int code, view::InputEvent& out) {
+    using view::KeyCode;
+    switch (code) {
+        case KEY_UP: out = keyEvent(KeyCode::Up); return true;
+        case KEY_DOWN: out = keyEvent(KeyCode::Down); return true;
+        case KEY_LEFT: out = keyEvent(KeyCode::Left); return true;
+        case KEY_RIGHT: out = keyEvent(KeyCode::Right); return true;
+        case KEY_BTAB: out = keyEvent(KeyCode::BackTab); return true;
+        case KEY_ENTER: out = keyEvent(KeyCode::Enter); return true;
+        case KEY_BACKSPACE: out = keyEvent(KeyCode::Backspace); return true;
+        case KEY_DC: out = keyEvent(KeyCode::Delete); return true;
+        case KEY_HOME: out = keyEvent(KeyCode::Home); return true;
+        case KEY_END: out = keyEvent(KeyCode::End); return true;
+        case KEY_PPAGE: out = keyEvent(KeyCode::PageUp); return true;
+        case KEY_NPAGE: out = keyEvent(KeyCode::PageDown); return true;
+        default: break;
+    }
+    if (code >= KEY_F(1) && code <= KEY_F(12)) {
+        out = keyEvent(static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (code - KEY_F(1))));
+        return true;
+    }
+    return false;
+}
+
+view::InputEvent translateChar(wint_t ch) {
+    using view::KeyCode;
+    switch (ch) {
+        case 27: return keyEvent(KeyCode::Escape);
+        case '\r':
+        case '\n': return keyEvent(KeyCode::Enter);
+        case '\t': return keyEvent(KeyCode::Tab);
+        case 8:
+        case 127: return keyEvent(KeyCode::Backspace);
+        default: return view::InputEvent::character(static_cast<char32_t>(ch));
+    }
+}
+
+bool translateMouse(const MEVENT& m, view::InputEvent& out) {
+    using view::MouseKind;
+    MouseKind kind;
+    const mmask_t s = m.bstate;
+    if (s & BUTTON1_PRESSED) {
+        kind = MouseKind::Press;
+    } else if (s & BUTTON1_RELEASED) {
+        kind = MouseKind::Release;
+    } else if (s & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED)) {
+        kind = MouseKind::Click;
+    } else if (s & BUTTON4_PRESSED) {
+        kind = MouseKind::WheelUp;
+#ifdef BUTTON5_PRESSED
+    } else if (s & BUTTON5_PRESSED) {
+        kind = MouseKind::WheelDown;
+#endif
+    } else if (s & REPORT_MOUSE_POSITION) {
+        kind = MouseKind::Move;
+    } else {
+        return false;
+    }
+    out = view::InputEvent::pointer(kind, m.x, m.y);
+    return true;
+}
+
+attr_t attributesOf(std::uint8_t attrs) {
+    attr_t a = A_NORMAL;
+    if (attrs & view::attr::kBold) a |= A_BOLD;
+    if (attrs & view::attr::kDim) a |= A_DIM;
+    if (attrs & view::attr::kReverse) a |= A_REVERSE;
+    if (attrs & view::attr::kUnderline) a |= A_UNDERLINE;
+    return a;
+}
+
+}  // namespace
+
+bool localeIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+struct CursesDisplay::State {
+    SCREEN* screen = nullptr;
+    termios saved{};
+    bool colors = false;
+    bool motion = false;
+    view::CellBuffer shown;  // what the terminal shows now
+    bool repaintAll = true;
+};
+
+CursesDisplay::CursesDisplay(bool colors) : state_(std::make_unique<State>()) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        throw std::runtime_error("'vornhelm play' needs a terminal (its input or output is redirected)");
+    }
+    tcgetattr(STDIN_FILENO, &state_->saved);
+    state_->screen = newterm(nullptr, stdout, stdin);
+    if (!state_->screen) {
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("cannot draw on this terminal (TERM=") + (term ? term : "unset") +
+                                 "); try TERM=xterm-256color");
+    }
+    set_term(state_->screen);
+    set_escdelay(kEscapeDelayMs);
+    cbreak();  // Ctrl-C still raises SIGINT, which quits in order
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    leaveok(stdscr, TRUE);
+    curs_set(0);
+    if (colors && has_colors()) {
+        start_color();
+        use_default_colors();
+        for (short ink = 1; ink <= 8; ++ink) init_pair(ink, static_cast<short>(COLOR_BLACK + ink - 1), -1);
+        state_->colors = true;
+    }
+    mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+    mouseinterval(0);
+    refresh();
+    if (has_mouse()) {
+        std::fputs(kMotionOn, stdout);
+        std::fflush(stdout);
+        state_->motion = true;
+    }
+    std::string reset = std::string(kMouseOff) + capability("sgr0") + capability("cnorm") + capability("rmcup");
+    setEmergencyReset(reset, state_->saved);
+}
+
+CursesDisplay::~CursesDisplay() {
+    clearEmergencyReset();
+    if (state_->motion) {
+        std::fputs(kMouseOff, stdout);
+        std::fflush(stdout);
+    }
+    endwin();
+    delscreen(state_->screen);
+    tcsetattr(STDIN_FILENO, TCSANOW, &state_->saved);
+}
+
+bool CursesDisplay::colors() const { return state_->colors; }
+
+int CursesDisplay::width() const { return getmaxx(stdscr); }
+
+int CursesDisplay::height() const { return getmaxy(stdscr); }
+
+void CursesDisplay::poll(std::vector<view::InputEvent>& events) {
+    for (;;) {
+        wint_t ch = 0;
+        const int kind = get_wch(&ch);
+        if (kind == ERR) return;
+        view::InputEvent event;
+        if (kind == KEY_CODE_YES) {
+            if (ch == KEY_RESIZE) {
+                state_->repaintAll = true;
+                events.push_back(view::InputEvent::resize(width(), height()));
+            } else if (ch == KEY_MOUSE) {
+                MEVENT m{};
+                if (getmouse(&m) == OK && translateMouse(m, event)) events.push_back(event);
+            } else if (translateKey(static_cast<int>(ch), event)) {
+                events.push_back(event);
+            }
+            continue;
+        }
+        events.push_back(translateChar(ch));
+    }
+}
+
+void CursesDisplay::present(const view::CellBuffer& frame) {
+    State& s = *state_;
+    if (s.shown.width() != frame.width() || s.shown.height() != frame.height() || s.repaintAll) {
+        clearok(curscr, TRUE);
+        s.repaintAll = true;
+    }
+    const int w = std::min(frame.width(), width()), h = std::min(frame.height(), height());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const view::Cell& c = frame.at(x, y);
+            if (c.glyph == view::kWideTail || (!s.repaintAll && c == s.shown.at(x, y))) continue;
+            const wchar_t text[2] = {static_cast<wchar_t>(c.glyph), L'\0'};
+            const short pair = s.colors ? static_cast<short>(c.style.ink) : 0;
+            cchar_t cell;
+            setcchar(&cell, text, attributesOf(c.style.attrs), pair, nullptr);
+            mvadd_wch(y, x, &cell);
+        }
+    }
+    s.shown = frame;
+    s.repaintAll = false;
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+}  // namespace terminal

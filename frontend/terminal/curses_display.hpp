@@ -1,0 +1,46 @@
+// The terminal display: the front end's picture drawn with ncursesw, and the keyboard and
+// mouse read from it. Taking the terminal over and giving it back are this object's
+// construction and destruction, so an exception unwinding through the play loop gives the
+// terminal back too; signals.hpp covers the crashes that do not unwind.
+//
+// Manners: the caller sets the locale first (setlocale(LC_ALL, "")), and draws ASCII when
+// localeIsUtf8() is false; Escape is told from the start of a key sequence after 25 ms;
+// input is read without waiting, all of it once a frame; a new size arrives as a Resize
+// event; only the cells that changed since the last frame are sent.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "frontend/view/display.hpp"
+
+namespace terminal {
+
+// The locale's character set is UTF-8.
+bool localeIsUtf8();
+
+class CursesDisplay final : public view::Display {
+public:
+    static constexpr int kEscapeDelayMs = 25;
+
+    // Throws std::runtime_error, leaving the terminal alone, when standard input or output
+    // is not a terminal or the terminal type is unknown.
+    explicit CursesDisplay(bool colors);
+    ~CursesDisplay() override;
+    CursesDisplay(const CursesDisplay&) = delete;
+    CursesDisplay& operator=(const CursesDisplay&) = delete;
+
+    [[nodiscard]] int width() const override;
+    [[nodiscard]] int height() const override;
+    void poll(std::vector<view::InputEvent>& events) override;
+    void present(const view::CellBuffer& frame) override;
+
+    // Colours are used: asked for, and the terminal has them.
+    [[nodiscard]] bool colors() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace terminal

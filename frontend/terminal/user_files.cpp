@@ -1,0 +1,83 @@
+#include "frontend/terminal/user_files.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace terminal {
+
+namespace {
+
+std::filesystem::path xdgFolder(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    if (value && *value && std::filesystem::path(value).is_absolute()) return std::filesystem::path(value) / "vornhelm";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::filesystem::path(home) / fallback / "vornhelm";
+    return {};
+}
+
+}  // namespace
+
+std::filesystem::path configFolder() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
+
+std::filesystem::path stateFolder() { return xdgFolder("XDG_STATE_HOME", ".local/state"); }
+
+std::optional<std::string> readKeysFile(const std::filesystem::path& path, std::string& error) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+LogFile::LogFile(const std::filesystem::path& path) : path_(path) {
+    if (path.empty()) {
+        error_ = "no folder for the log (neither XDG_STATE_HOME nor HOME is set)";
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > kRotateBytes) {
+        std::filesystem::rename(path, path.string() + ".1", ec);
+    }
+    file_ = std::fopen(path.c_str(), "a");
+    if (!file_) error_ = "cannot write the log " + path.string() + ": " + std::strerror(errno);
+}
+
+LogFile::~LogFile() {
+    if (file_) std::fclose(file_);
+}
+
+void LogFile::write(const std::string& line) {
+    if (!file_) return;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    std::string safe;
+    safe.reserve(line.size());
+    for (char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            safe += escaped;
+        } else {
+            safe += c;
+        }
+    }
+    std::fprintf(file_, "%s %s\n", stamp, safe.c_str());
+    // A crash must not lose the lines that explain it.
+    std::fflush(file_);
+}
+
+}  // namespace terminal

@@ -1,0 +1,254 @@
+#include "frontend/view/painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "frontend/view/safe_text.hpp"
+
+namespace view {
+
+namespace {
+
+char32_t shade(Glyphs g) { return g == Glyphs::Ascii ? U'.' : U'\u2591'; }
+char32_t full(Glyphs g) { return g == Glyphs::Ascii ? U'#' : U'\u2588'; }
+char32_t empty(Glyphs g) { return g == Glyphs::Ascii ? U'-' : U'\u2591'; }
+
+int middleRow(const CellRect& r) { return r.y + (r.height - 1) / 2; }
+
+// A row of filled and empty glyphs; the count filled is rounded so a bar that is not
+// empty never shows as empty.
+void bar(CellBuffer& out, int x, int y, int width, float fill, Style style, Glyphs g) {
+    int filled = static_cast<int>(std::lround(std::clamp(fill, 0.0f, 1.0f) * static_cast<float>(width)));
+    if (fill > 0 && filled == 0) filled = 1;
+    for (int i = 0; i < width; ++i) out.put(x + i, y, i < filled ? full(g) : empty(g), style);
+}
+
+std::u32string centred(std::u32string_view text, int width) {
+    const int w = textWidth(text);
+    if (w >= width) return std::u32string(text);
+    std::u32string out(static_cast<std::size_t>((width - w) / 2), U' ');
+    out += text;
+    out.append(static_cast<std::size_t>(width - textWidth(out)), U' ');
+    return out;
+}
+
+std::u32string captionOf(const Element& e, Glyphs g) {
+    std::u32string s = safeText(e.caption, g);
+    if (!e.detail.empty()) {
+        s += U' ';
+        s += safeText(e.detail, g);
+    }
+    return s;
+}
+
+Style widgetStyle(const Element& e, bool focused, bool pressed) {
+    Style s;
+    if (!e.enabled) s.attrs |= attr::kDim;
+    if (focused || pressed) s.attrs |= attr::kReverse;
+    if (focused) s.attrs |= attr::kBold;
+    return s;
+}
+
+void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle& ps, CellBuffer& out) {
+    const Style s = widgetStyle(e, focused, pressed);
+    const CellRect& r = e.rect;
+    out.fill(r, U' ', Style{});
+    const int y = middleRow(r);
+    const std::u32string caption = captionOf(e, ps.glyphs);
+    if (r.width < 3) {
+        out.write(r.x, y, fitWidth(caption, r.width, ps.glyphs), s, r.width);
+        return;
+    }
+    const char32_t open = focused ? U'>' : U'[';
+    const char32_t close = focused ? U'<' : U']';
+    // Disabled: the caption between dashes, so it reads "cannot be pressed" without colour.
+    const char32_t pad = e.enabled ? U' ' : U'-';
+    std::u32string inner = fitWidth(caption, std::max(0, r.width - 4), ps.glyphs);
+    if (r.width - 2 >= textWidth(inner) + 2) inner = pad + inner + pad;
+    std::u32string line;
+    line += open;
+    line += centred(inner, r.width - 2);
+    line += close;
+    out.write(r.x, y, line, s, r.width);
+}
+
+std::u32string marker(bool focused) { return focused ? U">" : U" "; }
+
+void paintToggle(const Element& e, bool focused, const PaintStyle& ps, CellBuffer& out) {
+    const Style s = widgetStyle(e, focused, false);
+    out.fill(e.rect, U' ', Style{});
+    std::u32string line = marker(focused);
+    line += e.on ? U"[x] " : U"[ ] ";
+    std::u32string caption = captionOf(e, ps.glyphs);
+    line += e.enabled ? caption : U"-" + caption + U"-";
+    out.write(e.rect.x, middleRow(e.rect), fitWidth(line, e.rect.width, ps.glyphs), s, e.rect.width);
+}
+
+std::u32string sliderPrefix(const Element& e, Glyphs g, bool focused) {
+    std::u32string prefix = marker(focused) + safeText(e.caption, g);
+    if (!e.enabled) prefix = marker(focused) + U"-" + safeText(e.caption, g) + U"-";
+    return prefix + U" [";
+}
+
+std::u32string sliderValue(const Element& e) {
+    char value[16];
+    std::snprintf(value, sizeof value, "] %3d%%", static_cast<int>(std::lround(e.fill * 100)));
+    return safeText(value, Glyphs::Ascii);
+}
+
+void paintSlider(const Element& e, bool focused, const PaintStyle& ps, CellBuffer& out) {
+    const Style s = widgetStyle(e, focused, false);
+    out.fill(e.rect, U' ', Style{});
+    const int y = middleRow(e.rect);
+    const CellRect track = sliderTrack(e, ps.glyphs);
+    std::u32string prefix = sliderPrefix(e, ps.glyphs, focused);
+    out.write(e.rect.x, y, fitWidth(prefix, track.x - e.rect.x, ps.glyphs), s, track.x - e.rect.x);
+    Style barStyle = s;
+    barStyle.ink = ps.colors ? Ink::Cyan : Ink::Default;
+    bar(out, track.x, y, track.width, e.fill, barStyle, ps.glyphs);
+    out.write(track.right(), y, sliderValue(e), s, e.rect.right() - track.right());
+}
+
+void paintField(const Element& e, bool focused, bool editing, std::string_view typed, const PaintStyle& ps,
+                CellBuffer& out) {
+    const Style s = widgetStyle(e, focused && !editing, false);
+    out.fill(e.rect, U' ', Style{});
+    const int y = middleRow(e.rect);
+    std::u32string prefix = marker(focused) + safeText(e.caption, ps.glyphs) + U": [";
+    if (!e.enabled) prefix = marker(focused) + U"-" + safeText(e.caption, ps.glyphs) + U"-: [";
+    const int boxEnd = e.rect.right() - 1;
+    int x = e.rect.x + out.write(e.rect.x, y, prefix, s, e.rect.width - 2);
+    // Text from the player: only ever drawn through safeText.
+    std::u32string shown = safeText(editing ? typed : std::string_view(e.detail), ps.glyphs);
+    const int room = std::max(0, boxEnd - x - (editing ? 1 : 0));
+    // While typing, the end of a long text is what matters; otherwise its start.
+    while (editing && textWidth(shown) > room && !shown.empty()) shown.erase(shown.begin());
+    if (!editing) shown = fitWidth(shown, room, ps.glyphs);
+    Style text = s;
+    text.attrs |= attr::kUnderline;
+    x += out.write(x, y, shown, text, room);
+    if (editing && x < boxEnd) {
+        out.put(x, y, U' ', Style{Ink::Default, static_cast<std::uint8_t>(attr::kReverse)});
+        ++x;
+    }
+    for (; x < boxEnd; ++x) out.put(x, y, ps.glyphs == Glyphs::Ascii ? U'_' : U'\u2581', s);
+    out.put(boxEnd, y, U']', s);
+}
+
+void paintText(const Element& e, const PaintStyle& ps, CellBuffer& out) {
+    Style s{inkOf(e.color, ps.colors), static_cast<std::uint8_t>(e.bold ? attr::kBold : 0)};
+    const std::vector<std::u32string> lines = wrap(safeLines(e.caption, ps.glyphs), e.rect.width);
+    const int rows = std::min(static_cast<int>(lines.size()), e.rect.height);
+    for (int i = 0; i < rows; ++i) {
+        std::u32string line = lines[static_cast<std::size_t>(i)];
+        // Text that does not fit ends in an ellipsis rather than stopping mid-sentence.
+        if (i == rows - 1 && rows < static_cast<int>(lines.size())) {
+            // Two extra columns force fitWidth to cut, which ends the line in an ellipsis.
+            line = fitWidth(line + U"  ", std::min(e.rect.width, textWidth(line) + 1), ps.glyphs);
+        }
+        out.write(e.rect.x, e.rect.y + i, line, s, e.rect.width);
+    }
+}
+
+void paintPanel(const Element& e, const PaintStyle& ps, CellBuffer& out) {
+    out.fill(e.rect, U' ', Style{});
+    if (e.rect.width < 3 || e.rect.height < 3) return;
+    out.frame(e.rect, Style{inkOf(e.color, ps.colors), 0}, ps.glyphs);
+    if (e.caption.empty() || e.rect.width < 7) return;
+    const std::u32string title = U" " + fitWidth(safeText(e.caption, ps.glyphs), e.rect.width - 6, ps.glyphs) + U" ";
+    out.write(e.rect.x + 2, e.rect.y, title, Style{Ink::Default, attr::kBold}, e.rect.width - 4);
+}
+
+void paintPicture(const Element& e, const PaintStyle& ps, CellBuffer& out) {
+    const Style s{inkOf(e.color, ps.colors), 0};
+    out.fill(e.rect, shade(ps.glyphs), s);
+    if (e.rect.width < 3 || e.caption.empty()) return;
+    const std::u32string hint = fitWidth(safeText(e.caption, ps.glyphs), e.rect.width - 2, ps.glyphs);
+    const int x = e.rect.x + (e.rect.width - textWidth(hint)) / 2;
+    out.write(x, middleRow(e.rect), hint, Style{Ink::Default, attr::kDim}, e.rect.width);
+}
+
+void paintBar(const Element& e, const PaintStyle& ps, CellBuffer& out) {
+    Style s{inkOf(e.color, ps.colors), 0};
+    for (int y = e.rect.y; y < e.rect.bottom(); ++y) bar(out, e.rect.x, y, e.rect.width, e.fill, s, ps.glyphs);
+}
+
+}  // namespace
+
+void HitMap::reset(int width, int height, int elements) {
+    width_ = width;
+    height_ = height;
+    owners_.assign(static_cast<std::size_t>(std::max(0, width * height)), kNone);
+    owned_.assign(static_cast<std::size_t>(std::max(0, elements)), 0);
+}
+
+void HitMap::claim(CellRect rect, int owner) {
+    const int x0 = std::max(0, rect.x), x1 = std::min(width_, rect.right());
+    const int y0 = std::max(0, rect.y), y1 = std::min(height_, rect.bottom());
+    for (int y = y0; y < y1; ++y) {
+        std::fill_n(owners_.begin() + y * width_ + x0, std::max(0, x1 - x0), owner);
+    }
+}
+
+int HitMap::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return kNone;
+    return owners_[static_cast<std::size_t>(y * width_ + x)];
+}
+
+bool HitMap::reachable(int element) const {
+    return element >= 0 && static_cast<std::size_t>(element) < owned_.size() &&
+           owned_[static_cast<std::size_t>(element)] > 0;
+}
+
+void HitMap::settle() {
+    std::fill(owned_.begin(), owned_.end(), 0);
+    for (int owner : owners_) {
+        if (owner >= 0 && static_cast<std::size_t>(owner) < owned_.size()) ++owned_[static_cast<std::size_t>(owner)];
+    }
+}
+
+Ink inkOf(const engine::Color& c, bool colors) {
+    if (!colors) return Ink::Default;
+    const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    // Greys, white and black keep the terminal's own colours, which suit its background.
+    if (hi - lo < 0.25f) return Ink::Default;
+    const bool r = c.r > hi * 0.6f, g = c.g > hi * 0.6f, b = c.b > hi * 0.6f;
+    static constexpr Ink kByBits[8] = {Ink::Default, Ink::Red, Ink::Green, Ink::Yellow,
+                                       Ink::Blue,    Ink::Magenta, Ink::Cyan, Ink::Default};
+    return kByBits[(r ? 1 : 0) | (g ? 2 : 0) | (b ? 4 : 0)];
+}
+
+CellRect sliderTrack(const Element& e, Glyphs glyphs) {
+    const int prefix = textWidth(sliderPrefix(e, glyphs, false));
+    const int suffix = textWidth(sliderValue(e));
+    const int width = std::max(1, e.rect.width - prefix - suffix);
+    const int x = std::min(e.rect.x + prefix, e.rect.right() - 1);
+    return {x, middleRow(e.rect), std::min(width, e.rect.right() - x), 1};
+}
+
+void paintScene(const SceneView& scene, const PaintState& state, const PaintStyle& style, CellBuffer& out,
+                HitMap& hits) {
+    hits.reset(out.width(), out.height(), scene.size());
+    for (int i = 0; i < scene.size(); ++i) {
+        const Element& e = scene[i];
+        const bool focused = i == state.focused;
+        switch (e.kind) {
+            case ElementKind::Panel: paintPanel(e, style, out); break;
+            case ElementKind::Picture: paintPicture(e, style, out); break;
+            case ElementKind::Bar: paintBar(e, style, out); break;
+            case ElementKind::Text: paintText(e, style, out); break;
+            case ElementKind::Button:
+            case ElementKind::Pad: paintButton(e, focused, i == state.pressed, style, out); break;
+            case ElementKind::Toggle: paintToggle(e, focused, style, out); break;
+            case ElementKind::Slider: paintSlider(e, focused, style, out); break;
+            case ElementKind::Field: paintField(e, focused, i == state.editing, state.editText, style, out); break;
+        }
+        // Texts let clicks through to what is under them, as captions on a picture do.
+        if (e.kind != ElementKind::Text) hits.claim(e.rect, i);
+    }
+    hits.settle();
+}
+
+}  // namespace view

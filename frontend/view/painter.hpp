@@ -1,0 +1,66 @@
+// Draws a laid-out scene into a cell buffer, and records which element owns each cell so
+// a mouse click can be sent back to the widget under it and the focus can skip widgets
+// that something drawn later hides.
+//
+// How widgets look (the same with and without colours: colour only ever repeats what
+// the glyphs already say):
+//   button            [ Play ]     focused  > Play <  (reversed)
+//   disabled button   [-Play-]     dimmed, never focused
+//   toggle            [x] Sound    / [ ] Sound; focused with '>' before it
+//   slider            Volume [#####-----] 50%
+//   text field        Name: [Alex_______]; while typing, a reversed caret after the text
+//   panel             a frame titled with its label, hiding what is under it
+//   picture           a block of light shade with the sprite's name in it
+//   bar               filled and empty glyphs in proportion to the fill
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "frontend/view/cell_buffer.hpp"
+#include "frontend/view/scene_view.hpp"
+
+namespace view {
+
+struct PaintStyle {
+    Glyphs glyphs = Glyphs::Unicode;
+    bool colors = true;
+};
+
+// What the controls add to the picture.
+struct PaintState {
+    int focused = -1;
+    int pressed = -1;             // the mouse button is down on it
+    int editing = -1;             // the text field being typed into
+    std::string_view editText;    // what has been typed so far (UTF-8, drawn safely)
+};
+
+class HitMap {
+public:
+    static constexpr int kNone = -1;
+    static constexpr int kOverlay = -2;  // a message or help box: nothing under it is hit
+
+    void reset(int width, int height, int elements);
+    void claim(CellRect rect, int owner);
+    // The owner of the cell: an element index, kNone or kOverlay.
+    [[nodiscard]] int at(int x, int y) const;
+    // Whether the element owns at least one cell, i.e. can be seen and clicked.
+    [[nodiscard]] bool reachable(int element) const;
+    // Counts the cells each element ended up owning; call once everything is painted.
+    void settle();
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<int> owners_;
+    std::vector<int> owned_;
+};
+
+Ink inkOf(const engine::Color& color, bool colors);
+
+// The columns of a slider's track inside its element, for clicks on it.
+CellRect sliderTrack(const Element& slider, Glyphs glyphs);
+
+void paintScene(const SceneView& scene, const PaintState& state, const PaintStyle& style, CellBuffer& out,
+                HitMap& hits);
+
+}  // namespace view

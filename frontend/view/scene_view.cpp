@@ -1,0 +1,235 @@
+#include "frontend/view/scene_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/view/safe_text.hpp"
+
+namespace view {
+
+namespace {
+
+// Font sizes above the default read as titles.
+constexpr int kTitleFontSize = 20;
+
+bool drawn(const engine::Component* c) { return c && c->enabled(); }
+
+bool visibleImage(const engine::Image* image) { return drawn(image) && image->color.a >= 0.5f; }
+
+bool hasActiveChild(const engine::Object& o) {
+    for (int i = 0; i < o.childCount(); ++i) {
+        if (o.child(i).activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+bool looksLikeBar(const std::string& sprite) {
+    for (const char* word : {"bar", "fill", "health", "progress"}) {
+        if (sprite.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool isWidget(const engine::Object& o) {
+    return o.getComponent<engine::Button>() || o.getComponent<engine::Toggle>() ||
+           o.getComponent<engine::Slider>() || o.getComponent<engine::InputField>() ||
+           o.getComponent<engine::PointerEvents>();
+}
+
+bool hasWidgetBelow(const engine::Object& o) {
+    for (int i = 0; i < o.childCount(); ++i) {
+        const engine::Object& c = o.child(i);
+        if (isWidget(c) || hasWidgetBelow(c)) return true;
+    }
+    return false;
+}
+
+// A sprite's name as words: "cash_icon" reads "cash icon".
+void appendHint(std::string& out, const std::string& sprite) {
+    if (!out.empty()) out += ' ';
+    for (char c : sprite) out += (c == '_' || c == '-') ? ' ' : c;
+}
+
+const engine::Text* firstText(const engine::Object& o) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (auto* t = o.getComponent<engine::Text>(); drawn(t) && !t->text.empty()) return t;
+    for (int i = 0; i < o.childCount(); ++i) {
+        if (const engine::Text* t = firstText(o.child(i))) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int SceneView::find(const engine::Component* widget) const {
+    if (!widget) return -1;
+    for (int i = 0; i < count_; ++i) {
+        if (elements_[static_cast<std::size_t>(i)].widget == widget) return i;
+    }
+    return -1;
+}
+
+void SceneView::build(const engine::Engine& engine, CellRect area) {
+    area_ = area;
+    count_ = 0;
+    Flow flow{area, area.y};
+    for (engine::Object* root : engine.roots()) visit(*root, GridRect{}, area, flow, -1);
+}
+
+CellRect SceneView::toCells(const GridRect& grid) const {
+    const double sx = area_.width / double(kGridWidth), sy = area_.height / double(kGridHeight);
+    const long x0 = std::lround(grid.x * sx), x1 = std::lround((grid.x + grid.width) * sx);
+    const long y0 = std::lround(grid.y * sy), y1 = std::lround((grid.y + grid.height) * sy);
+    // Nothing smaller than a cell, and that cell on the screen: a thin bar or a small icon
+    // at the very edge must still show.
+    const int width = std::max(1, static_cast<int>(x1 - x0)), height = std::max(1, static_cast<int>(y1 - y0));
+    const int x = std::min(static_cast<int>(x0), std::max(0, area_.width - width));
+    const int y = std::min(static_cast<int>(y0), std::max(0, area_.height - height));
+    return {area_.x + x, area_.y + y, width, height};
+}
+
+CellRect SceneView::flowSlot(Flow& flow, int rows) const {
+    const CellRect slot{flow.bounds.x, flow.next, std::max(1, flow.bounds.width), std::max(1, rows)};
+    flow.next += slot.height;
+    return slot;
+}
+
+Element& SceneView::add(ElementKind kind, engine::Object& object, engine::Component* widget, int panel) {
+    if (static_cast<std::size_t>(count_) == elements_.size()) elements_.emplace_back();
+    Element& e = elements_[static_cast<std::size_t>(count_++)];
+    e.kind = kind;
+    e.object = &object;
+    e.widget = widget;
+    e.caption.clear();
+    e.detail.clear();
+    e.fill = 1;
+    e.on = false;
+    e.enabled = true;
+    e.bold = false;
+    e.color = engine::Color::kWhite;
+    e.panel = panel;
+    return e;
+}
+
+void SceneView::fold(Element& element, engine::Object& child) {
+    if (!child.activeInHierarchy()) return;
+    if (auto* t = child.getComponent<engine::Text>(); drawn(t) && !t->text.empty() && t->text != element.caption) {
+        if (!element.detail.empty()) element.detail += ' ';
+        element.detail += t->text;
+    }
+    if (auto* image = child.getComponent<engine::Image>(); visibleImage(image) && !image->sprite.empty()) {
+        appendHint(element.detail, image->sprite);
+    }
+    for (int i = 0; i < child.childCount(); ++i) fold(element, child.child(i));
+}
+
+void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const CellRect& parentCells, Flow& flow,
+                      int panel) {
+    if (!object.activeInHierarchy()) return;
+    if (auto* canvas = object.getComponent<engine::Canvas>(); canvas && !canvas->enabled()) return;
+
+    const auto* layout = object.getComponent<engine::Layout>();
+    GridRect grid = parentGrid;
+    CellRect cells = parentCells;
+    if (layout) {
+        grid = {parentGrid.x + layout->x, parentGrid.y + layout->y, layout->width, layout->height};
+        cells = toCells(grid);
+    }
+    auto slot = [&](int rows) { return layout ? cells : flowSlot(flow, rows); };
+
+    auto* button = object.getComponent<engine::Button>();
+    auto* toggle = object.getComponent<engine::Toggle>();
+    auto* slider = object.getComponent<engine::Slider>();
+    auto* field = object.getComponent<engine::InputField>();
+    auto* pad = object.getComponent<engine::PointerEvents>();
+    auto* image = object.getComponent<engine::Image>();
+    auto* text = object.getComponent<engine::Text>();
+
+    if (button || toggle || slider || field || pad) {
+        engine::Component* widget = field    ? static_cast<engine::Component*>(field)
+                                    : slider ? static_cast<engine::Component*>(slider)
+                                    : toggle ? static_cast<engine::Component*>(toggle)
+                                    : button ? static_cast<engine::Component*>(button)
+                                             : static_cast<engine::Component*>(pad);
+        const ElementKind kind = field    ? ElementKind::Field
+                                 : slider ? ElementKind::Slider
+                                 : toggle ? ElementKind::Toggle
+                                 : button ? ElementKind::Button
+                                          : ElementKind::Pad;
+        Element& e = add(kind, object, widget, panel);
+        e.rect = slot(1);
+        e.enabled = widget->enabled() && (kind != ElementKind::Button || button->interactable);
+        if (layout && !layout->label.empty()) {
+            e.caption = layout->label;
+        } else if (const engine::Text* t = firstText(object)) {
+            e.caption = t->text;
+        } else {
+            e.caption = object.name;
+        }
+        if (toggle) e.on = toggle->isOn();
+        if (slider) {
+            const float range = slider->maxValue - slider->minValue;
+            e.fill = range > 0 ? (slider->value() - slider->minValue) / range : 0;
+        }
+        if (field) e.detail = field->text();
+        // A field's own text is its detail; what is under it is its placeholder.
+        for (int i = 0; i < object.childCount() && !field; ++i) {
+            engine::Object& child = object.child(i);
+            if (!isWidget(child) && !hasWidgetBelow(child)) fold(e, child);
+        }
+        // Widgets inside a widget (rare) are drawn on top of it; `e` is not used past here,
+        // as adding them may move the storage.
+        Flow inner{cells, cells.y};
+        for (int i = 0; i < object.childCount(); ++i) {
+            engine::Object& child = object.child(i);
+            if (isWidget(child) || hasWidgetBelow(child)) visit(child, grid, cells, inner, panel);
+        }
+        return;
+    }
+
+    int childPanel = panel;
+    bool framed = false;
+    if (visibleImage(image)) {
+        if (hasActiveChild(object)) {
+            Element& e = add(ElementKind::Panel, object, image, panel);
+            e.rect = cells;
+            e.color = image->color;
+            if (layout) e.caption = layout->label;
+            childPanel = count_ - 1;
+            framed = cells.width > 2 && cells.height > 2;
+        } else {
+            const bool bar = image->fillAmount() < 1 || looksLikeBar(image->sprite);
+            Element& e = add(bar ? ElementKind::Bar : ElementKind::Picture, object, image, panel);
+            e.rect = slot(1);
+            e.fill = image->fillAmount();
+            e.color = image->color;
+            appendHint(e.caption, image->sprite);
+        }
+    }
+    if (drawn(text) && !text->text.empty()) {
+        int rows = 1;
+        if (!layout) {
+            rows = static_cast<int>(wrap(safeLines(text->text, Glyphs::Unicode), flow.bounds.width).size());
+        }
+        // A text on a picture is written over the picture; otherwise it takes its own place.
+        const bool onPicture = visibleImage(image) && !hasActiveChild(object);
+        const CellRect rect = onPicture ? elements_[static_cast<std::size_t>(count_ - 1)].rect : slot(rows);
+        Element& e = add(ElementKind::Text, object, text, childPanel);
+        e.rect = rect;
+        e.caption = text->text;
+        e.color = text->color;
+        e.bold = text->fontSize >= kTitleFontSize;
+    }
+
+    if (object.childCount() == 0) return;
+    if (layout || framed) {
+        CellRect inside = cells;
+        if (framed) inside = {cells.x + 1, cells.y + 1, cells.width - 2, cells.height - 2};
+        Flow inner{inside, inside.y};
+        for (int i = 0; i < object.childCount(); ++i) visit(object.child(i), grid, cells, inner, childPanel);
+    } else {
+        for (int i = 0; i < object.childCount(); ++i) visit(object.child(i), grid, cells, flow, childPanel);
+    }
+}
+
+}  // namespace view

@@ -1,0 +1,25 @@
+#include "game/ads/ad_test_screen.hpp"
+
+#include "game/ads/ads_manager.hpp"
+
+void test::reflect(engine::TypeBuilder<test>& t) {
+    t.op("bannerShow", &test::bannerShow);
+    t.op("bannerhide", &test::bannerhide);
+    t.op("interstitialshow", &test::interstitialshow);
+    t.op("rewardedVideo", &test::rewardedVideo);
+    t.op("ShowMediationTestSuite", &test::ShowMediationTestSuite);
+}
+
+void test::bannerShow() { AdsManager::Instance->ShowBannerAd(); }
+
+void test::bannerhide() { AdsManager::Instance->HideBannerAd(); }
+
+void test::interstitialshow() { AdsManager::Instance->ShowInterstitialMediation(); }
+
+void test::rewardedVideo() { AdsManager::Instance->ShowRewardedVideoAd(); }
+
+void test::ShowMediationTestSuite() {}
+
+void test::HandleMediationTestSuiteDismissed(const engine::Entity*, const std::string&) {
+    engine().log().write("HandleMediationTestSuiteDismissed event received");
+}

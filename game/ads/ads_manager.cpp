@@ -1,0 +1,419 @@
+#include "game/ads/ads_manager.hpp"
+
+#include <charconv>
+
+#include "game/ads/main_thread.hpp"
+#include "game/ads/show_toast.hpp"
+#include "game/app/scene_table.hpp"
+#include "platform/platform.hpp"
+
+namespace {
+
+constexpr const char* kClass = "AdsManager";
+// The rectangle banner's custom size, in the network's size units.
+constexpr int kRectWidth = 240;
+constexpr int kRectHeight = 200;
+
+template <class T>
+T& slot(const std::shared_ptr<T>& ad, const char* name) {
+    if (!ad) throw engine::NullReferenceError(std::string("AdsManager.") + name + " holds no ad object yet");
+    return *ad;
+}
+
+platform::BannerPosition bannerPosition(int position) {
+    if (position < 0 || position >= platform::kBannerPositionCount) {
+        throw engine::IndexError("banner position " + std::to_string(position) + " is not one of 0 to 6");
+    }
+    return static_cast<platform::BannerPosition>(position);
+}
+
+// A double as the rules' platform writes it by default: the shortest text that reads
+// back as the same value ("10", "2.5", "1E+20").
+std::string defaultDecimal(double value) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    std::string text(buffer, end);
+    for (char& c : text) {
+        if (c == 'e') c = 'E';
+    }
+    return text;
+}
+
+}  // namespace
+
+void AdsManager::reflect(engine::TypeBuilder<AdsManager>& t) {
+    t.field("AppID", &AdsManager::AppID);
+    t.field("BannerAdID", &AdsManager::BannerAdID);
+    t.field("InterstitialMediationID", &AdsManager::InterstitialMediationID);
+    t.field("InterstitialLoadingID", &AdsManager::InterstitialLoadingID);
+    t.field("InterstitialDelayedID", &AdsManager::InterstitialDelayedID);
+    t.field("RewardedVideoAdID", &AdsManager::RewardedVideoAdID);
+    t.field("RectBannerAdID", &AdsManager::RectBannerAdID);
+    t.field("NetworkGameId", &AdsManager::NetworkGameId);
+    t.field("IsShowTestAds", &AdsManager::IsShowTestAds);
+    t.field("ShowDebugLogs", &AdsManager::ShowDebugLogs);
+    t.field("delayed_Interstitial_key", &AdsManager::delayed_Interstitial_key);
+    t.field("delayed_Interstitial_value", &AdsManager::delayed_Interstitial_value);
+    t.field("isVideoCompleted", &AdsManager::isVideoCompleted);
+    t.field("isRewardedVideoAdLoaded", &AdsManager::isRewardedVideoAdLoaded);
+    t.field("isRectBannerAdLoaded", &AdsManager::isRectBannerAdLoaded);
+    t.instance("Instance", &AdsManager::Instance);
+    t.staticField("m_StartTime", &AdsManager::m_StartTime);
+
+    t.op("RequestBannerAd", &AdsManager::RequestBannerAd);
+    t.op("ShowBannerAd", &AdsManager::ShowBannerAd);
+    t.op("HideBannerAd", &AdsManager::HideBannerAd);
+    t.op("HideBannerAdBottom", &AdsManager::HideBannerAdBottom);
+    t.op("RequestBannerReposition", &AdsManager::RequestBannerReposition);
+    t.op("ShowBannerReposition", &AdsManager::ShowBannerReposition);
+    t.op("RequestRectBannerAd", &AdsManager::RequestRectBannerAd);
+    t.op("ShowRectBannerAd", &AdsManager::ShowRectBannerAd);
+    t.op("HideRectBannerAd", &AdsManager::HideRectBannerAd);
+    t.op("RequestInterstitialMediation", &AdsManager::RequestInterstitialMediation);
+    t.op("ShowInterstitialMediation", &AdsManager::ShowInterstitialMediation);
+    t.op("RequestInterstitialLoading", &AdsManager::RequestInterstitialLoading);
+    t.op("ShowInterstitialLoading", &AdsManager::ShowInterstitialLoading);
+    t.op("RequestInterstitialDelayed", &AdsManager::RequestInterstitialDelayed);
+    t.op("ShowInterstitialDelayed", &AdsManager::ShowInterstitialDelayed);
+    t.op("RequestRewardedVideoAd", &AdsManager::RequestRewardedVideoAd);
+    t.op("ShowRewardedVideoAd", &AdsManager::ShowRewardedVideoAd);
+    t.op("OnRewardedVideoComplete", &AdsManager::OnRewardedVideoComplete);
+    t.op("OnRewardedVideoSkipped", &AdsManager::OnRewardedVideoSkipped);
+    t.op("callRelevantRequest", &AdsManager::callRelevantRequest);
+    t.op("reloadScene", &AdsManager::reloadScene);
+    t.op("InItBannerEvents", &AdsManager::InItBannerEvents);
+    t.op("InItRectBannerEvents", &AdsManager::InItRectBannerEvents);
+    t.op("InitInterstitialMediationEvents", &AdsManager::InitInterstitialMediationEvents);
+    t.op("InitInterstitialLoadingEvents", &AdsManager::InitInterstitialLoadingEvents);
+    t.op("InitInterstitialDelayedEvents", &AdsManager::InitInterstitialDelayedEvents);
+    t.op("InItrewardVideoEvents", &AdsManager::InItrewardVideoEvents);
+}
+
+platform::PrimaryNetwork& AdsManager::network() { return platform::Platform::current().primary; }
+
+void AdsManager::debugLog(const std::string& line) {
+    if (ShowDebugLogs) engine().log().write(line);
+}
+
+// [SECTION] Clock
+
+engine::LocalSeconds AdsManager::startTime() {
+    if (m_StartTime.empty()) {
+        m_StartTime = engine::formatLocalDateTime(engine::toLocalDateTime(engine().time().localNow));
+    }
+    const auto parsed = engine::parseLocalDateTime(m_StartTime);
+    if (!parsed) throw engine::EngineError("AdsManager.m_StartTime is not a date and time: \"" + m_StartTime + "\"");
+    return engine::toLocalSeconds(*parsed);
+}
+
+float AdsManager::realtimeSinceStartup() {
+    const engine::LocalSeconds start = startTime();
+    return static_cast<float>(engine().time().localNow - start);
+}
+
+// [SECTION] Creation and start
+
+void AdsManager::onCreate() {
+    (void)startTime();
+    if (!Instance) {
+        Instance = this;
+    } else if (Instance.get() != this) {
+        engine().destroy(object());
+    }
+    object().keepOnLoad();
+    network().initialize([](const platform::InitializationStatus&) {});
+    network().initialize(ads::onMainThread(*this, &AdsManager::LogAdapterStates, kClass, "LogAdapterStates"));
+    if (IsShowTestAds) {
+        const platform::PrimaryTestIds ids = network().testIds();
+        AppID = ids.appId;
+        BannerAdID = ids.banner;
+        RectBannerAdID = ids.banner;
+        InterstitialMediationID = ids.interstitial;
+        InterstitialLoadingID = ids.interstitial;
+        InterstitialDelayedID = ids.interstitial;
+        RewardedVideoAdID = ids.rewarded;
+        NetworkGameId = ids.secondaryGameId;
+    }
+}
+
+void AdsManager::LogAdapterStates(const platform::InitializationStatus& status) {
+    for (const auto& [name, adapter] : status.adapters) {
+        if (adapter.state == platform::AdapterState::NotReady) {
+            engine().log().write("Adapter: " + name + " not ready.");
+        } else {
+            engine().log().write("Adapter: " + name + " is initialized.");
+        }
+    }
+}
+
+void AdsManager::onStart() {
+    rewardBasedVideo = network().createRewarded(RewardedVideoAdID);
+    InItrewardVideoEvents();
+    RequestInterstitialLoading();
+    RequestRewardedVideoAd();
+}
+
+// [SECTION] Banners
+
+void AdsManager::requestBanner(platform::BannerPosition position, bool hide) {
+    if (myBannerView) myBannerView->destroy();
+    myBannerView = network().createBanner(BannerAdID, platform::kStandardBanner, position);
+    InItBannerEvents();
+    myBannerView->loadAd(platform::AdRequest{});
+    if (hide) myBannerView->hide();
+}
+
+void AdsManager::RequestBannerAd() { requestBanner(BannerAdPosition, true); }
+
+void AdsManager::ShowBannerAd() {
+    if (!myBannerView) RequestBannerAd();
+}
+
+void AdsManager::HideBannerAd() {
+    if (myBannerView) myBannerView->hide();
+}
+
+void AdsManager::HideBannerAdBottom() {
+    if (myBannerView) myBannerView->hide();
+}
+
+void AdsManager::RequestBannerReposition(int position) { requestBanner(bannerPosition(position), false); }
+
+void AdsManager::ShowBannerReposition(int position) { RequestBannerReposition(position); }
+
+void AdsManager::RequestRectBannerAd() {
+    myRectBannerView = network().createBanner(RectBannerAdID, platform::AdSize::custom(kRectWidth, kRectHeight),
+                                              platform::BannerPosition::BottomRight);
+    InItRectBannerEvents();
+    myRectBannerView->loadAd(platform::AdRequest{});
+    myRectBannerView->hide();
+}
+
+void AdsManager::ShowRectBannerAd() {}
+
+void AdsManager::HideRectBannerAd() {
+    if (myRectBannerView) myRectBannerView->hide();
+}
+
+// [SECTION] Interstitials
+
+void AdsManager::RequestInterstitialMediation() {
+    myInterstitialMediationAd = network().createInterstitial(InterstitialMediationID);
+    InitInterstitialMediationEvents();
+    myInterstitialMediationAd->loadAd(platform::AdRequest{});
+    debugLog("Requested Interstitial Mediation");
+}
+
+void AdsManager::ShowInterstitialMediation() {
+    if (myInterstitialMediationAd && myInterstitialMediationAd->isLoaded()) {
+        myInterstitialMediationAd->show();
+    } else {
+        RequestInterstitialMediation();
+    }
+}
+
+void AdsManager::RequestInterstitialLoading() {
+    myInterstitialLoadingAd = network().createInterstitial(InterstitialLoadingID);
+    InitInterstitialLoadingEvents();
+    myInterstitialLoadingAd->loadAd(platform::AdRequest{});
+    debugLog("Requested Interstitial Loading");
+}
+
+void AdsManager::ShowInterstitialLoading() {
+    if (myInterstitialLoadingAd && myInterstitialLoadingAd->isLoaded()) {
+        myInterstitialLoadingAd->show();
+    } else {
+        RequestInterstitialLoading();
+    }
+}
+
+void AdsManager::RequestInterstitialDelayed() {
+    myInterstitialDelayedAd = network().createInterstitial(InterstitialDelayedID);
+    InitInterstitialDelayedEvents();
+    myInterstitialDelayedAd->loadAd(platform::AdRequest{});
+    debugLog("Requested Interstitial Delayed");
+}
+
+void AdsManager::ShowInterstitialDelayed() {
+    if (!myInterstitialDelayedAd || !myInterstitialDelayedAd->isLoaded()) {
+        RequestInterstitialDelayed();
+        return;
+    }
+    if (realtimeSinceStartup() < delayed_Interstitial_value) return;
+    myInterstitialDelayedAd->show();
+    m_StartTime = engine::formatLocalDateTime(engine::toLocalDateTime(engine().time().localNow));
+}
+
+// [SECTION] Rewarded video
+
+void AdsManager::RequestRewardedVideoAd() {
+    isRewardedVideoAdLoaded = false;
+    slot(rewardBasedVideo, "rewardBasedVideo").loadAd(platform::AdRequest{});
+    debugLog("Requested Rewarded Video Ad");
+}
+
+void AdsManager::ShowRewardedVideoAd() {
+    isVideoCompleted = false;
+    if (isRewardedVideoAdLoaded) {
+        slot(rewardBasedVideo, "rewardBasedVideo").show();
+    } else {
+        RequestRewardedVideoAd();
+    }
+}
+
+void AdsManager::OnRewardedVideoComplete() {
+    if (engine().activeSceneName() != app::kMainMenuScene) return;
+}
+
+void AdsManager::OnRewardedVideoSkipped() {
+    ShowToast::showToastMessage("On Rewarded Video Skipped");
+    debugLog("On Rewarded Video Skipped");
+}
+
+void AdsManager::callRelevantRequest(std::string request) { startRoutine(callRelevantRequestRoutine(std::move(request))); }
+
+engine::Routine AdsManager::callRelevantRequestRoutine(std::string request) {
+    co_await engine::waitForSeconds(5);
+    cancelInvoke(request);
+    invoke(request, 0);
+    debugLog("calling " + request);
+}
+
+void AdsManager::reloadScene() { engine().loadScene(engine().activeSceneIndex()); }
+
+// [SECTION] Attaching handlers
+
+void AdsManager::InItBannerEvents() {
+    platform::BannerView& banner = slot(myBannerView, "myBannerView");
+    banner.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleOnAdLoaded, kClass, "HandleOnAdLoaded"));
+    banner.onAdFailedToLoad.add(
+        ads::onMainThread(*this, &AdsManager::HandleOnAdFailedToLoad, kClass, "HandleOnAdFailedToLoad"));
+    banner.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleOnAdOpened, kClass, "HandleOnAdOpened"));
+    banner.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleOnAdClosed, kClass, "HandleOnAdClosed"));
+}
+
+void AdsManager::InItRectBannerEvents() {
+    platform::BannerView& banner = slot(myRectBannerView, "myRectBannerView");
+    banner.onAdLoaded.add(
+        ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdLoaded, kClass, "HandleOnRectBannerAdLoaded"));
+    banner.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdFailedToLoad, kClass,
+                                                  "HandleOnRectBannerAdFailedToLoad"));
+    banner.onAdOpening.add(
+        ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdOpened, kClass, "HandleOnRectBannerAdOpened"));
+    banner.onAdClosed.add(
+        ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdClosed, kClass, "HandleOnRectBannerAdClosed"));
+}
+
+void AdsManager::InitInterstitialMediationEvents() {
+    platform::InterstitialAd& ad = slot(myInterstitialMediationAd, "myInterstitialMediationAd");
+    ad.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialMediationAdLoaded, kClass,
+                                        "HandleOnInterstatialMediationAdLoaded"));
+    ad.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialMediationAdFailedToLoad,
+                                              kClass, "HandleOnInterstatialMediationAdFailedToLoad"));
+    ad.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialMediationAdOpened, kClass,
+                                         "HandleOnInterstatialMediationAdOpened"));
+    ad.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialMediationAdClosed, kClass,
+                                        "HandleOnInterstatialMediationAdClosed"));
+}
+
+void AdsManager::InitInterstitialLoadingEvents() {
+    platform::InterstitialAd& ad = slot(myInterstitialLoadingAd, "myInterstitialLoadingAd");
+    ad.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialLoadingAdLoaded, kClass,
+                                        "HandleOnInterstatialLoadingAdLoaded"));
+    ad.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialLoadingAdFailedToLoad, kClass,
+                                              "HandleOnInterstatialLoadingAdFailedToLoad"));
+    ad.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialLoadingAdOpened, kClass,
+                                         "HandleOnInterstatialLoadingAdOpened"));
+    ad.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialLoadingAdClosed, kClass,
+                                        "HandleOnInterstatialLoadingAdClosed"));
+}
+
+void AdsManager::InitInterstitialDelayedEvents() {
+    platform::InterstitialAd& ad = slot(myInterstitialDelayedAd, "myInterstitialDelayedAd");
+    ad.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialDelayedAdLoaded, kClass,
+                                        "HandleOnInterstatialDelayedAdLoaded"));
+    ad.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialDelayedAdFailedToLoad, kClass,
+                                              "HandleOnInterstatialDelayedAdFailedToLoad"));
+    ad.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialDelayedAdOpened, kClass,
+                                         "HandleOnInterstatialDelayedAdOpened"));
+    ad.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialDelayedAdClosed, kClass,
+                                        "HandleOnInterstatialDelayedAdClosed"));
+}
+
+void AdsManager::InItrewardVideoEvents() {
+    platform::RewardedAd& ad = slot(rewardBasedVideo, "rewardBasedVideo");
+    ad.onAdLoaded.add(
+        ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoLoaded, kClass, "HandleRewardBasedVideoLoaded"));
+    ad.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoFailedToLoad, kClass,
+                                              "HandleRewardBasedVideoFailedToLoad"));
+    ad.onAdOpening.add(
+        ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoOpened, kClass, "HandleRewardBasedVideoOpened"));
+    ad.onAdClosed.add(
+        ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoClosed, kClass, "HandleRewardBasedVideoClosed"));
+    ad.onUserEarnedReward.add(
+        ads::onMainThread(*this, &AdsManager::HandleUserEarnedReward, kClass, "HandleUserEarnedReward"));
+}
+
+// [SECTION] Handlers
+
+void AdsManager::HandleOnAdLoaded() { debugLog("HandleAdLoaded event received"); }
+void AdsManager::HandleOnAdFailedToLoad(const platform::LoadError&) {}
+void AdsManager::HandleOnAdOpened() { debugLog("HandleAdOpened event received"); }
+void AdsManager::HandleOnAdClosed() { debugLog("HandleAdClosed event received"); }
+
+void AdsManager::HandleOnRectBannerAdLoaded() {
+    isRectBannerAdLoaded = true;
+    debugLog("HandleAdLoaded event received");
+}
+void AdsManager::HandleOnRectBannerAdFailedToLoad(const platform::LoadError&) { isRectBannerAdLoaded = false; }
+void AdsManager::HandleOnRectBannerAdOpened() { debugLog("HandleAdOpened event received"); }
+void AdsManager::HandleOnRectBannerAdClosed() { debugLog("HandleAdClosed event received"); }
+
+void AdsManager::HandleOnInterstatialMediationAdLoaded() { debugLog("HandleAdLoaded event received"); }
+void AdsManager::HandleOnInterstatialMediationAdFailedToLoad(const platform::LoadError&) {}
+void AdsManager::HandleOnInterstatialMediationAdOpened() { debugLog("HandleAdOpened event received"); }
+void AdsManager::HandleOnInterstatialMediationAdClosed() {
+    RequestInterstitialMediation();
+    debugLog("HandleAdClosed event received");
+}
+
+void AdsManager::HandleOnInterstatialLoadingAdLoaded() { debugLog("HandleAdLoaded event received"); }
+void AdsManager::HandleOnInterstatialLoadingAdFailedToLoad(const platform::LoadError&) {}
+void AdsManager::HandleOnInterstatialLoadingAdOpened() { debugLog("HandleAdOpened event received"); }
+void AdsManager::HandleOnInterstatialLoadingAdClosed() {
+    RequestInterstitialLoading();
+    debugLog("HandleAdClosed event received");
+}
+
+void AdsManager::HandleOnInterstatialDelayedAdLoaded() { debugLog("HandleAdLoaded event received"); }
+void AdsManager::HandleOnInterstatialDelayedAdFailedToLoad(const platform::LoadError&) {}
+void AdsManager::HandleOnInterstatialDelayedAdOpened() { debugLog("HandleAdOpened event received"); }
+void AdsManager::HandleOnInterstatialDelayedAdClosed() {
+    RequestInterstitialDelayed();
+    debugLog("HandleAdClosed event received");
+}
+
+void AdsManager::HandleRewardBasedVideoLoaded() {
+    isRewardedVideoAdLoaded = true;
+    debugLog("HandleRewardBasedVideoLoaded event received");
+}
+
+void AdsManager::HandleRewardBasedVideoFailedToLoad(const platform::LoadError&) {
+    isRewardedVideoAdLoaded = false;
+    if (engine().activeSceneName() != app::kSplashScene) ShowToast::showToastMessage("No Video Available");
+}
+
+void AdsManager::HandleRewardBasedVideoOpened() { debugLog("HandleRewardBasedVideoOpened event received"); }
+
+void AdsManager::HandleRewardBasedVideoClosed() {
+    isRewardedVideoAdLoaded = false;
+    RequestRewardedVideoAd();
+    if (!isVideoCompleted) OnRewardedVideoSkipped();
+    debugLog("HandleRewardBasedVideoClosed event received");
+}
+
+void AdsManager::HandleUserEarnedReward(const platform::Reward& reward) {
+    isVideoCompleted = true;
+    OnRewardedVideoComplete();
+    debugLog("HandleRewardBasedVideoRewarded event received for " + defaultDecimal(reward.amount) + " " + reward.type);
+}

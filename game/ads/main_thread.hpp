@@ -1,0 +1,33 @@
+// How the ad services receive network callbacks. A network may call from its own
+// thread; game logic must not run there (it reads panels and writes the store that the
+// main thread uses at the same moment). So every handler the ad services attach is
+// wrapped here: the wrapper copies the callback's arguments into a job for the
+// engine's main-thread queue, which runs it at step 2 of the next frame, inside the
+// callback boundary, and not at all once the service's object is gone.
+#pragma once
+
+#include <functional>
+#include <tuple>
+#include <type_traits>
+
+#include "engine/engine.hpp"
+
+namespace ads {
+
+template <class T, class... Args>
+std::function<void(Args...)> onMainThread(T& self, void (T::*handler)(Args...), const char* className,
+                                          const char* operation) {
+    engine::Engine* engine = &self.engine();
+    engine::Ref<T> target(self);
+    return [engine, target, handler, className, operation](Args... args) {
+        engine->post([engine, target, handler, className, operation,
+                      saved = std::tuple<std::decay_t<Args>...>(args...)]() mutable {
+            T* live = target.get();
+            if (!live) return;
+            engine->guarded(className, operation,
+                            [&] { std::apply([&](auto&... a) { (live->*handler)(a...); }, saved); });
+        });
+    };
+}
+
+}  // namespace ads

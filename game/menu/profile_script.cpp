@@ -1,0 +1,44 @@
+#include "game/menu/profile_script.hpp"
+
+#include "engine/prefs_store.hpp"
+#include "game/progress/keys.hpp"
+
+using engine::PrefsStore;
+using namespace progress;
+
+void Profile_Script::reflect(engine::TypeBuilder<Profile_Script>& t) {
+    t.field("ShineImgs", &Profile_Script::ShineImgs);
+    t.field("Avatars", &Profile_Script::Avatars);
+    t.field("SelectedImg", &Profile_Script::SelectedImg);
+    t.field("Inpt", &Profile_Script::Inpt);
+    t.op("HideShines", &Profile_Script::HideShines);
+    t.op("SelectAvatar", &Profile_Script::SelectAvatar);
+    t.op("SaveData", &Profile_Script::SaveData);
+}
+
+// The stored avatar in the large picture, but no highlight until the player picks one;
+// the name field is left as it is.
+void Profile_Script::onEnable() {
+    SelectedImg->sprite = Avatars[PrefsStore::getInt(kProfileImg)];
+    HideShines();
+}
+
+void Profile_Script::HideShines() {
+    for (const auto& shine : ShineImgs) shine->setActive(false);
+}
+
+void Profile_Script::SelectAvatar(int num) {
+    HideShines();
+    SelectedImg->sprite = Avatars[num];
+    ShineImgs[num]->setActive(true);
+    PrefsStore::setInt(kProfileImg, num);
+}
+
+// An empty field keeps the stored name; anything else is stored exactly as typed.
+void Profile_Script::SaveData() {
+    if (Inpt->text().empty()) {
+        PrefsStore::setString(kName, PrefsStore::getString(kName));
+    } else {
+        PrefsStore::setString(kName, Inpt->text());
+    }
+}

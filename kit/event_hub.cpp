@@ -1,0 +1,25 @@
+#include "kit/event_hub.hpp"
+
+#include "engine/engine.hpp"
+#include "kit/kit_objects.hpp"
+
+namespace kit {
+
+EventHub& EventHub::of(engine::Engine& engine) { return findOrMake<EventHub>(engine); }
+
+void EventHub::pauseGame() {
+    engine().time().timeScale = 0;
+    gamePaused.fire(engine());
+}
+
+void EventHub::resumeGame() {
+    engine().time().timeScale = 1;
+    gameResumed.fire(engine());
+}
+
+void EventHub::reflect(engine::TypeBuilder<EventHub>& t) {
+    t.op("pauseGame", &EventHub::pauseGame);
+    t.op("resumeGame", &EventHub::resumeGame);
+}
+
+}  // namespace kit

@@ -1,0 +1,89 @@
+// Text drawn safely: nothing from the game or the player reaches the terminal as a
+// control, and the cell grid keeps wide glyphs whole.
+#include "frontend/view/safe_text.hpp"
+
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "frontend/view/cell_buffer.hpp"
+
+namespace terminaltest {
+namespace {
+
+using view::Glyphs;
+
+TEST(SafeText, NeutralisesEverythingATerminalWouldObey) {
+    struct Case {
+        const char* what;
+        std::string in;
+        std::string unicode;
+        std::string ascii;
+    };
+    const Case cases[] = {
+        {"plain", "Alex", "Alex", "Alex"},
+        {"colour sequence", "\x1b[31mred\x1b[0m", "^[[31mred^[[0m", "^[[31mred^[[0m"},
+        {"window title", "\x1b]0;pwned\x07", "^[]0;pwned^G", "^[]0;pwned^G"},
+        {"carriage return and backspace", "ok\r\bX", "ok^M^HX", "ok^M^HX"},
+        {"delete", "a\x7f", "a^?", "a^?"},
+        {"nul", std::string("a\0b", 3), "a^@b", "a^@b"},
+        {"C1 control sequence introducer", "\xc2\x9b" "2J", "\xef\xbf\xbd" "2J", "?2J"},
+        {"invalid byte", "a\xff" "b", "a\xef\xbf\xbd" "b", "a?b"},
+        {"overlong slash", "\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd", "??"},
+        {"cut-off sequence", "ab\xe2\x82", "ab\xef\xbf\xbd\xef\xbf\xbd", "ab??"},
+        {"encoded surrogate", "\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd", "???"},
+        {"right-to-left override", "abc\xe2\x80\xae" "def", "abc\xef\xbf\xbd" "def", "abc?def"},
+        {"combining accent dropped", "e\xcc\x81", "e", "e"},
+        {"zero-width joiner dropped", "a\xe2\x80\x8d" "b", "ab", "ab"},
+        {"accented letter", "Jos\xc3\xa9", "Jos\xc3\xa9", "Jos?"},
+        {"tab and newline", "a\tb\nc", "a b c", "a b c"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(view::toUtf8(view::safeText(c.in, Glyphs::Unicode)), c.unicode) << c.what;
+        EXPECT_EQ(view::toUtf8(view::safeText(c.in, Glyphs::Ascii)), c.ascii) << c.what;
+        for (char32_t ch : view::safeText(c.in, Glyphs::Unicode)) {
+            EXPECT_TRUE(ch >= 0x20 && ch != 0x7f && !(ch >= 0x80 && ch <= 0x9f)) << c.what;
+        }
+    }
+    EXPECT_EQ(view::toUtf8(view::safeLines("one\ntwo", Glyphs::Unicode)), "one\ntwo");
+}
+
+TEST(SafeText, WidthsOfWideAndNarrowGlyphs) {
+    EXPECT_EQ(view::textWidth(view::safeText("abc", Glyphs::Unicode)), 3);
+    EXPECT_EQ(view::textWidth(view::safeText("\xe4\xb8\xad\xe6\x96\x87", Glyphs::Unicode)), 4);  // two CJK
+    EXPECT_EQ(view::glyphWidth(U'\u0301'), 0);
+}
+
+TEST(SafeText, WrapsOnWordsCutsLongWordsAndKeepsHardBreaks) {
+    auto lines = [](const char* text, int width) {
+        std::vector<std::string> out;
+        for (const auto& l : view::wrap(view::safeLines(text, Glyphs::Unicode), width)) out.push_back(view::toUtf8(l));
+        return out;
+    };
+    using ::testing::ElementsAre;
+    EXPECT_THAT(lines("Press Play to pick a mission.", 12), ElementsAre("Press Play", "to pick a", "mission."));
+    EXPECT_THAT(lines("abcdefghij", 4), ElementsAre("abcd", "efgh", "ij"));
+    EXPECT_THAT(lines("one\ntwo three", 20), ElementsAre("one", "two three"));
+    EXPECT_THAT(lines("", 5), ElementsAre(""));
+    EXPECT_EQ(view::toUtf8(view::fitWidth(U"Campaign", 5, Glyphs::Ascii)), "Camp~");
+    EXPECT_EQ(view::toUtf8(view::fitWidth(U"Campaign", 8, Glyphs::Ascii)), "Campaign");
+}
+
+TEST(CellBuffer, KeepsWideGlyphsWholeAndDropsWritesOutside) {
+    view::CellBuffer b(5, 2);
+    b.write(3, 0, view::safeText("\xe4\xb8\xad\xe6\x96\x87", Glyphs::Unicode), {});
+    // The first wide glyph fits in columns 3-4; the second has no room.
+    EXPECT_EQ(b.row(0), "   \xe4\xb8\xad");
+    b.put(4, 0, U'x', {});  // over the right half: the left half goes too
+    EXPECT_EQ(b.row(0), "    x");
+    b.put(4, 1, U'\u4e2d', {}, 2);  // would stick out of the grid
+    EXPECT_EQ(b.row(1), "     ");
+    b.put(-1, 0, U'y', {});
+    b.put(0, 9, U'y', {});
+    b.fill({-3, -3, 100, 100}, U'.', {});
+    EXPECT_EQ(b.text(), ".....\n.....\n");
+}
+
+}  // namespace
+}  // namespace terminaltest

@@ -1,0 +1,135 @@
+// Reading the scene tree: where each object's rectangle lands on terminals of different
+// sizes, what inherits or flows when there is no layout, and what is drawn as what.
+#include "frontend/view/scene_view.hpp"
+
+#include "terminal_fixture.hpp"
+
+namespace terminaltest {
+namespace {
+
+using view::CellRect;
+using view::ElementKind;
+using view::SceneView;
+
+class SceneViewTest : public TerminalTest {
+protected:
+    SceneView view;
+
+    const view::Element& drawn(const engine::Component& widget) {
+        const int i = view.find(&widget);
+        EXPECT_GE(i, 0) << "not drawn";
+        return view[std::max(i, 0)];
+    }
+};
+
+TEST_F(SceneViewTest, RectanglesScaleToTheTerminalAndNestInTheParent) {
+    // A consent dialog as the splash scene builds it.
+    engine::Object& dialog = panel(root, "Dialog", {30, 14, 100, 62}, "Privacy notice");
+    engine::Text& title = text(dialog, "Privacy Policy", {5, 3, 90, 8});
+    engine::Button& accept = button(dialog, "Accept", {55, 46, 38, 11});
+    engine::Button& corner = button(root, "Corner", {159.8f, 89.8f, 0.1f, 0.1f});
+
+    struct Case {
+        int width, height;
+        CellRect dialog, title, accept, corner;
+    };
+    const Case cases[] = {
+        // 80 x 24: half a column and 0.27 rows a grid unit.
+        {80, 24, {15, 4, 50, 16}, {18, 5, 45, 2}, {43, 16, 19, 3}, {79, 23, 1, 1}},
+        {200, 60, {38, 9, 125, 42}, {44, 11, 112, 6}, {106, 40, 48, 7}, {199, 59, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        view.build(engine, {0, 0, c.width, c.height});
+        EXPECT_EQ(view[view.find(dialog.getComponent<engine::Image>())].rect, c.dialog) << c.width;
+        EXPECT_EQ(drawn(title).rect, c.title) << c.width;
+        EXPECT_EQ(drawn(accept).rect, c.accept) << c.width;
+        // Nothing is smaller than one cell, even a sliver at the far corner.
+        EXPECT_EQ(drawn(corner).rect, c.corner) << c.width;
+    }
+    // The area's corner moves everything.
+    view.build(engine, {3, 2, 80, 24});
+    EXPECT_EQ(drawn(accept).rect, (CellRect{46, 18, 19, 3}));
+}
+
+TEST_F(SceneViewTest, ObjectsWithoutLayoutInheritOrFlow) {
+    engine::Object& box = placed(root, "Box", {0, 45, 80, 45});
+    // A plain container passes the box's rectangle on to its children...
+    engine::Object& group = engine.createObject("Group", &box);
+    engine::Button& inGroup = button(group, "Inner", {10, 0, 20, 10});
+    // ...and widgets without a layout take one row each, down the box.
+    auto& first = engine.createObject("First", &box).addComponent<engine::Text>();
+    first.text = "first line";
+    auto& second = engine.createObject("Second", &box).addComponent<engine::Toggle>();
+    auto& third = engine.createObject("Third", &box).addComponent<engine::Text>();
+    third.text = "a text that is long enough to wrap onto two rows";
+
+    view.build(engine, {0, 0, 80, 24});
+    EXPECT_EQ(drawn(inGroup).rect, (CellRect{5, 12, 10, 3}));
+    EXPECT_EQ(drawn(first).rect, (CellRect{0, 12, 40, 1}));
+    EXPECT_EQ(drawn(second).rect, (CellRect{0, 13, 40, 1}));
+    EXPECT_EQ(drawn(third).rect, (CellRect{0, 14, 40, 2}));
+}
+
+TEST_F(SceneViewTest, WhatIsDrawnAndWhatIsLeftOut) {
+    engine::Object& dialog = panel(root, "Dialog", {10, 10, 100, 60}, "Settings");
+    engine::Button& level = button(dialog, "2", {5, 5, 12, 10});
+    placed(level.object(), "Lock", {0, 0, 12, 10}).addComponent<engine::Image>().sprite = "lock_icon";
+    auto& hiddenShine = placed(level.object(), "Shine", {0, 0, 12, 10}).addComponent<engine::Image>();
+    hiddenShine.sprite = "shine";
+    hiddenShine.object().setActive(false);
+    engine::Button& profile = button(dialog, "Profile", {20, 5, 30, 10});
+    text(profile.object(), "Alex", {10, 2, 20, 6});
+    engine::Button& unlabelled = button(dialog, "", {55, 5, 20, 10});
+    text(unlabelled.object(), "Start", {0, 0, 20, 10});
+
+    auto& bar = placed(dialog, "Loading", {5, 20, 90, 4}).addComponent<engine::Image>();
+    bar.sprite = "loading_bar";
+    bar.setFillAmount(0.25f);
+    auto& health = placed(dialog, "Health", {5, 26, 90, 4}).addComponent<engine::Image>();
+    health.sprite = "health_full";
+    auto& avatar = placed(dialog, "Avatar", {5, 32, 10, 10}).addComponent<engine::Image>();
+    avatar.sprite = "avatar_2";
+    auto& faded = placed(dialog, "Fade", {0, 0, 100, 60}).addComponent<engine::Image>();
+    faded.color.a = 0.2f;
+
+    engine::Button& inactive = button(dialog, "Gone", {5, 45, 20, 10});
+    inactive.object().setActive(false);
+    engine::Object& offCanvas = placed(root, "Overlay", {0, 0, 160, 90});
+    offCanvas.addComponent<engine::Canvas>().setEnabled(false);
+    engine::Button& underOffCanvas = button(offCanvas, "Hidden", {0, 0, 20, 10});
+    engine::Text& disabledText = text(dialog, "not shown", {5, 50, 50, 6});
+    disabledText.setEnabled(false);
+    engine::Button& locked = button(dialog, "Locked", {30, 45, 20, 10});
+    locked.interactable = false;
+
+    view.build(engine, {0, 0, 100, 30});
+    const view::Element& panelElement = view[view.find(dialog.getComponent<engine::Image>())];
+    EXPECT_EQ(panelElement.kind, ElementKind::Panel);
+    EXPECT_EQ(panelElement.caption, "Settings");
+
+    EXPECT_EQ(drawn(level).kind, ElementKind::Button);
+    EXPECT_EQ(drawn(level).caption, "2");
+    EXPECT_EQ(drawn(level).detail, "lock icon");  // the visible child picture, not the hidden one
+    EXPECT_EQ(drawn(profile).detail, "Alex");
+    EXPECT_EQ(drawn(unlabelled).caption, "Start");
+    EXPECT_EQ(drawn(unlabelled).detail, "");  // not repeated
+    EXPECT_EQ(drawn(level).panel, view.find(dialog.getComponent<engine::Image>()));
+
+    EXPECT_EQ(drawn(bar).kind, ElementKind::Bar);
+    EXPECT_FLOAT_EQ(drawn(bar).fill, 0.25f);
+    EXPECT_EQ(drawn(health).kind, ElementKind::Bar);  // named like a bar, though full
+    EXPECT_EQ(drawn(avatar).kind, ElementKind::Picture);
+    EXPECT_EQ(drawn(avatar).caption, "avatar 2");
+    EXPECT_TRUE(drawn(level).enabled);
+    EXPECT_FALSE(drawn(locked).enabled);
+
+    for (const engine::Component* gone : std::initializer_list<const engine::Component*>{
+             &faded, &inactive, &underOffCanvas, &disabledText, &hiddenShine}) {
+        EXPECT_EQ(view.find(gone), -1);
+    }
+    // Folded children are not drawn on their own.
+    EXPECT_EQ(view.find(level.object().find("Lock")->getComponent<engine::Image>()), -1);
+}
+
+}  // namespace
+}  // namespace terminaltest

@@ -1,0 +1,156 @@
+// What the player sees: every widget's state in glyphs (never by colour alone), text from
+// the game and the player drawn with its controls neutralised, and ASCII when the
+// terminal has no UTF-8.
+#include <string>
+
+#include "terminal_fixture.hpp"
+
+namespace terminaltest {
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+// 160 x 45 cells of scene (the last of 46 rows is the status line): a grid unit is one
+// column and half a row, which keeps the arithmetic of these tests plain.
+constexpr int kWidth = 160, kHeight = 46;
+
+class UiDrawTest : public TerminalTest {
+protected:
+    engine::Button& play = button(root, "Play", {10, 10, 30, 10});
+    engine::Button& shop = button(root, "Shop", {50, 10, 30, 10});
+    engine::Toggle& sound = placed(root, "Sound", {10, 30, 60, 4}, "Sound").addComponent<engine::Toggle>();
+    engine::Slider& volume = placed(root, "Volume", {10, 40, 60, 4}, "Volume").addComponent<engine::Slider>();
+    engine::InputField& name = placed(root, "Name", {10, 50, 60, 4}, "Name").addComponent<engine::InputField>();
+
+    void SetUp() override {
+        shop.interactable = false;
+        sound.setIsOnWithoutNotify(true);
+        volume.setValueWithoutNotify(0.5f);
+        name.setText("Alex");
+    }
+
+    // Every cell's glyph: printable, and a wide glyph's tail only after a wide glyph.
+    static void expectOnlyPrintable(const view::CellBuffer& b) {
+        for (int y = 0; y < b.height(); ++y) {
+            for (int x = 0; x < b.width(); ++x) {
+                const char32_t g = b.at(x, y).glyph;
+                if (g == view::kWideTail) {
+                    EXPECT_GT(x, 0);
+                    continue;
+                }
+                EXPECT_TRUE(g >= 0x20 && g != 0x7f && !(g >= 0x80 && g <= 0x9f)) << "cell " << x << "," << y;
+            }
+        }
+    }
+};
+
+TEST_F(UiDrawTest, WidgetsShowTheirStateInGlyphs) {
+    show(kWidth, kHeight);
+    // The first widget has the focus from the start, so Enter does something at once.
+    EXPECT_THAT(line(play), StartsWith(">"));
+    EXPECT_THAT(line(play), EndsWith("<"));
+    EXPECT_THAT(line(play), HasSubstr(" Play "));
+    // A disabled button is bracketed with its caption between dashes.
+    EXPECT_THAT(line(shop), StartsWith("["));
+    EXPECT_THAT(line(shop), EndsWith("]"));
+    EXPECT_THAT(line(shop), HasSubstr("-Shop-"));
+    EXPECT_THAT(line(sound), StartsWith(" [x] Sound"));
+    EXPECT_THAT(line(volume), StartsWith(" Volume ["));
+    EXPECT_THAT(line(volume), EndsWith("]  50%"));
+    EXPECT_THAT(line(name), StartsWith(" Name: [Alex"));
+    EXPECT_THAT(line(name), EndsWith("]"));
+
+    press(view::KeyCode::Tab);
+    EXPECT_THAT(line(play), StartsWith("["));
+    EXPECT_THAT(line(play), HasSubstr(" Play "));
+    EXPECT_THAT(line(sound), StartsWith(">[x] Sound"));
+    sound.setIsOnWithoutNotify(false);
+    volume.setValueWithoutNotify(1);
+    ui().refresh(engine, 0);
+    EXPECT_THAT(line(sound), StartsWith(">[ ] Sound"));
+    EXPECT_THAT(line(volume), EndsWith("] 100%"));
+}
+
+TEST_F(UiDrawTest, WithoutColoursTheGlyphsAreTheSameAndNoCellHasInk) {
+    auto& tinted = text(root, "Warning", {100, 10, 40, 4});
+    tinted.color = engine::Color::kRed;
+    auto& bar = placed(root, "Bar", {100, 20, 40, 4}).addComponent<engine::Image>();
+    bar.sprite = "health_bar";
+    bar.color = engine::Color::kGreen;
+
+    view::UiOptions plain;
+    plain.colors = false;
+    show(kWidth, kHeight, plain);
+    const view::CellBuffer withoutColour = ui().frame(0);
+    show(kWidth, kHeight);
+    const view::CellBuffer withColour = ui().frame(0);
+
+    EXPECT_EQ(withoutColour.text(), withColour.text());
+    bool someInk = false;
+    for (int y = 0; y < withColour.height(); ++y) {
+        for (int x = 0; x < withColour.width(); ++x) {
+            EXPECT_EQ(withoutColour.at(x, y).style.ink, view::Ink::Default);
+            someInk = someInk || withColour.at(x, y).style.ink != view::Ink::Default;
+        }
+    }
+    EXPECT_TRUE(someInk) << "the coloured text and bar should be coloured when colours are on";
+}
+
+TEST_F(UiDrawTest, EscapeSequencesFromTheGameAndThePlayerAreDrawnInert) {
+    text(root, "\x1b[2J\x1b]0;pwned\x07" "Bob\x9b", {100, 10, 50, 4});
+    name.setText("\x1b[31mEve\r\n");
+    show(kWidth, kHeight);
+    const std::string s = screen();
+    EXPECT_THAT(s, HasSubstr("^[[2J^[]0;pwned^GBob\xef\xbf\xbd"));
+    EXPECT_THAT(line(name), StartsWith(" Name: [^[[31mEve^M "));
+    expectOnlyPrintable(ui().frame(0));
+
+    // While the player types, the text being typed is just as inert.
+    press(view::KeyCode::Tab);
+    press(view::KeyCode::Tab);
+    press(view::KeyCode::Tab);
+    ASSERT_EQ(focusedCaption(), "Name");
+    press(view::KeyCode::Enter);
+    type(U"\x07\x1b");
+    EXPECT_THAT(line(name), HasSubstr("^[[31mEve^M ^G^["));
+    expectOnlyPrintable(ui().frame(0));
+}
+
+TEST_F(UiDrawTest, AsciiTerminalsGetOnlyAscii) {
+    engine::Object& dialog = panel(root, "Dialog", {90, 5, 60, 40}, "Caf\xc3\xa9");
+    text(dialog, "Jos\xc3\xa9 \xe4\xb8\xad", {5, 5, 50, 4});
+    auto& bar = placed(dialog, "Loading", {5, 15, 50, 4}).addComponent<engine::Image>();
+    bar.sprite = "loading_bar";
+    bar.setFillAmount(0.5f);
+    placed(dialog, "Avatar", {5, 25, 20, 10}).addComponent<engine::Image>().sprite = "avatar_1";
+
+    view::UiOptions ascii;
+    ascii.glyphs = view::Glyphs::Ascii;
+    show(kWidth, kHeight, ascii);
+    const view::CellBuffer& f = ui().frame(0);
+    for (int y = 0; y < f.height(); ++y) {
+        for (int x = 0; x < f.width(); ++x) EXPECT_LT(f.at(x, y).glyph, 0x80u) << x << "," << y;
+    }
+    const std::string s = f.text();
+    EXPECT_THAT(s, HasSubstr("+- Caf? -"));
+    EXPECT_THAT(s, HasSubstr("Jos? ?"));
+    EXPECT_THAT(s, HasSubstr("#########################-------------------------"));
+    EXPECT_THAT(s, HasSubstr("avatar 1"));
+}
+
+TEST_F(UiDrawTest, LongTextsWrapInTheirRectangleAndEndInAnEllipsis) {
+    text(root,
+         "This game shows advertisements. Our ad partners may use data from your device to choose them.",
+         {100, 10, 30, 4});  // 30 columns, 2 rows
+    show(kWidth, kHeight);
+    const std::string s = screen();
+    EXPECT_THAT(s, HasSubstr("This game shows"));
+    EXPECT_THAT(s, HasSubstr("advertisements. Our ad\xe2\x80\xa6"));
+    EXPECT_THAT(s, Not(HasSubstr("partners")));
+}
+
+}  // namespace
+}  // namespace terminaltest
