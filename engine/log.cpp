@@ -4,6 +4,7 @@ namespace engine {
 
 void Log::write(std::string line) {
     if (sink_) sink_(line);
+    if (lines_.size() >= 2 * kKeptLines) lines_.erase(lines_.begin(), lines_.begin() + kKeptLines);
     lines_.push_back(std::move(line));
 }
 

@@ -18,7 +18,10 @@ public:
     // An error caught at a callback boundary: "ERROR: Class.operation: what".
     void error(const std::string& where, const std::string& what);
 
+    // The most recent lines (at least the last kKeptLines); older ones were handed to the
+    // sink only, so a long session cannot fill memory with a repeated error.
     [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
+    static constexpr std::size_t kKeptLines = 10'000;
     [[nodiscard]] int errorCount() const { return errors_; }
 
 private:

@@ -16,7 +16,7 @@ Session::~Session() {
 }
 
 engine::SaveStore& Session::store() {
-    if (!store_) store_ = engine::SaveStore::open(savePath_, [this](const std::string& line) { log_.push_back(line); });
+    if (!store_) store_ = engine::SaveStore::open(savePath_, [this](const std::string& line) { logLine(line); });
     return *store_;
 }
 
@@ -24,7 +24,7 @@ void Session::start(const std::optional<std::string>& scene) {
     if (running()) throw engine::EngineError("the application is already running");
     store();
     engine_ = std::make_unique<engine::Engine>(clock_);
-    engine_->log().setSink([this](const std::string& line) { log_.push_back(line); });
+    engine_->log().setSink([this](const std::string& line) { logLine(line); });
     engine_->random().seed(seed_);
     engine_->setStore(store_.get());
     platform_ = std::make_unique<platform::Platform>();
@@ -81,6 +81,11 @@ void Session::crash() {
     if (store_) store_->abandon();
     stop();
     store_.reset();
+}
+
+void Session::logLine(const std::string& line) {
+    if (logListener_) logListener_(line);
+    if (keepLog_) log_.push_back(line);
 }
 
 std::int64_t Session::errorCount() const {

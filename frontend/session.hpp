@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,12 @@ public:
     void setAutomaticAds(std::optional<platform::AutoAds> mode);
     void setAdCallbackThread(bool on);
 
+    // Where log lines go besides the session's own list (a file, in play).
+    void setLogListener(std::function<void(const std::string&)> listener) { logListener_ = std::move(listener); }
+    // Whether the session keeps every line for logLines(): scripts count them; a long
+    // play session does not keep them.
+    void setKeepLog(bool keep) { keepLog_ = keep; }
+
     // Everything logged since the session began, across restarts.
     [[nodiscard]] const std::vector<std::string>& logLines() const { return log_; }
     [[nodiscard]] std::int64_t errorCount() const;
@@ -67,6 +74,7 @@ public:
 
 private:
     void stop();
+    void logLine(const std::string& line);
 
     Game game_;
     engine::Clock& clock_;
@@ -80,6 +88,8 @@ private:
 
     // What earlier runs of the application left, so counts span restarts.
     std::vector<std::string> log_;
+    std::function<void(const std::string&)> logListener_;
+    bool keepLog_ = true;
     std::int64_t errorsBefore_ = 0;
     std::vector<std::string> playedBefore_;
     std::vector<std::string> openedBefore_;
