@@ -95,12 +95,15 @@ void PlayerBot::think(PlayerCharacter& p) {
     const bool visible = arena.lineOfSight(p.eye(), enemy->eye());
     const Weapon* w = p.drawnWeapon();
     const float reach = (w ? w->range : 10.0f) * engageShare;
-    if (visible && distance <= reach) {
+    const Vector3 aim = enemy->position() + Vector3{0, kAimHeight, 0};
+    // Seen over a low wall is not yet in the line of fire.
+    const bool shootable = visible && distance <= reach && !arena.wallEntry(p.muzzle(), aim);
+    if (shootable) {
         engaging_ = true;
         path_.clear();
         p.setRunning(false);
         p.setMoveInput(engine::kVectorZero);
-        p.aimAt(enemy->position() + Vector3{0, kAimHeight, 0});
+        p.aimAt(aim);
         p.setTrigger(true);
         progressFrom_ = p.position();
         progressAt_ = clock_;

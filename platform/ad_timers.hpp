@@ -12,15 +12,19 @@ namespace platform {
 
 class AdTimers {
 public:
-    void at(double due, std::function<void()> action) { timers_.push_back({due, serial_++, std::move(action)}); }
+    void at(double due, std::function<void()> action) {
+        timers_.push_back({due, serial_++, std::move(action)});
+    }
 
     std::vector<std::function<void()>> takeDue(double now) {
         std::vector<Timer> due;
-        auto keep = std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now; });
+        auto keep = std::stable_partition(timers_.begin(), timers_.end(),
+                                          [now](const Timer& t) { return t.due > now; });
         due.assign(std::make_move_iterator(keep), std::make_move_iterator(timers_.end()));
         timers_.erase(keep, timers_.end());
-        std::sort(due.begin(), due.end(),
-                  [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.serial < b.serial; });
+        std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
+            return a.due != b.due ? a.due < b.due : a.serial < b.serial;
+        });
         std::vector<std::function<void()>> actions;
         actions.reserve(due.size());
         for (Timer& t : due) actions.push_back(std::move(t.action));

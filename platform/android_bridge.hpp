@@ -101,7 +101,8 @@ public:
         : JavaClass("android.widget.Toast"), state_(std::move(state)) {}
     [[nodiscard]] int getStaticInt(std::string_view field) const override;
     [[nodiscard]] std::shared_ptr<Toast> makeText(const std::shared_ptr<Context>& context,
-                                                  const std::shared_ptr<JavaString>& text, int duration) const;
+                                                  const std::shared_ptr<JavaString>& text,
+                                                  int duration) const;
 
 private:
     std::weak_ptr<detail::AndroidState> state_;

@@ -4,7 +4,7 @@
 // script's platform events, the terminal's overlays).
 //
 // The newest Platform is the current one, which game code reaches through current(),
-// as the rules' code reaches the phone's services through static entry points. Every
+// as phone code reaches the phone's services through static entry points. Every
 // network call and callback of the game goes through it:
 //   primary, secondary   the two ad networks (callbacks on `callbacks`' thread);
 //   android              the Java bridge: activity, UI thread, toasts, share sheet;

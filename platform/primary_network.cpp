@@ -6,9 +6,12 @@ namespace {
 
 const char* formatName(AdFormat format) {
     switch (format) {
-        case AdFormat::Banner: return "banner";
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
+        case AdFormat::Banner:
+            return "banner";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Rewarded:
+            return "rewarded";
     }
     return "?";
 }
@@ -21,13 +24,20 @@ const LoadError kNoFill{"No fill."};
 
 const char* toString(BannerPosition position) {
     switch (position) {
-        case BannerPosition::Top: return "top";
-        case BannerPosition::Bottom: return "bottom";
-        case BannerPosition::TopLeft: return "top-left";
-        case BannerPosition::TopRight: return "top-right";
-        case BannerPosition::BottomLeft: return "bottom-left";
-        case BannerPosition::BottomRight: return "bottom-right";
-        case BannerPosition::Center: return "center";
+        case BannerPosition::Top:
+            return "top";
+        case BannerPosition::Bottom:
+            return "bottom";
+        case BannerPosition::TopLeft:
+            return "top-left";
+        case BannerPosition::TopRight:
+            return "top-right";
+        case BannerPosition::BottomLeft:
+            return "bottom-left";
+        case BannerPosition::BottomRight:
+            return "bottom-right";
+        case BannerPosition::Center:
+            return "center";
     }
     return "?";
 }
@@ -107,10 +117,18 @@ struct PrimaryCore {
         }
         callbacks.deliver([&] {
             switch (event) {
-                case AdEvent::Loaded: ad.onAdLoaded.fire(); break;
-                case AdEvent::Failed: ad.onAdFailedToLoad.fire(kNoFill); break;
-                case AdEvent::Opened: ad.onAdOpening.fire(); break;
-                case AdEvent::Closed: ad.onAdClosed.fire(); break;
+                case AdEvent::Loaded:
+                    ad.onAdLoaded.fire();
+                    break;
+                case AdEvent::Failed:
+                    ad.onAdFailedToLoad.fire(kNoFill);
+                    break;
+                case AdEvent::Opened:
+                    ad.onAdOpening.fire();
+                    break;
+                case AdEvent::Closed:
+                    ad.onAdClosed.fire();
+                    break;
             }
         });
     }
@@ -138,7 +156,8 @@ PrimaryAd::PrimaryAd(std::weak_ptr<detail::PrimaryCore> core, AdFormat format, s
     : core_(std::move(core)), format_(format), unit_(std::move(unit)) {}
 
 void PrimaryAd::record(const std::string& verb) const {
-    if (auto core = core_.lock()) core->calls.record(std::string("primary ") + formatName(format_) + " " + verb + " " + unit_);
+    if (auto core = core_.lock())
+        core->calls.record(std::string("primary ") + formatName(format_) + " " + verb + " " + unit_);
 }
 
 bool PrimaryAd::isLoaded() const {
@@ -204,7 +223,8 @@ void PrimaryAd::showFullScreen() {
         if (!core->automatic) return;
         mode = *core->automatic;
         const bool rewarded = format_ == AdFormat::Rewarded;
-        core->overlay = AdOverlay{"primary", formatName(format_), unit_, now, mode.videoSeconds, rewarded, false};
+        core->overlay =
+            AdOverlay{"primary", formatName(format_), unit_, now, mode.videoSeconds, rewarded, false};
         core->overlayAd = shared_from_this();
         core->overlayShow = show;
     }
@@ -224,7 +244,8 @@ void PrimaryAd::showFullScreen() {
     });
 }
 
-BannerView::BannerView(std::weak_ptr<detail::PrimaryCore> core, std::string unit, AdSize size, BannerPosition position)
+BannerView::BannerView(std::weak_ptr<detail::PrimaryCore> core, std::string unit, AdSize size,
+                       BannerPosition position)
     : PrimaryAd(std::move(core), AdFormat::Banner, std::move(unit)), size_(size), position_(position) {}
 
 void BannerView::hide() {

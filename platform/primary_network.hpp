@@ -128,7 +128,8 @@ private:
 
 class BannerView final : public PrimaryAd {
 public:
-    BannerView(std::weak_ptr<detail::PrimaryCore> core, std::string unit, AdSize size, BannerPosition position);
+    BannerView(std::weak_ptr<detail::PrimaryCore> core, std::string unit, AdSize size,
+               BannerPosition position);
 
     void hide();
     void destroy();

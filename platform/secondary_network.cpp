@@ -23,13 +23,20 @@ const char* boolText(bool b) { return b ? "true" : "false"; }
 
 const char* toString(SecondaryBannerPosition position) {
     switch (position) {
-        case SecondaryBannerPosition::TopLeft: return "top-left";
-        case SecondaryBannerPosition::TopCenter: return "top-center";
-        case SecondaryBannerPosition::TopRight: return "top-right";
-        case SecondaryBannerPosition::BottomLeft: return "bottom-left";
-        case SecondaryBannerPosition::BottomCenter: return "bottom-center";
-        case SecondaryBannerPosition::BottomRight: return "bottom-right";
-        case SecondaryBannerPosition::Center: return "center";
+        case SecondaryBannerPosition::TopLeft:
+            return "top-left";
+        case SecondaryBannerPosition::TopCenter:
+            return "top-center";
+        case SecondaryBannerPosition::TopRight:
+            return "top-right";
+        case SecondaryBannerPosition::BottomLeft:
+            return "bottom-left";
+        case SecondaryBannerPosition::BottomCenter:
+            return "bottom-center";
+        case SecondaryBannerPosition::BottomRight:
+            return "bottom-right";
+        case SecondaryBannerPosition::Center:
+            return "center";
     }
     return "?";
 }
@@ -95,9 +102,15 @@ struct SecondaryNetwork::Core {
     void deliver(const std::function<void()>& callback) { callbacks.deliver(callback); }
 
     // Starts an overlay for a full-screen show in the automatic mode; the caller holds the lock.
-    std::uint64_t startOverlay(const std::string& placement, bool rewarded, double t, std::function<void(bool)> close) {
-        overlay = AdOverlay{"secondary", rewarded ? "rewarded" : "interstitial", placement, t, automatic->videoSeconds,
-                            rewarded, false};
+    std::uint64_t startOverlay(const std::string& placement, bool rewarded, double t,
+                               std::function<void(bool)> close) {
+        overlay = AdOverlay{"secondary",
+                            rewarded ? "rewarded" : "interstitial",
+                            placement,
+                            t,
+                            automatic->videoSeconds,
+                            rewarded,
+                            false};
         overlayShow = ++shows;
         closeOverlay = std::move(close);
         return overlayShow;
@@ -143,7 +156,8 @@ void SecondaryNetwork::loadBanner(const std::string& placement, BannerLoadCallba
     const double t = core_->clock();
     const std::lock_guard lock(core_->mutex);
     core_->bannerLoads[placement] = std::move(callbacks);
-    if (core_->automatic) core_->atLocked(t + core_->automatic->fillSeconds, [this, placement] { bannerLoaded(placement); });
+    if (core_->automatic)
+        core_->atLocked(t + core_->automatic->fillSeconds, [this, placement] { bannerLoaded(placement); });
 }
 
 void SecondaryNetwork::showBanner(const std::string& placement, BannerShowCallbacks callbacks) {

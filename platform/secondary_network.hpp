@@ -25,11 +25,27 @@
 namespace platform {
 
 // Where the secondary banner is placed; the values 0 to 6 in this order.
-enum class SecondaryBannerPosition { TopLeft, TopCenter, TopRight, BottomLeft, BottomCenter, BottomRight, Center };
+enum class SecondaryBannerPosition {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight,
+    Center
+};
 inline constexpr int kSecondaryBannerPositionCount = 7;
 const char* toString(SecondaryBannerPosition position);
 
-enum class ShowError { NotInitialized, NotReady, VideoPlayerError, InvalidArgument, NoConnection, AlreadyShowing, InternalError };
+enum class ShowError {
+    NotInitialized,
+    NotReady,
+    VideoPlayerError,
+    InvalidArgument,
+    NoConnection,
+    AlreadyShowing,
+    InternalError
+};
 // The network's name of the error ("NOT_READY").
 const char* errorName(ShowError error);
 std::optional<ShowError> showErrorNamed(std::string_view name);

@@ -1,7 +1,7 @@
 #include "frontend/runner/platform_steps.hpp"
 
-#include "frontend/runner/resolve.hpp"
 #include "platform/platform.hpp"
+#include "frontend/runner/resolve.hpp"
 
 namespace frontend {
 
@@ -21,10 +21,13 @@ platform::Platform& phone(StepContext& ctx) {
 void delivered(platform::PrimaryNetwork::Outcome outcome, const std::string& unit) {
     using Outcome = platform::PrimaryNetwork::Outcome;
     switch (outcome) {
-        case Outcome::Delivered: return;
-        case Outcome::NoAd: throw ScriptError("the game has created no primary ad object for the unit " + quote(unit));
+        case Outcome::Delivered:
+            return;
+        case Outcome::NoAd:
+            throw ScriptError("the game has created no primary ad object for the unit " + quote(unit));
         case Outcome::Destroyed:
-            throw ScriptError("the newest banner view of the unit " + quote(unit) + " was destroyed by the game");
+            throw ScriptError("the newest banner view of the unit " + quote(unit) +
+                              " was destroyed by the game");
         case Outcome::NotRewarded:
             throw ScriptError("the newest ad object of the unit " + quote(unit) + " is not a rewarded ad");
     }
@@ -32,16 +35,22 @@ void delivered(platform::PrimaryNetwork::Outcome outcome, const std::string& uni
 
 platform::AdEvent primaryEvent(script::PrimaryAdEvent event) {
     switch (event) {
-        case script::PrimaryAdEvent::Loaded: return platform::AdEvent::Loaded;
-        case script::PrimaryAdEvent::Failed: return platform::AdEvent::Failed;
-        case script::PrimaryAdEvent::Opened: return platform::AdEvent::Opened;
-        case script::PrimaryAdEvent::Closed: return platform::AdEvent::Closed;
+        case script::PrimaryAdEvent::Loaded:
+            return platform::AdEvent::Loaded;
+        case script::PrimaryAdEvent::Failed:
+            return platform::AdEvent::Failed;
+        case script::PrimaryAdEvent::Opened:
+            return platform::AdEvent::Opened;
+        case script::PrimaryAdEvent::Closed:
+            return platform::AdEvent::Closed;
     }
     return platform::AdEvent::Loaded;
 }
 
 void answered(bool found, const std::string& placement, const char* what) {
-    if (!found) throw ScriptError(std::string("the game has made no ") + what + " of the placement " + quote(placement));
+    if (!found)
+        throw ScriptError(std::string("the game has made no ") + what + " of the placement " +
+                          quote(placement));
 }
 
 }  // namespace
@@ -77,9 +86,11 @@ void runStep(StepContext& ctx, const script::AdSecondaryShow& c) {
 
 void runStep(StepContext& ctx, const script::AdSecondaryShowFailed& c) {
     const auto error = platform::showErrorNamed(c.error);
-    if (!error) throw ScriptError(quote(c.error) + " is not an error of the secondary network; one of " +
-                                  platform::showErrorNames());
-    answered(phone(ctx).secondary.showFailed(c.placement, *error, c.message), c.placement, "show with a listener");
+    if (!error)
+        throw ScriptError(quote(c.error) + " is not an error of the secondary network; one of " +
+                          platform::showErrorNames());
+    answered(phone(ctx).secondary.showFailed(c.placement, *error, c.message), c.placement,
+             "show with a listener");
 }
 
 void runStep(StepContext& ctx, const script::AdSecondaryResult& c) {
@@ -92,17 +103,26 @@ void runStep(StepContext& ctx, const script::AdSecondaryResult& c) {
 // [SECTION] Both networks
 
 void runStep(StepContext& ctx, const script::AdMode& c) {
-    ctx.session().setAutomaticAds(c.automatic ? std::optional(platform::AutoAds::forScripts()) : std::nullopt);
+    ctx.session().setAutomaticAds(c.automatic ? std::optional(platform::AutoAds::forScripts())
+                                              : std::nullopt);
 }
 
 void runStep(StepContext& ctx, const script::AdThread& c) { ctx.session().setAdCallbackThread(c.on); }
 
 // [SECTION] Daily-reward calendar
 
-void runStep(StepContext&, const script::CalendarClaim&) { unavailable("the daily-reward calendar's commands"); }
-void runStep(StepContext&, const script::CalendarNotify&) { unavailable("the daily-reward calendar's commands"); }
-void runStep(StepContext&, const script::CalendarAmount&) { unavailable("the daily-reward calendar's commands"); }
-void runStep(StepContext&, const script::CalendarNextDay&) { unavailable("the daily-reward calendar's commands"); }
+void runStep(StepContext&, const script::CalendarClaim&) {
+    unavailable("the daily-reward calendar's commands");
+}
+void runStep(StepContext&, const script::CalendarNotify&) {
+    unavailable("the daily-reward calendar's commands");
+}
+void runStep(StepContext&, const script::CalendarAmount&) {
+    unavailable("the daily-reward calendar's commands");
+}
+void runStep(StepContext&, const script::CalendarNextDay&) {
+    unavailable("the daily-reward calendar's commands");
+}
 
 // [SECTION] Toasts and the share sheet
 

@@ -65,8 +65,16 @@ void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle&
     const char32_t close = focused ? U'<' : U']';
     // Disabled: the caption between dashes, so it reads "cannot be pressed" without colour.
     const char32_t pad = e.enabled ? U' ' : U'-';
-    std::u32string inner = fitWidth(caption, std::max(0, r.width - 4), ps.glyphs);
-    if (r.width - 2 >= textWidth(inner) + 2) inner = pad + inner + pad;
+    // The spaces inside the brackets go first when room is short, then the middle of
+    // the caption (its end often tells buttons apart: "Avatar 1", "Avatar 2").
+    std::u32string inner;
+    if (textWidth(caption) + 2 <= r.width - 2) {
+        inner = pad + caption + pad;
+    } else if (e.enabled) {
+        inner = fitMiddle(caption, r.width - 2, ps.glyphs);
+    } else {
+        inner = pad + fitMiddle(caption, std::max(0, r.width - 4), ps.glyphs) + pad;
+    }
     std::u32string line;
     line += open;
     line += centred(inner, r.width - 2);
@@ -164,8 +172,15 @@ void paintPanel(const Element& e, const PaintStyle& ps, CellBuffer& out) {
 void paintPicture(const Element& e, const PaintStyle& ps, CellBuffer& out) {
     const Style s{inkOf(e.color, ps.colors), 0};
     out.fill(e.rect, shade(ps.glyphs), s);
-    if (e.rect.width < 3 || e.caption.empty()) return;
-    const std::u32string hint = fitWidth(safeText(e.caption, ps.glyphs), e.rect.width - 2, ps.glyphs);
+    if (e.caption.empty()) return;
+    // The sprite's name, or its first word ("cash" of "cash icon") in a small picture,
+    // with a margin of shade when there is room for one.
+    std::u32string hint = safeText(e.caption, ps.glyphs);
+    if (textWidth(hint) > e.rect.width) {
+        if (const std::size_t space = hint.find(U' '); space != std::u32string::npos) hint.resize(space);
+    }
+    const int room = textWidth(hint) + 2 <= e.rect.width ? e.rect.width - 2 : e.rect.width;
+    hint = fitWidth(hint, room, ps.glyphs);
     const int x = e.rect.x + (e.rect.width - textWidth(hint)) / 2;
     out.write(x, middleRow(e.rect), hint, Style{Ink::Default, attr::kDim}, e.rect.width);
 }

@@ -201,6 +201,23 @@ std::u32string fitWidth(std::u32string_view text, int width, Glyphs glyphs) {
     return out;
 }
 
+std::u32string fitMiddle(std::u32string_view text, int width, Glyphs glyphs) {
+    if (width <= 0) return {};
+    if (textWidth(text) <= width) return std::u32string(text);
+    if (width < 3) return fitWidth(text, width, glyphs);
+    const int tailWidth = (width - 1) / 2;
+    std::u32string tail;
+    int used = 0;
+    for (auto it = text.rbegin(); it != text.rend(); ++it) {
+        const int w = glyphWidth(*it);
+        if (used + w > tailWidth) break;
+        tail.insert(tail.begin(), *it);
+        used += w;
+    }
+    std::u32string head = fitWidth(text, width - used, glyphs);
+    return head + tail;
+}
+
 std::string toUtf8(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());

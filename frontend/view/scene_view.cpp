@@ -73,19 +73,20 @@ void SceneView::build(const engine::Engine& engine, CellRect area) {
     area_ = area;
     count_ = 0;
     Flow flow{area, area.y};
-    for (engine::Object* root : engine.roots()) visit(*root, GridRect{}, area, flow, -1);
+    for (engine::Object* root : engine.roots()) visit(*root, GridRect{}, area, flow, -1, area);
 }
 
-CellRect SceneView::toCells(const GridRect& grid) const {
+CellRect SceneView::toCells(const GridRect& grid, const CellRect& bounds) const {
     const double sx = area_.width / double(kGridWidth), sy = area_.height / double(kGridHeight);
     const long x0 = std::lround(grid.x * sx), x1 = std::lround((grid.x + grid.width) * sx);
     const long y0 = std::lround(grid.y * sy), y1 = std::lround((grid.y + grid.height) * sy);
-    // Nothing smaller than a cell, and that cell on the screen: a thin bar or a small icon
-    // at the very edge must still show.
-    const int width = std::max(1, static_cast<int>(x1 - x0)), height = std::max(1, static_cast<int>(y1 - y0));
-    const int x = std::min(static_cast<int>(x0), std::max(0, area_.width - width));
-    const int y = std::min(static_cast<int>(y0), std::max(0, area_.height - height));
-    return {area_.x + x, area_.y + y, width, height};
+    // Nothing smaller than a cell, and that cell inside the bounds: a thin bar or a small
+    // icon at the very edge must still show.
+    const int width = std::min(std::max(1, static_cast<int>(x1 - x0)), std::max(1, bounds.width));
+    const int height = std::min(std::max(1, static_cast<int>(y1 - y0)), std::max(1, bounds.height));
+    const int x = std::clamp(area_.x + static_cast<int>(x0), bounds.x, std::max(bounds.x, bounds.right() - width));
+    const int y = std::clamp(area_.y + static_cast<int>(y0), bounds.y, std::max(bounds.y, bounds.bottom() - height));
+    return {x, y, width, height};
 }
 
 CellRect SceneView::flowSlot(Flow& flow, int rows) const {
@@ -111,20 +112,22 @@ Element& SceneView::add(ElementKind kind, engine::Object& object, engine::Compon
     return e;
 }
 
-void SceneView::fold(Element& element, engine::Object& child) {
+// Texts first, then the names of pictures: "Profile Alex avatar 0".
+void SceneView::fold(Element& element, engine::Object& child, bool pictures) {
     if (!child.activeInHierarchy()) return;
-    if (auto* t = child.getComponent<engine::Text>(); drawn(t) && !t->text.empty() && t->text != element.caption) {
-        if (!element.detail.empty()) element.detail += ' ';
-        element.detail += t->text;
-    }
-    if (auto* image = child.getComponent<engine::Image>(); visibleImage(image) && !image->sprite.empty()) {
+    if (!pictures) {
+        if (auto* t = child.getComponent<engine::Text>(); drawn(t) && !t->text.empty() && t->text != element.caption) {
+            if (!element.detail.empty()) element.detail += ' ';
+            element.detail += t->text;
+        }
+    } else if (auto* image = child.getComponent<engine::Image>(); visibleImage(image) && !image->sprite.empty()) {
         appendHint(element.detail, image->sprite);
     }
-    for (int i = 0; i < child.childCount(); ++i) fold(element, child.child(i));
+    for (int i = 0; i < child.childCount(); ++i) fold(element, child.child(i), pictures);
 }
 
 void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const CellRect& parentCells, Flow& flow,
-                      int panel) {
+                      int panel, const CellRect& bounds) {
     if (!object.activeInHierarchy()) return;
     if (auto* canvas = object.getComponent<engine::Canvas>(); canvas && !canvas->enabled()) return;
 
@@ -133,7 +136,7 @@ void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const 
     CellRect cells = parentCells;
     if (layout) {
         grid = {parentGrid.x + layout->x, parentGrid.y + layout->y, layout->width, layout->height};
-        cells = toCells(grid);
+        cells = toCells(grid, bounds);
     }
     auto slot = [&](int rows) { return layout ? cells : flowSlot(flow, rows); };
 
@@ -173,16 +176,18 @@ void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const 
         }
         if (field) e.detail = field->text();
         // A field's own text is its detail; what is under it is its placeholder.
-        for (int i = 0; i < object.childCount() && !field; ++i) {
-            engine::Object& child = object.child(i);
-            if (!isWidget(child) && !hasWidgetBelow(child)) fold(e, child);
+        for (bool pictures : {false, true}) {
+            for (int i = 0; i < object.childCount() && !field; ++i) {
+                engine::Object& child = object.child(i);
+                if (!isWidget(child) && !hasWidgetBelow(child)) fold(e, child, pictures);
+            }
         }
         // Widgets inside a widget (rare) are drawn on top of it; `e` is not used past here,
         // as adding them may move the storage.
         Flow inner{cells, cells.y};
         for (int i = 0; i < object.childCount(); ++i) {
             engine::Object& child = object.child(i);
-            if (isWidget(child) || hasWidgetBelow(child)) visit(child, grid, cells, inner, panel);
+            if (isWidget(child) || hasWidgetBelow(child)) visit(child, grid, cells, inner, panel, bounds);
         }
         return;
     }
@@ -222,13 +227,13 @@ void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const 
     }
 
     if (object.childCount() == 0) return;
+    const CellRect inside = framed ? CellRect{cells.x + 1, cells.y + 1, cells.width - 2, cells.height - 2} : cells;
+    const CellRect& childBounds = framed ? inside : bounds;
     if (layout || framed) {
-        CellRect inside = cells;
-        if (framed) inside = {cells.x + 1, cells.y + 1, cells.width - 2, cells.height - 2};
         Flow inner{inside, inside.y};
-        for (int i = 0; i < object.childCount(); ++i) visit(object.child(i), grid, cells, inner, childPanel);
+        for (int i = 0; i < object.childCount(); ++i) visit(object.child(i), grid, cells, inner, childPanel, childBounds);
     } else {
-        for (int i = 0; i < object.childCount(); ++i) visit(object.child(i), grid, cells, flow, childPanel);
+        for (int i = 0; i < object.childCount(); ++i) visit(object.child(i), grid, cells, flow, childPanel, childBounds);
     }
 }
 

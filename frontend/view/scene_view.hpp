@@ -22,6 +22,9 @@
 //     "health", "progress"). An image less than half opaque is not drawn.
 //   - A Text is drawn as wrapped text.
 //   - Inactive objects, disabled Canvas, Text and Image components are not drawn.
+// Rounding to cells can put a child on its panel's frame (a title 3 units below the top
+// of a panel is less than a row at 80 x 24), so everything inside a framed panel is moved
+// inside the frame, and everything at all inside the area.
 //
 // The element's pointers are good until the engine runs again (a frame, a click): build
 // the view anew after that.
@@ -83,11 +86,11 @@ private:
     };
 
     void visit(engine::Object& object, const GridRect& parentGrid, const CellRect& parentCells, Flow& flow,
-               int panel);
+               int panel, const CellRect& bounds);
     Element& add(ElementKind kind, engine::Object& object, engine::Component* widget, int panel);
-    [[nodiscard]] CellRect toCells(const GridRect& grid) const;
+    [[nodiscard]] CellRect toCells(const GridRect& grid, const CellRect& bounds) const;
     CellRect flowSlot(Flow& flow, int rows) const;
-    void fold(Element& element, engine::Object& child);
+    void fold(Element& element, engine::Object& child, bool pictures);
 
     CellRect area_;
     std::vector<Element> elements_;

@@ -2,10 +2,10 @@
 
 #include <charconv>
 
+#include "platform/platform.hpp"
 #include "game/ads/main_thread.hpp"
 #include "game/ads/show_toast.hpp"
 #include "game/app/scene_table.hpp"
-#include "platform/platform.hpp"
 
 namespace {
 
@@ -27,8 +27,8 @@ platform::BannerPosition bannerPosition(int position) {
     return static_cast<platform::BannerPosition>(position);
 }
 
-// A double as the rules' platform writes it by default: the shortest text that reads
-// back as the same value ("10", "2.5", "1E+20").
+// A double in its default text on the phone: the shortest text that reads back as the
+// same value ("10", "2.5", "1E+20").
 std::string defaultDecimal(double value) {
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
@@ -102,7 +102,8 @@ engine::LocalSeconds AdsManager::startTime() {
         m_StartTime = engine::formatLocalDateTime(engine::toLocalDateTime(engine().time().localNow));
     }
     const auto parsed = engine::parseLocalDateTime(m_StartTime);
-    if (!parsed) throw engine::EngineError("AdsManager.m_StartTime is not a date and time: \"" + m_StartTime + "\"");
+    if (!parsed)
+        throw engine::EngineError("AdsManager.m_StartTime is not a date and time: \"" + m_StartTime + "\"");
     return engine::toLocalSeconds(*parsed);
 }
 
@@ -182,8 +183,9 @@ void AdsManager::RequestBannerReposition(int position) { requestBanner(bannerPos
 void AdsManager::ShowBannerReposition(int position) { RequestBannerReposition(position); }
 
 void AdsManager::RequestRectBannerAd() {
-    myRectBannerView = network().createBanner(RectBannerAdID, platform::AdSize::custom(kRectWidth, kRectHeight),
-                                              platform::BannerPosition::BottomRight);
+    myRectBannerView =
+        network().createBanner(RectBannerAdID, platform::AdSize::custom(kRectWidth, kRectHeight),
+                               platform::BannerPosition::BottomRight);
     InItRectBannerEvents();
     myRectBannerView->loadAd(platform::AdRequest{});
     myRectBannerView->hide();
@@ -270,7 +272,9 @@ void AdsManager::OnRewardedVideoSkipped() {
     debugLog("On Rewarded Video Skipped");
 }
 
-void AdsManager::callRelevantRequest(std::string request) { startRoutine(callRelevantRequestRoutine(std::move(request))); }
+void AdsManager::callRelevantRequest(std::string request) {
+    startRoutine(callRelevantRequestRoutine(std::move(request)));
+}
 
 engine::Routine AdsManager::callRelevantRequestRoutine(std::string request) {
     co_await engine::waitForSeconds(5);
@@ -285,23 +289,26 @@ void AdsManager::reloadScene() { engine().loadScene(engine().activeSceneIndex())
 
 void AdsManager::InItBannerEvents() {
     platform::BannerView& banner = slot(myBannerView, "myBannerView");
-    banner.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleOnAdLoaded, kClass, "HandleOnAdLoaded"));
+    banner.onAdLoaded.add(
+        ads::onMainThread(*this, &AdsManager::HandleOnAdLoaded, kClass, "HandleOnAdLoaded"));
     banner.onAdFailedToLoad.add(
         ads::onMainThread(*this, &AdsManager::HandleOnAdFailedToLoad, kClass, "HandleOnAdFailedToLoad"));
-    banner.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleOnAdOpened, kClass, "HandleOnAdOpened"));
-    banner.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleOnAdClosed, kClass, "HandleOnAdClosed"));
+    banner.onAdOpening.add(
+        ads::onMainThread(*this, &AdsManager::HandleOnAdOpened, kClass, "HandleOnAdOpened"));
+    banner.onAdClosed.add(
+        ads::onMainThread(*this, &AdsManager::HandleOnAdClosed, kClass, "HandleOnAdClosed"));
 }
 
 void AdsManager::InItRectBannerEvents() {
     platform::BannerView& banner = slot(myRectBannerView, "myRectBannerView");
-    banner.onAdLoaded.add(
-        ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdLoaded, kClass, "HandleOnRectBannerAdLoaded"));
-    banner.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdFailedToLoad, kClass,
-                                                  "HandleOnRectBannerAdFailedToLoad"));
-    banner.onAdOpening.add(
-        ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdOpened, kClass, "HandleOnRectBannerAdOpened"));
-    banner.onAdClosed.add(
-        ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdClosed, kClass, "HandleOnRectBannerAdClosed"));
+    banner.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdLoaded, kClass,
+                                            "HandleOnRectBannerAdLoaded"));
+    banner.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdFailedToLoad,
+                                                  kClass, "HandleOnRectBannerAdFailedToLoad"));
+    banner.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdOpened, kClass,
+                                             "HandleOnRectBannerAdOpened"));
+    banner.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdClosed, kClass,
+                                            "HandleOnRectBannerAdClosed"));
 }
 
 void AdsManager::InitInterstitialMediationEvents() {
@@ -320,8 +327,8 @@ void AdsManager::InitInterstitialLoadingEvents() {
     platform::InterstitialAd& ad = slot(myInterstitialLoadingAd, "myInterstitialLoadingAd");
     ad.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialLoadingAdLoaded, kClass,
                                         "HandleOnInterstatialLoadingAdLoaded"));
-    ad.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialLoadingAdFailedToLoad, kClass,
-                                              "HandleOnInterstatialLoadingAdFailedToLoad"));
+    ad.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialLoadingAdFailedToLoad,
+                                              kClass, "HandleOnInterstatialLoadingAdFailedToLoad"));
     ad.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialLoadingAdOpened, kClass,
                                          "HandleOnInterstatialLoadingAdOpened"));
     ad.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialLoadingAdClosed, kClass,
@@ -332,8 +339,8 @@ void AdsManager::InitInterstitialDelayedEvents() {
     platform::InterstitialAd& ad = slot(myInterstitialDelayedAd, "myInterstitialDelayedAd");
     ad.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialDelayedAdLoaded, kClass,
                                         "HandleOnInterstatialDelayedAdLoaded"));
-    ad.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialDelayedAdFailedToLoad, kClass,
-                                              "HandleOnInterstatialDelayedAdFailedToLoad"));
+    ad.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialDelayedAdFailedToLoad,
+                                              kClass, "HandleOnInterstatialDelayedAdFailedToLoad"));
     ad.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialDelayedAdOpened, kClass,
                                          "HandleOnInterstatialDelayedAdOpened"));
     ad.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialDelayedAdClosed, kClass,
@@ -342,14 +349,14 @@ void AdsManager::InitInterstitialDelayedEvents() {
 
 void AdsManager::InItrewardVideoEvents() {
     platform::RewardedAd& ad = slot(rewardBasedVideo, "rewardBasedVideo");
-    ad.onAdLoaded.add(
-        ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoLoaded, kClass, "HandleRewardBasedVideoLoaded"));
+    ad.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoLoaded, kClass,
+                                        "HandleRewardBasedVideoLoaded"));
     ad.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoFailedToLoad, kClass,
                                               "HandleRewardBasedVideoFailedToLoad"));
-    ad.onAdOpening.add(
-        ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoOpened, kClass, "HandleRewardBasedVideoOpened"));
-    ad.onAdClosed.add(
-        ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoClosed, kClass, "HandleRewardBasedVideoClosed"));
+    ad.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoOpened, kClass,
+                                         "HandleRewardBasedVideoOpened"));
+    ad.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoClosed, kClass,
+                                        "HandleRewardBasedVideoClosed"));
     ad.onUserEarnedReward.add(
         ads::onMainThread(*this, &AdsManager::HandleUserEarnedReward, kClass, "HandleUserEarnedReward"));
 }
@@ -365,7 +372,9 @@ void AdsManager::HandleOnRectBannerAdLoaded() {
     isRectBannerAdLoaded = true;
     debugLog("HandleAdLoaded event received");
 }
-void AdsManager::HandleOnRectBannerAdFailedToLoad(const platform::LoadError&) { isRectBannerAdLoaded = false; }
+void AdsManager::HandleOnRectBannerAdFailedToLoad(const platform::LoadError&) {
+    isRectBannerAdLoaded = false;
+}
 void AdsManager::HandleOnRectBannerAdOpened() { debugLog("HandleAdOpened event received"); }
 void AdsManager::HandleOnRectBannerAdClosed() { debugLog("HandleAdClosed event received"); }
 
@@ -415,5 +424,6 @@ void AdsManager::HandleRewardBasedVideoClosed() {
 void AdsManager::HandleUserEarnedReward(const platform::Reward& reward) {
     isVideoCompleted = true;
     OnRewardedVideoComplete();
-    debugLog("HandleRewardBasedVideoRewarded event received for " + defaultDecimal(reward.amount) + " " + reward.type);
+    debugLog("HandleRewardBasedVideoRewarded event received for " + defaultDecimal(reward.amount) + " " +
+             reward.type);
 }

@@ -19,7 +19,9 @@ public:
 
     void AddJob(std::function<void()> newJob);
 
-    static void reflect(engine::TypeBuilder<MainThreadDispatcher>& t) { t.instance("wkr", &MainThreadDispatcher::wkr); }
+    static void reflect(engine::TypeBuilder<MainThreadDispatcher>& t) {
+        t.instance("wkr", &MainThreadDispatcher::wkr);
+    }
 
 protected:
     void onCreate() override;

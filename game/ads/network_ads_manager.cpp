@@ -1,8 +1,8 @@
 #include "game/ads/network_ads_manager.hpp"
 
+#include "platform/platform.hpp"
 #include "game/ads/ads_manager.hpp"
 #include "game/ads/main_thread.hpp"
-#include "platform/platform.hpp"
 
 namespace {
 constexpr const char* kClass = "NetworkAdsManager";
@@ -56,11 +56,14 @@ void NetworkAdsManager::LoadBanner() {
 
 void NetworkAdsManager::OnBannerLoaded() { engine().log().write("Banner loaded"); }
 
-void NetworkAdsManager::OnBannerError(std::string message) { engine().log().write("Banner Error: " + message); }
+void NetworkAdsManager::OnBannerError(std::string message) {
+    engine().log().write("Banner Error: " + message);
+}
 
 void NetworkAdsManager::ShowBannerAd() {
     platform::BannerShowCallbacks callbacks;
-    callbacks.clicked = ads::onMainThread(*this, &NetworkAdsManager::OnBannerClicked, kClass, "OnBannerClicked");
+    callbacks.clicked =
+        ads::onMainThread(*this, &NetworkAdsManager::OnBannerClicked, kClass, "OnBannerClicked");
     callbacks.hidden = ads::onMainThread(*this, &NetworkAdsManager::OnBannerHidden, kClass, "OnBannerHidden");
     callbacks.shown = ads::onMainThread(*this, &NetworkAdsManager::OnBannerShown, kClass, "OnBannerShown");
     network().showBanner(_BannerId, std::move(callbacks));
@@ -85,8 +88,8 @@ void NetworkAdsManager::LoadRewardedAd() {
 
 void NetworkAdsManager::ShowRewardedAd() {
     if (!rewardedShowOptions.resultCallback) {
-        rewardedShowOptions.resultCallback =
-            ads::onMainThread(*this, &NetworkAdsManager::OnRewardedShowResult, kClass, "OnRewardedShowResult");
+        rewardedShowOptions.resultCallback = ads::onMainThread(
+            *this, &NetworkAdsManager::OnRewardedShowResult, kClass, "OnRewardedShowResult");
     }
     network().show(_RewardedUnitId, rewardedShowOptions);
 }
@@ -100,13 +103,15 @@ platform::ShowListener NetworkAdsManager::showListener() {
     listener.failure = ads::onMainThread(*this, &NetworkAdsManager::OnShowFailure, kClass, "OnShowFailure");
     listener.start = ads::onMainThread(*this, &NetworkAdsManager::OnShowStart, kClass, "OnShowStart");
     listener.click = ads::onMainThread(*this, &NetworkAdsManager::OnShowClick, kClass, "OnShowClick");
-    listener.complete = ads::onMainThread(*this, &NetworkAdsManager::OnShowComplete, kClass, "OnShowComplete");
+    listener.complete =
+        ads::onMainThread(*this, &NetworkAdsManager::OnShowComplete, kClass, "OnShowComplete");
     return listener;
 }
 
 void NetworkAdsManager::OnShowFailure(const std::string& placement, platform::ShowError error,
                                       const std::string& message) {
-    engine().log().write("Error showing Ad Unit " + placement + ": " + platform::errorName(error) + " - " + message);
+    engine().log().write("Error showing Ad Unit " + placement + ": " + platform::errorName(error) + " - " +
+                         message);
 }
 
 void NetworkAdsManager::OnShowStart(const std::string&) {}

@@ -14,8 +14,8 @@ void ShowToast::showToastMessage(const std::string& toastMsg) {
     activity->runOnUiThread([&bridge, activity, text = toastString] { showToast(bridge, activity, text); });
 }
 
-void ShowToast::showToast(const platform::AndroidBridge& bridge, const std::shared_ptr<platform::Activity>& activity,
-                          const std::string& text) {
+void ShowToast::showToast(const platform::AndroidBridge& bridge,
+                          const std::shared_ptr<platform::Activity>& activity, const std::string& text) {
     bridge.log("Running on UI thread");
     const auto context = activity->getApplicationContext();
     const auto toastClass = bridge.findClass<platform::ToastClass>(platform::AndroidBridge::kToastClass);

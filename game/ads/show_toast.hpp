@@ -26,8 +26,10 @@ public:
 
     static void showToastMessage(const std::string& toastMsg);
     // The display step, on the Android UI thread.
-    static void showToast(const platform::AndroidBridge& bridge, const std::shared_ptr<platform::Activity>& activity,
-                          const std::string& text);
+    static void showToast(const platform::AndroidBridge& bridge,
+                          const std::shared_ptr<platform::Activity>& activity, const std::string& text);
 
-    static void reflect(engine::TypeBuilder<ShowToast>& t) { t.staticField("toastString", &ShowToast::toastString); }
+    static void reflect(engine::TypeBuilder<ShowToast>& t) {
+        t.staticField("toastString", &ShowToast::toastString);
+    }
 };

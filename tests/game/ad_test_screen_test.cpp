@@ -1,9 +1,11 @@
 // The ad test screen forwards each button to the ad service; the developer scene holds
 // its own services, in test mode.
-#include "ads_fixture.hpp"
-#include "engine/widgets.hpp"
 #include "game/ads/ad_test_screen.hpp"
+
+#include "engine/widgets.hpp"
 #include "scenes/ad_test_scene.hpp"
+
+#include "ads_fixture.hpp"
 
 namespace adstest {
 namespace {
@@ -33,8 +35,9 @@ public:
 
 TEST_F(AdTestScreen, EachButtonForwardsToTheService) {
     press("BannerShow");
-    EXPECT_THAT(takeCalls(), ElementsAre("primary banner create test-banner standard top", "primary banner load test-banner",
-                                         "primary banner hide test-banner"));
+    EXPECT_THAT(takeCalls(),
+                ElementsAre("primary banner create test-banner standard top",
+                            "primary banner load test-banner", "primary banner hide test-banner"));
     press("BannerHide");
     EXPECT_THAT(takeCalls(), ElementsAre("primary banner hide test-banner"));
     press("RewardedVideo");
@@ -46,8 +49,8 @@ TEST_F(AdTestScreen, EachButtonForwardsToTheService) {
 
 TEST_F(AdTestScreen, TheFirstInterstitialPressRequestsAndTheNextOneAfterTheLoadShows) {
     press("Interstitial");
-    EXPECT_THAT(takeCalls(),
-                ElementsAre("primary interstitial create test-interstitial", "primary interstitial load test-interstitial"));
+    EXPECT_THAT(takeCalls(), ElementsAre("primary interstitial create test-interstitial",
+                                         "primary interstitial load test-interstitial"));
     phone.primary.raise("test-interstitial", platform::AdEvent::Loaded);
     frame();
     press("Interstitial");

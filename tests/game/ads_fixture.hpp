@@ -4,18 +4,18 @@
 // their start values after each test, as they do when the application starts again.
 #pragma once
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "engine/engine.hpp"
 #include "engine/reflection.hpp"
-#include "game/ads/ads_manager.hpp"
 #include "platform/platform.hpp"
+#include "game/ads/ads_manager.hpp"
 #include "scenes/build_settings.hpp"
 #include "scenes/install.hpp"
 
@@ -32,7 +32,8 @@ public:
     void SetUp() override {
         phone.connect(engine);
         phone.primary.setTestIds({scenes::settings::kTestAppId, scenes::settings::kTestBannerUnitId,
-                                  scenes::settings::kTestInterstitialUnitId, scenes::settings::kTestRewardedUnitId,
+                                  scenes::settings::kTestInterstitialUnitId,
+                                  scenes::settings::kTestRewardedUnitId,
                                   scenes::settings::kTestSecondaryGameId});
     }
     void TearDown() override {
@@ -54,7 +55,8 @@ public:
         };
     }
 
-    AdsManager& startWith(engine::SceneBuilder build, const std::string& scene = "AdScene", int buildIndex = 5) {
+    AdsManager& startWith(engine::SceneBuilder build, const std::string& scene = "AdScene",
+                          int buildIndex = 5) {
         engine.addScene(scene, buildIndex, std::move(build));
         engine.startScene(scene);
         return *AdsManager::Instance;

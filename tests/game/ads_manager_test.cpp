@@ -1,10 +1,12 @@
 // The primary ad service: creation and start, every request and show, the handlers of
-// the event table, the rewarded completion and skip rules, the Delayed cool-down on the
-// local clock, and that network callbacks reach it on the main thread only.
+// the event table, when a rewarded video counts as completed or skipped, the Delayed
+// cool-down on the local clock, and that network callbacks reach it on the main thread
+// only.
 #include <thread>
 
-#include "ads_fixture.hpp"
 #include "engine/prefs_store.hpp"
+
+#include "ads_fixture.hpp"
 
 namespace adstest {
 namespace {
@@ -28,10 +30,13 @@ TEST_F(AdsTest, CreationInitialisesTwiceAndStartRequestsOnlyLoadingAndRewarded) 
     EXPECT_EQ(AdsManager::Instance.get(), &ads);
     EXPECT_TRUE(ads.object().keptOnLoad());
     frame();
-    EXPECT_THAT(takeCalls(), ElementsAre("primary rewarded create rewarded-unit", "primary interstitial create loading-unit",
-                                         "primary interstitial load loading-unit", "primary rewarded load rewarded-unit"));
+    EXPECT_THAT(
+        takeCalls(),
+        ElementsAre("primary rewarded create rewarded-unit", "primary interstitial create loading-unit",
+                    "primary interstitial load loading-unit", "primary rewarded load rewarded-unit"));
     frame(30);
-    EXPECT_THAT(takeCalls(), IsEmpty()) << "the banner waits for the menu, the other slots for their first show";
+    EXPECT_THAT(takeCalls(), IsEmpty())
+        << "the banner waits for the menu, the other slots for their first show";
 }
 
 TEST_F(AdsTest, AdapterLinesAreWrittenWhateverTheDebugSwitchSays) {
@@ -105,7 +110,8 @@ TEST_P(DiagnosticLines, AreWrittenOnlyUnderShowDebugLogs) {
         };
     };
     const LoggedStep steps[] = {
-        {"Requested Interstitial Mediation", [](AdsTest&, AdsManager& a) { a.RequestInterstitialMediation(); }},
+        {"Requested Interstitial Mediation",
+         [](AdsTest&, AdsManager& a) { a.RequestInterstitialMediation(); }},
         {"Requested Interstitial Loading", [](AdsTest&, AdsManager& a) { a.RequestInterstitialLoading(); }},
         {"Requested Interstitial Delayed", [](AdsTest&, AdsManager& a) { a.RequestInterstitialDelayed(); }},
         {"Requested Rewarded Video Ad", [](AdsTest&, AdsManager& a) { a.RequestRewardedVideoAd(); }},
@@ -159,27 +165,31 @@ TEST_F(AdsTest, ShowBannerAdTwiceMakesOneHiddenView) {
     takeCalls();
     ads.ShowBannerAd();
     ads.ShowBannerAd();
-    EXPECT_THAT(takeCalls(), ElementsAre("primary banner create banner-unit standard top", "primary banner load banner-unit",
-                                         "primary banner hide banner-unit"));
+    EXPECT_THAT(takeCalls(),
+                ElementsAre("primary banner create banner-unit standard top",
+                            "primary banner load banner-unit", "primary banner hide banner-unit"));
     EXPECT_TRUE(ads.myBannerView->hidden());
     ads.HideBannerAd();
     ads.HideBannerAdBottom();
-    EXPECT_THAT(takeCalls(), ElementsAre("primary banner hide banner-unit", "primary banner hide banner-unit"));
+    EXPECT_THAT(takeCalls(),
+                ElementsAre("primary banner hide banner-unit", "primary banner hide banner-unit"));
 }
 
 TEST_F(AdsTest, ANewStandardBannerReplacesTheOldOneOnlyAfterDestroyingIt) {
-    AdsManager& ads = startWith(withAds([](AdsManager& a) { a.BannerAdPosition = platform::BannerPosition::BottomLeft; }));
+    AdsManager& ads =
+        startWith(withAds([](AdsManager& a) { a.BannerAdPosition = platform::BannerPosition::BottomLeft; }));
     frame();
     ads.HideBannerAd();
     takeCalls();
     ads.RequestBannerAd();
     auto old = ads.myBannerView;
     ads.RequestBannerAd();
-    EXPECT_THAT(takeCalls(), ElementsAre("primary banner create banner-unit standard bottom-left",
-                                         "primary banner load banner-unit", "primary banner hide banner-unit",
-                                         "primary banner destroy banner-unit",
-                                         "primary banner create banner-unit standard bottom-left",
-                                         "primary banner load banner-unit", "primary banner hide banner-unit"));
+    EXPECT_THAT(takeCalls(),
+                ElementsAre("primary banner create banner-unit standard bottom-left",
+                            "primary banner load banner-unit", "primary banner hide banner-unit",
+                            "primary banner destroy banner-unit",
+                            "primary banner create banner-unit standard bottom-left",
+                            "primary banner load banner-unit", "primary banner hide banner-unit"));
     EXPECT_TRUE(old->destroyed());
     EXPECT_FALSE(ads.myBannerView->destroyed());
 }
@@ -190,10 +200,11 @@ TEST_F(AdsTest, ARepositionedBannerStaysVisibleAndABadPositionIsALoggedError) {
     takeCalls();
     call(engine, ads, "RequestBannerReposition", 3);
     call(engine, ads, "ShowBannerReposition", 6);
-    EXPECT_THAT(takeCalls(), ElementsAre("primary banner create banner-unit standard top-right",
-                                         "primary banner load banner-unit", "primary banner destroy banner-unit",
-                                         "primary banner create banner-unit standard center",
-                                         "primary banner load banner-unit"));
+    EXPECT_THAT(
+        takeCalls(),
+        ElementsAre("primary banner create banner-unit standard top-right", "primary banner load banner-unit",
+                    "primary banner destroy banner-unit", "primary banner create banner-unit standard center",
+                    "primary banner load banner-unit"));
     EXPECT_FALSE(ads.myBannerView->hidden());
     for (const int bad : {7, -1}) call(engine, ads, "RequestBannerReposition", bad);
     EXPECT_EQ(engine.log().errorCount(), 2);
@@ -209,11 +220,11 @@ TEST_F(AdsTest, EveryRectangleRequestMakesANewHiddenViewAndKeepsTheOld) {
     ads.RequestRectBannerAd();
     ads.RequestRectBannerAd();
     ads.HideRectBannerAd();
-    EXPECT_THAT(takeCalls(),
-                ElementsAre("primary banner create rect-unit 240x200 bottom-right", "primary banner load rect-unit",
-                            "primary banner hide rect-unit", "primary banner create rect-unit 240x200 bottom-right",
-                            "primary banner load rect-unit", "primary banner hide rect-unit",
-                            "primary banner hide rect-unit"));
+    EXPECT_THAT(takeCalls(), ElementsAre("primary banner create rect-unit 240x200 bottom-right",
+                                         "primary banner load rect-unit", "primary banner hide rect-unit",
+                                         "primary banner create rect-unit 240x200 bottom-right",
+                                         "primary banner load rect-unit", "primary banner hide rect-unit",
+                                         "primary banner hide rect-unit"));
     phone.primary.raise("rect-unit", AdEvent::Loaded);
     frame();
     EXPECT_TRUE(ads.isRectBannerAdLoaded);
@@ -240,15 +251,18 @@ TEST_P(InterstitialSlots, ShowWhenLoadedOtherwiseRequestAndRequestAgainAfterClos
     takeCalls();
     if (!slot.requestedAtStart) {
         (ads.*slot.show)();
-        EXPECT_THAT(takeCalls(), ElementsAre("primary interstitial create " + unit, "primary interstitial load " + unit));
+        EXPECT_THAT(takeCalls(),
+                    ElementsAre("primary interstitial create " + unit, "primary interstitial load " + unit));
     }
     (ads.*slot.show)();
-    EXPECT_THAT(takeCalls(), ElementsAre("primary interstitial create " + unit, "primary interstitial load " + unit))
+    EXPECT_THAT(takeCalls(),
+                ElementsAre("primary interstitial create " + unit, "primary interstitial load " + unit))
         << "not loaded yet: requested again, nothing shown";
     phone.primary.raise(unit, AdEvent::Failed);
     frame();
     (ads.*slot.show)();
-    EXPECT_THAT(takeCalls(), ElementsAre("primary interstitial create " + unit, "primary interstitial load " + unit))
+    EXPECT_THAT(takeCalls(),
+                ElementsAre("primary interstitial create " + unit, "primary interstitial load " + unit))
         << "a failed load waits for the next show";
     phone.primary.raise(unit, AdEvent::Loaded);
     frame();
@@ -257,13 +271,15 @@ TEST_P(InterstitialSlots, ShowWhenLoadedOtherwiseRequestAndRequestAgainAfterClos
     phone.primary.raise(unit, AdEvent::Closed);
     EXPECT_THAT(takeCalls(), IsEmpty()) << "the close handler runs in the next frame";
     frame();
-    EXPECT_THAT(takeCalls(), ElementsAre("primary interstitial create " + unit, "primary interstitial load " + unit));
+    EXPECT_THAT(takeCalls(),
+                ElementsAre("primary interstitial create " + unit, "primary interstitial load " + unit));
 }
 
-INSTANTIATE_TEST_SUITE_P(AdsManager, InterstitialSlots,
-                         ::testing::Values(Slot{"mediation-unit", &AdsManager::ShowInterstitialMediation, false},
-                                           Slot{"loading-unit", &AdsManager::ShowInterstitialLoading, true},
-                                           Slot{"delayed-unit", &AdsManager::ShowInterstitialDelayed, false}));
+INSTANTIATE_TEST_SUITE_P(
+    AdsManager, InterstitialSlots,
+    ::testing::Values(Slot{"mediation-unit", &AdsManager::ShowInterstitialMediation, false},
+                      Slot{"loading-unit", &AdsManager::ShowInterstitialLoading, true},
+                      Slot{"delayed-unit", &AdsManager::ShowInterstitialDelayed, false}));
 
 // [SECTION] Rewarded video
 
@@ -296,9 +312,10 @@ TEST_F(AdsTest, EarnedThenClosedCompletesOnceWithoutTheSkipToast) {
     EXPECT_TRUE(ads.isVideoCompleted);
     EXPECT_FALSE(ads.isRewardedVideoAdLoaded);
     EXPECT_THAT(takeCalls(), ElementsAre("primary rewarded load rewarded-unit"));
-    EXPECT_THAT(takeLog(), ElementsAre("HandleRewardBasedVideoOpened event received",
-                                       "HandleRewardBasedVideoRewarded event received for 10 coins",
-                                       "Requested Rewarded Video Ad", "HandleRewardBasedVideoClosed event received"));
+    EXPECT_THAT(takeLog(),
+                ElementsAre("HandleRewardBasedVideoOpened event received",
+                            "HandleRewardBasedVideoRewarded event received for 10 coins",
+                            "Requested Rewarded Video Ad", "HandleRewardBasedVideoClosed event received"));
     frame();
     EXPECT_THAT(toasts(), IsEmpty());
 }
@@ -339,14 +356,16 @@ INSTANTIATE_TEST_SUITE_P(AdsManager, NoVideoToast,
                                            std::pair{"GamePlay", true}, std::pair{"splash", true}));
 
 TEST_F(AdsTest, TheRewardAmountIsWrittenInItsShortestDecimalText) {
-    const std::pair<double, const char*> cases[] = {{10, "10"}, {2.5, "2.5"}, {0.1, "0.1"}, {1e20, "1E+20"}, {-3, "-3"}};
+    const std::pair<double, const char*> cases[] = {
+        {10, "10"}, {2.5, "2.5"}, {0.1, "0.1"}, {1e20, "1E+20"}, {-3, "-3"}};
     startWith(withAds([](AdsManager& a) { a.ShowDebugLogs = true; }));
     frame();
     takeLog();
     for (const auto& [amount, text] : cases) {
         phone.primary.earn("rewarded-unit", {"gems", amount});
         frame();
-        EXPECT_THAT(takeLog(), ElementsAre(std::string("HandleRewardBasedVideoRewarded event received for ") + text + " gems"));
+        EXPECT_THAT(takeLog(), ElementsAre(std::string("HandleRewardBasedVideoRewarded event received for ") +
+                                           text + " gems"));
     }
 }
 
@@ -455,8 +474,8 @@ TEST_F(AdsTest, CallRelevantRequestRunsTheNamedRequestAfterFiveSecondsOfGameTime
     frame(2, 0.333);
     EXPECT_THAT(takeCalls(), IsEmpty()) << "the routine has scheduled the call for the next frame";
     frame();
-    EXPECT_THAT(takeCalls(),
-                ElementsAre("primary interstitial create mediation-unit", "primary interstitial load mediation-unit"));
+    EXPECT_THAT(takeCalls(), ElementsAre("primary interstitial create mediation-unit",
+                                         "primary interstitial load mediation-unit"));
     EXPECT_THAT(engine.log().lines(), Contains("calling RequestInterstitialMediation"));
 
     engine.time().timeScale = 0;
@@ -477,7 +496,8 @@ TEST_F(AdsTest, ReloadSceneLoadsTheActiveSceneAgainByItsBuildIndex) {
     ads.reloadScene();
     frame();
     EXPECT_EQ(engine.activeSceneName(), "AdScene");
-    EXPECT_EQ(count(takeCalls(), "primary initialize"), 2) << "the scene's new service, destroyed as a second one";
+    EXPECT_EQ(count(takeCalls(), "primary initialize"), 2)
+        << "the scene's new service, destroyed as a second one";
     EXPECT_EQ(AdsManager::Instance.get(), &ads);
 }
 
@@ -542,7 +562,8 @@ TEST_F(AdsTest, CallbacksRacingTheMainThreadLoseNothing) {
     EXPECT_EQ(count(log, "HandleRewardBasedVideoClosed event received"), kVideos);
     const auto calls = takeCalls();
     // Each press shows or requests; each close requests.
-    EXPECT_EQ(count(calls, "primary rewarded load rewarded-unit") + count(calls, "primary rewarded show rewarded-unit"),
+    EXPECT_EQ(count(calls, "primary rewarded load rewarded-unit") +
+                  count(calls, "primary rewarded show rewarded-unit"),
               presses + kVideos);
 }
 

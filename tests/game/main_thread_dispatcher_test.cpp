@@ -1,12 +1,14 @@
 // The main-thread job queue: jobs in order within one frame, a job queued by a job runs
 // in the same frame, and AddJob from another thread loses nothing.
+#include "game/ads/main_thread_dispatcher.hpp"
+
 #include <atomic>
 #include <thread>
 
-#include "ads_fixture.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/save_store.hpp"
-#include "game/ads/main_thread_dispatcher.hpp"
+
+#include "ads_fixture.hpp"
 
 namespace adstest {
 namespace {
@@ -19,7 +21,9 @@ public:
     std::vector<std::string> ran;
 
     MainThreadDispatcher& start() {
-        engine.addScene("Menu", 1, [](engine::Engine& e) { e.createObject("Dispatcher").addComponent<MainThreadDispatcher>(); });
+        engine.addScene("Menu", 1, [](engine::Engine& e) {
+            e.createObject("Dispatcher").addComponent<MainThreadDispatcher>();
+        });
         engine.startScene("Menu");
         return *MainThreadDispatcher::wkr;
     }
@@ -66,7 +70,9 @@ TEST_F(Dispatcher, TheNewestDispatcherIsPublished) {
     MainThreadDispatcher& first = start();
     EXPECT_EQ(MainThreadDispatcher::wkr.get(), &first);
     const engine::Ref<MainThreadDispatcher> old(first);
-    engine.addScene("Again", 2, [](engine::Engine& e) { e.createObject("Dispatcher").addComponent<MainThreadDispatcher>(); });
+    engine.addScene("Again", 2, [](engine::Engine& e) {
+        e.createObject("Dispatcher").addComponent<MainThreadDispatcher>();
+    });
     engine.loadScene("Again");
     frame();
     EXPECT_FALSE(old) << "it went with its scene";
@@ -86,7 +92,8 @@ TEST_F(Dispatcher, JobsFromAnotherThreadRacingMainThreadWritesLoseNothing) {
         std::atomic<bool> done{false};
         std::thread network([&] {
             for (int i = 0; i < kJobs; ++i) {
-                jobs.AddJob([] { engine::PrefsStore::setInt("cash", engine::PrefsStore::getInt("cash") + 1); });
+                jobs.AddJob(
+                    [] { engine::PrefsStore::setInt("cash", engine::PrefsStore::getInt("cash") + 1); });
             }
             done = true;
         });

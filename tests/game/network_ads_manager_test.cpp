@@ -1,8 +1,9 @@
 // The secondary ad network adapter: what it asks of the network at creation and start,
 // its log lines, that the interstitial is loaded once per run, and where a rewarded
 // result goes.
-#include "ads_fixture.hpp"
 #include "game/ads/network_ads_manager.hpp"
+
+#include "ads_fixture.hpp"
 
 namespace adstest {
 namespace {
@@ -34,9 +35,10 @@ TEST_F(AdsTest, AdapterInitialisesInTestModeByDefaultAndLoadsEachPlacementOnce) 
     NetworkAdsManager& adapter = *NetworkAdsManager::instance;
     EXPECT_EQ(adapter._gameId, "5551234");
     EXPECT_TRUE(adapter.object().keptOnLoad());
-    EXPECT_THAT(takeCalls(), ElementsAre("secondary initialize 5551234 test=true perplacement=true",
-                                         "secondary banner load Banner_Android", "secondary load Interstitial_Android",
-                                         "secondary load Rewarded_Android"));
+    EXPECT_THAT(takeCalls(),
+                ElementsAre("secondary initialize 5551234 test=true perplacement=true",
+                            "secondary banner load Banner_Android", "secondary load Interstitial_Android",
+                            "secondary load Rewarded_Android"));
     EXPECT_THAT(takeLog(), ElementsAre("Loading Ad: Interstitial_Android", "Loading Ad: Rewarded_Android"));
     frame();
     EXPECT_THAT(takeCalls(), ElementsAre("secondary banner position top-right"));
@@ -46,8 +48,10 @@ TEST_F(AdsTest, AdapterInitialisesInTestModeByDefaultAndLoadsEachPlacementOnce) 
     phone.secondary.showEvent("Interstitial_Android", platform::ShowEvent::Complete);
     frame();
     adapter.ShowInterstitialAd();
-    EXPECT_THAT(takeCalls(), ElementsAre("secondary show Interstitial_Android", "secondary show Interstitial_Android"));
-    EXPECT_THAT(takeLog(), ElementsAre("Showing Ad: Interstitial_Android", "Showing Ad: Interstitial_Android"));
+    EXPECT_THAT(takeCalls(),
+                ElementsAre("secondary show Interstitial_Android", "secondary show Interstitial_Android"));
+    EXPECT_THAT(takeLog(),
+                ElementsAre("Showing Ad: Interstitial_Android", "Showing Ad: Interstitial_Android"));
 }
 
 TEST_F(AdsTest, AdapterBannerOperationsAndLogLines) {
@@ -70,8 +74,9 @@ TEST_F(AdsTest, AdapterBannerOperationsAndLogLines) {
     adapter.ShowInterstitialAd();
     phone.secondary.showFailed("Interstitial_Android", platform::ShowError::NotReady, "not loaded");
     frame();
-    EXPECT_THAT(takeLog(), ElementsAre("Showing Ad: Interstitial_Android", "Banner loaded", "Banner Error: no fill",
-                                       "Error showing Ad Unit Interstitial_Android: NOT_READY - not loaded"));
+    EXPECT_THAT(takeLog(),
+                ElementsAre("Showing Ad: Interstitial_Android", "Banner loaded", "Banner Error: no fill",
+                            "Error showing Ad Unit Interstitial_Android: NOT_READY - not loaded"));
 }
 
 TEST_F(AdsTest, OnlyAFinishedRewardedShowEntersTheRewardRouting) {
@@ -118,7 +123,9 @@ TEST_F(AdsTest, ASecondAdapterTakesOverAndInitialisesAgainBothStaying) {
     int adapters = 0;
     for (engine::Object* root : engine.roots()) adapters += root->getComponent<NetworkAdsManager>() ? 1 : 0;
     EXPECT_EQ(adapters, 2);
-    EXPECT_EQ(count(secondaryOnly(phone.calls.lines()), "secondary initialize 5551234 test=true perplacement=true"), 2);
+    EXPECT_EQ(
+        count(secondaryOnly(phone.calls.lines()), "secondary initialize 5551234 test=true perplacement=true"),
+        2);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Toasts: shown on the Android UI thread with their own text, dropped on a desktop.
+#include "game/ads/show_toast.hpp"
+
 #include <future>
 
 #include "ads_fixture.hpp"
-#include "game/ads/show_toast.hpp"
 
 namespace adstest {
 namespace {
@@ -24,7 +25,8 @@ TEST_F(AdsTest, AToastIsShownOnTheUiThreadAndItsLogLineLandsInTheNextFrame) {
 
 TEST_F(AdsTest, EachToastKeepsItsOwnTextWhenTheUiThreadIsBehind) {
     auto activity = std::dynamic_pointer_cast<platform::Activity>(
-        phone.android.findClass(platform::AndroidBridge::kPlayerActivityClass)->getStaticObject("currentActivity"));
+        phone.android.findClass(platform::AndroidBridge::kPlayerActivityClass)
+            ->getStaticObject("currentActivity"));
     std::promise<void> release;
     activity->runOnUiThread([f = release.get_future().share()] { f.wait(); });
     ShowToast::showToastMessage("No Video Available");

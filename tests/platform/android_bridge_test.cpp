@@ -1,12 +1,12 @@
 // The Java bridge: classes by name, the UI thread behind runOnUiThread, and what
 // reaches the front end (toasts, shared texts).
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "platform/android_bridge.hpp"
 
 #include <future>
 #include <thread>
 
-#include "platform/android_bridge.hpp"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,7 +34,8 @@ TEST(AndroidBridge, FindsItsClassesByNameAndTheirStaticsByName) {
 TEST(AndroidBridge, ThereIsNoBridgeOnADesktop) {
     const platform::Device device = platform::Device::Desktop;
     AndroidBridge bridge(device);
-    for (const char* name : {AndroidBridge::kPlayerActivityClass, AndroidBridge::kToastClass, AndroidBridge::kShareClass}) {
+    for (const char* name :
+         {AndroidBridge::kPlayerActivityClass, AndroidBridge::kToastClass, AndroidBridge::kShareClass}) {
         EXPECT_THROW((void)bridge.findClass(name), JavaError) << name;
     }
 }
@@ -69,9 +70,13 @@ TEST(AndroidBridge, ShownToastsAndSharedTextsReachTheFrontEnd) {
     AndroidBridge bridge(device);
     auto toastClass = bridge.findClass<platform::ToastClass>(AndroidBridge::kToastClass);
     auto context = std::make_shared<platform::Context>();
-    toastClass->makeText(context, std::make_shared<platform::JavaString>("Hello"), platform::ToastClass::kLengthShort)->show();
+    toastClass
+        ->makeText(context, std::make_shared<platform::JavaString>("Hello"),
+                   platform::ToastClass::kLengthShort)
+        ->show();
     auto made = toastClass->makeText(context, std::make_shared<platform::JavaString>("Not shown"), 0);
-    EXPECT_THROW((void)toastClass->makeText(nullptr, std::make_shared<platform::JavaString>("x"), 0), JavaError);
+    EXPECT_THROW((void)toastClass->makeText(nullptr, std::make_shared<platform::JavaString>("x"), 0),
+                 JavaError);
     ASSERT_EQ(bridge.toasts().size(), 1U) << "a toast is on screen only once shown";
     EXPECT_EQ(bridge.toasts()[0].text, "Hello");
 

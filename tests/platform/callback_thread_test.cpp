@@ -1,13 +1,13 @@
 // Where network callbacks run, and that the one who raised an event waits for its
 // callback in either mode.
-#include <gtest/gtest.h>
+#include "platform/callback_thread.hpp"
 
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 
-#include "platform/callback_thread.hpp"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,11 @@
 // The platform of one run: the current one, and its tie to the engine's frame (the
 // automatic mode's timers, UI-thread log lines written at a fixed point).
+#include "platform/platform.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/engine.hpp"
-#include "platform/platform.hpp"
 
 namespace {
 
@@ -58,7 +59,8 @@ TEST_F(ConnectedPlatform, AutomaticInitialisationCompletesInTheNextFrame) {
 
 TEST_F(ConnectedPlatform, UiThreadLogLinesAreWrittenAtTheStartOfTheNextFrame) {
     auto activity = std::dynamic_pointer_cast<platform::Activity>(
-        phone.android.findClass(platform::AndroidBridge::kPlayerActivityClass)->getStaticObject("currentActivity"));
+        phone.android.findClass(platform::AndroidBridge::kPlayerActivityClass)
+            ->getStaticObject("currentActivity"));
     activity->runOnUiThread([&] { phone.android.log("from the UI thread"); });
     activity->runOnUiThread([] { throw platform::JavaError("bad call"); });
     phone.android.waitIdle();

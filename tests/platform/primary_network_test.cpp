@@ -1,11 +1,11 @@
 // The primary network stand-in: the call lines, event delivery to the newest object of
 // a unit, and the automatic mode's fills and overlays.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "platform/primary_network.hpp"
 
 #include <thread>
 
-#include "platform/primary_network.hpp"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,7 +33,8 @@ protected:
 TEST_F(PrimaryNetworkTest, EveryCallOfTheGameIsOneLine) {
     network.initialize(nullptr);
     auto banner = network.createBanner("b", platform::kStandardBanner, platform::BannerPosition::Top);
-    auto rect = network.createBanner("r", platform::AdSize::custom(240, 200), platform::BannerPosition::BottomRight);
+    auto rect =
+        network.createBanner("r", platform::AdSize::custom(240, 200), platform::BannerPosition::BottomRight);
     banner->loadAd({});
     banner->hide();
     banner->destroy();
@@ -43,12 +44,13 @@ TEST_F(PrimaryNetworkTest, EveryCallOfTheGameIsOneLine) {
     auto rewarded = network.createRewarded("v");
     rewarded->loadAd({});
     rewarded->show();
-    EXPECT_THAT(calls.lines(),
-                ElementsAre("primary initialize", "primary banner create b standard top",
-                            "primary banner create r 240x200 bottom-right", "primary banner load b",
-                            "primary banner hide b", "primary banner destroy b", "primary interstitial create i",
-                            "primary interstitial load i", "primary interstitial show i", "primary rewarded create v",
-                            "primary rewarded load v", "primary rewarded show v"));
+    EXPECT_THAT(
+        calls.lines(),
+        ElementsAre("primary initialize", "primary banner create b standard top",
+                    "primary banner create r 240x200 bottom-right", "primary banner load b",
+                    "primary banner hide b", "primary banner destroy b", "primary interstitial create i",
+                    "primary interstitial load i", "primary interstitial show i", "primary rewarded create v",
+                    "primary rewarded load v", "primary rewarded show v"));
 }
 
 TEST_F(PrimaryNetworkTest, BannerPositionsAreNamedInTheirOrder) {
@@ -70,10 +72,11 @@ TEST_F(PrimaryNetworkTest, InitialisationCompletesEveryCallbackGivenOnce) {
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(network.completeInitialization(), 2);
     ASSERT_EQ(seen.size(), 2U);
-    EXPECT_THAT(seen[0], ElementsAre(std::pair<std::string, platform::AdapterState>{"net.primary.mediation.HouseAdapter",
-                                                                                     platform::AdapterState::Ready},
-                                     std::pair<std::string, platform::AdapterState>{
-                                         "net.primary.mediation.PartnerAdapter", platform::AdapterState::NotReady}));
+    EXPECT_THAT(seen[0], ElementsAre(
+                             std::pair<std::string, platform::AdapterState>{
+                                 "net.primary.mediation.HouseAdapter", platform::AdapterState::Ready},
+                             std::pair<std::string, platform::AdapterState>{
+                                 "net.primary.mediation.PartnerAdapter", platform::AdapterState::NotReady}));
     EXPECT_EQ(network.completeInitialization(), 0);
     EXPECT_EQ(seen.size(), 2U);
 }

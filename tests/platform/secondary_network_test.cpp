@@ -1,9 +1,9 @@
 // The secondary network stand-in: the call lines, the callbacks of the last load or
 // show of a placement, and the automatic mode (a placement shows once per load).
+#include "platform/secondary_network.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include "platform/secondary_network.hpp"
 
 namespace {
 
@@ -35,7 +35,8 @@ protected:
         l.start = [this](const std::string& p) { heard.push_back("start " + p); };
         l.click = [this](const std::string& p) { heard.push_back("click " + p); };
         l.complete = [this](const std::string& p, platform::CompletionState s) {
-            heard.push_back("complete " + p + (s == platform::CompletionState::Completed ? " completed" : " skipped"));
+            heard.push_back("complete " + p +
+                            (s == platform::CompletionState::Completed ? " completed" : " skipped"));
         };
         return l;
     }
@@ -63,17 +64,19 @@ TEST_F(SecondaryNetworkTest, EveryCallOfTheGameIsOneLine) {
                             "secondary banner position top-right", "secondary banner load Banner_Android",
                             "secondary banner show Banner_Android", "secondary banner hide",
                             "secondary load Interstitial_Android", "secondary show Interstitial_Android",
-                            "secondary showrewarded Rewarded_Android", "secondary initialize 42 test=false perplacement=false"));
+                            "secondary showrewarded Rewarded_Android",
+                            "secondary initialize 42 test=false perplacement=false"));
     EXPECT_FALSE(network.bannerShown());
 }
 
 TEST_F(SecondaryNetworkTest, PositionsAndErrorsHaveTheNetworksNames) {
-    const char* positions[] = {"top-left", "top-center", "top-right", "bottom-left", "bottom-center", "bottom-right", "center"};
+    const char* positions[] = {"top-left",      "top-center",   "top-right", "bottom-left",
+                               "bottom-center", "bottom-right", "center"};
     for (int i = 0; i < platform::kSecondaryBannerPositionCount; ++i) {
         EXPECT_STREQ(platform::toString(static_cast<platform::SecondaryBannerPosition>(i)), positions[i]);
     }
-    for (const char* name : {"NOT_INITIALIZED", "NOT_READY", "VIDEO_PLAYER_ERROR", "INVALID_ARGUMENT", "NO_CONNECTION",
-                             "ALREADY_SHOWING", "INTERNAL_ERROR"}) {
+    for (const char* name : {"NOT_INITIALIZED", "NOT_READY", "VIDEO_PLAYER_ERROR", "INVALID_ARGUMENT",
+                             "NO_CONNECTION", "ALREADY_SHOWING", "INTERNAL_ERROR"}) {
         const auto error = platform::showErrorNamed(name);
         ASSERT_TRUE(error) << name;
         EXPECT_STREQ(platform::errorName(*error), name);
@@ -94,14 +97,16 @@ TEST_F(SecondaryNetworkTest, AnswersGoToTheLastLoadOrShowOfThePlacement) {
     EXPECT_TRUE(network.showEvent("Interstitial_Android", platform::ShowEvent::Click));
     EXPECT_TRUE(network.showEvent("Interstitial_Android", platform::ShowEvent::Complete));
     EXPECT_TRUE(network.showFailed("Interstitial_Android", platform::ShowError::NoConnection, "offline"));
-    EXPECT_FALSE(network.result("Interstitial_Android", platform::ShowResult::Finished)) << "no rewarded show";
+    EXPECT_FALSE(network.result("Interstitial_Android", platform::ShowResult::Finished))
+        << "no rewarded show";
 
     network.show("Rewarded_Android", options());
     EXPECT_TRUE(network.result("Rewarded_Android", platform::ShowResult::Skipped));
-    EXPECT_FALSE(network.showEvent("Rewarded_Android", platform::ShowEvent::Start)) << "no show with a listener";
+    EXPECT_FALSE(network.showEvent("Rewarded_Android", platform::ShowEvent::Start))
+        << "no show with a listener";
 
-    EXPECT_THAT(heard, ElementsAre("loaded", "error no fill", "start Interstitial_Android", "click Interstitial_Android",
-                                   "complete Interstitial_Android completed",
+    EXPECT_THAT(heard, ElementsAre("loaded", "error no fill", "start Interstitial_Android",
+                                   "click Interstitial_Android", "complete Interstitial_Android completed",
                                    "failure Interstitial_Android NO_CONNECTION offline", "skipped"));
 }
 
@@ -121,10 +126,12 @@ TEST_F(SecondaryNetworkTest, AutomaticPlacementShowsOncePerLoad) {
     EXPECT_FALSE(network.overlay());
     network.show("Interstitial_Android", listener());
     at(1.5);
-    EXPECT_THAT(heard, ElementsAre("failure Interstitial_Android NOT_READY placement Interstitial_Android is not ready",
-                                   "failure Interstitial_Android NOT_READY placement Interstitial_Android is not ready",
-                                   "start Interstitial_Android", "complete Interstitial_Android completed",
-                                   "failure Interstitial_Android NOT_READY placement Interstitial_Android is not ready"));
+    EXPECT_THAT(
+        heard,
+        ElementsAre("failure Interstitial_Android NOT_READY placement Interstitial_Android is not ready",
+                    "failure Interstitial_Android NOT_READY placement Interstitial_Android is not ready",
+                    "start Interstitial_Android", "complete Interstitial_Android completed",
+                    "failure Interstitial_Android NOT_READY placement Interstitial_Android is not ready"));
 }
 
 TEST_F(SecondaryNetworkTest, AutomaticShowBeforeInitialisationFails) {
@@ -132,7 +139,9 @@ TEST_F(SecondaryNetworkTest, AutomaticShowBeforeInitialisationFails) {
     network.show("Interstitial_Android", listener());
     network.show("Rewarded_Android", options());
     at(0);
-    EXPECT_THAT(heard, ElementsAre("failure Interstitial_Android NOT_INITIALIZED the network is not initialised", "failed"));
+    EXPECT_THAT(
+        heard,
+        ElementsAre("failure Interstitial_Android NOT_INITIALIZED the network is not initialised", "failed"));
 }
 
 TEST_F(SecondaryNetworkTest, InPlayARewardedShowFinishesOnlyWhenWatchedToTheEnd) {

@@ -68,6 +68,10 @@ TEST(SafeText, WrapsOnWordsCutsLongWordsAndKeepsHardBreaks) {
     EXPECT_THAT(lines("", 5), ElementsAre(""));
     EXPECT_EQ(view::toUtf8(view::fitWidth(U"Campaign", 5, Glyphs::Ascii)), "Camp~");
     EXPECT_EQ(view::toUtf8(view::fitWidth(U"Campaign", 8, Glyphs::Ascii)), "Campaign");
+    // Cut in the middle, numbered captions stay apart.
+    EXPECT_EQ(view::toUtf8(view::fitMiddle(U"Avatar 1", 6, Glyphs::Ascii)), "Ava~ 1");
+    EXPECT_EQ(view::toUtf8(view::fitMiddle(U"Avatar 12", 5, Glyphs::Ascii)), "Av~12");
+    EXPECT_EQ(view::toUtf8(view::fitMiddle(U"Avatar", 6, Glyphs::Ascii)), "Avatar");
 }
 
 TEST(CellBuffer, KeepsWideGlyphsWholeAndDropsWritesOutside) {

@@ -28,6 +28,8 @@ TEST_F(SceneViewTest, RectanglesScaleToTheTerminalAndNestInTheParent) {
     engine::Text& title = text(dialog, "Privacy Policy", {5, 3, 90, 8});
     engine::Button& accept = button(dialog, "Accept", {55, 46, 38, 11});
     engine::Button& corner = button(root, "Corner", {159.8f, 89.8f, 0.1f, 0.1f});
+    // One unit below the panel's top is its frame at 80 x 24: moved inside it.
+    engine::Text& onFrame = text(dialog, "close to the top", {1, 1, 10, 4});
 
     struct Case {
         int width, height;
@@ -45,6 +47,8 @@ TEST_F(SceneViewTest, RectanglesScaleToTheTerminalAndNestInTheParent) {
         EXPECT_EQ(drawn(accept).rect, c.accept) << c.width;
         // Nothing is smaller than one cell, even a sliver at the far corner.
         EXPECT_EQ(drawn(corner).rect, c.corner) << c.width;
+        EXPECT_EQ(drawn(onFrame).rect.y, c.dialog.y + 1) << c.width;
+        EXPECT_EQ(drawn(onFrame).rect.x, c.dialog.x + 1) << c.width;
     }
     // The area's corner moves everything.
     view.build(engine, {3, 2, 80, 24});

@@ -1,0 +1,146 @@
+// The play loop on the null display and a virtual clock: the same frames as in a
+// terminal, with events queued by hand. It runs until the game quits or a stop is asked,
+// what the player did is in the save afterwards, and log lines go to the sink.
+#include "frontend/play.hpp"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/prefs_store.hpp"
+#include "engine/save_store.hpp"
+#include "engine/widgets.hpp"
+
+namespace terminaltest {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using view::InputEvent;
+using view::KeyCode;
+
+class Counter : public engine::Behaviour {
+public:
+    void Add() {
+        const int count = engine::PrefsStore::getInt("count") + 1;
+        engine::PrefsStore::setInt("count", count);
+        engine().log().write("COUNTER: " + std::to_string(count));
+    }
+    void Quit() { engine().app().quit(); }
+    static void reflect(engine::TypeBuilder<Counter>& t) {
+        t.op("Add", &Counter::Add);
+        t.op("Quit", &Counter::Quit);
+    }
+};
+
+engine::Button& labelled(engine::Engine& e, engine::Object& parent, const char* label, float y) {
+    engine::Object& o = e.createObject(label, &parent);
+    auto& layout = o.addComponent<engine::Layout>();
+    layout.x = 60, layout.y = y, layout.width = 40, layout.height = 12;
+    layout.label = label;
+    return o.addComponent<engine::Button>();
+}
+
+frontend::Game counterGame() {
+    frontend::Game game;
+    game.name = "Counter";
+    game.registerTypes = [] { engine::registerType<Counter>(); };
+    game.install = [](engine::Engine& e, platform::Platform&) {
+        e.addScene("Menu", 0, [](engine::Engine& en) {
+            engine::Object& canvas = en.createObject("Canvas");
+            auto& counter = canvas.addComponent<Counter>();
+            labelled(en, canvas, "Count", 20).onClick.bind(counter, "Add");
+            labelled(en, canvas, "Quit", 50).onClick.bind(counter, "Quit");
+        });
+    };
+    return game;
+}
+
+class PlayLoopTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    std::filesystem::path save;
+    engine::VirtualClock clock;
+    view::NullDisplay display{100, 30};
+    view::Ui ui;
+
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vornhelm-play-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        save = dir / "save.sqlite3";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    int savedCount() {
+        auto store = engine::SaveStore::open(save);
+        return store->getInt("count");
+    }
+};
+
+TEST_F(PlayLoopTest, RunsUntilTheGameQuitsAndTheSaveKeepsWhatThePlayerDid) {
+    frontend::Session session(counterGame(), clock, save);
+    session.start(std::nullopt);
+    frontend::PlayLoop loop(session, display, ui);
+    std::vector<std::string> logged;
+    loop.setLogSink([&](const std::string& line) { logged.push_back(line); });
+    frontend::VirtualPacer pacer(clock);
+
+    // Two frames of nothing, then Count twice and Quit, all in one frame's input.
+    int polls = 0;
+    auto input = [&] {
+        if (++polls == 3) {
+            for (KeyCode k : {KeyCode::Enter, KeyCode::Enter, KeyCode::Tab, KeyCode::Enter}) {
+                display.queue(InputEvent::of(k));
+            }
+        }
+        return false;
+    };
+    const std::int64_t frames = loop.run(pacer, input);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(display.presented(), 3);
+    EXPECT_THAT(display.lastFrame().text(), HasSubstr("Count"));
+    EXPECT_NEAR(clock.realSeconds(), 2.0 / 60, 1e-9);  // the pacer ran between frames only
+    EXPECT_THAT(logged, Contains("COUNTER: 2"));
+
+    session.quit();
+    EXPECT_EQ(savedCount(), 2);
+}
+
+TEST_F(PlayLoopTest, AStopRequestEndsTheLoopAndTheQuitWritesTheSave) {
+    {
+        frontend::Session session(counterGame(), clock, save);
+        session.start(std::nullopt);
+        frontend::PlayLoop loop(session, display, ui);
+        frontend::VirtualPacer pacer(clock);
+        display.queue(InputEvent::of(KeyCode::Enter));
+        int asked = 0;
+        EXPECT_EQ(loop.run(pacer, [&] { return ++asked > 5; }), 5);
+        EXPECT_TRUE(session.running());
+        // The caller quits in order, as play() does after a signal.
+        session.quit();
+    }
+    EXPECT_EQ(savedCount(), 1);
+}
+
+TEST_F(PlayLoopTest, TheDisplaysSizeReachesTheUi) {
+    frontend::Session session(counterGame(), clock, save);
+    session.start(std::nullopt);
+    frontend::PlayLoop loop(session, display, ui);
+    display.queue(InputEvent::resize(60, 20));
+    loop.step();
+    EXPECT_TRUE(ui.tooSmall());
+    EXPECT_EQ(display.lastFrame().width(), 60);
+    EXPECT_THAT(display.lastFrame().text(), HasSubstr("60 x 20"));
+    display.queue(InputEvent::resize(120, 40));
+    loop.step();
+    EXPECT_FALSE(ui.tooSmall());
+    EXPECT_EQ(display.lastFrame().height(), 40);
+    EXPECT_THAT(display.lastFrame().text(), HasSubstr("Quit"));
+}
+
+}  // namespace
+}  // namespace terminaltest
