@@ -71,10 +71,16 @@ void Runner::dump() {
     if (running) {
         for (engine::Object* root : session_.engine().roots()) collect(*root, "@" + root->name, objects);
     }
-    const auto& log = session_.logLines();
-    std::vector<std::string> newLines(
-        log.begin() + static_cast<std::ptrdiff_t>(std::min(logDumped_, log.size())), log.end());
-    logDumped_ = log.size();
+    // Lines of each kind that are new since the previous dump.
+    auto since = [](const std::vector<std::string>& all, std::size_t& seen) {
+        std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(seen, all.size())),
+                                       all.end());
+        seen = all.size();
+        return fresh;
+    };
+    const std::vector<std::string> newLines = since(session_.logLines(), logDumped_);
+    const std::vector<std::string> newToasts = since(session_.toasts(), toastsDumped_);
+    const std::vector<std::string> newCalls = since(session_.adNetworkCalls(), callsDumped_);
 
     const auto replace = nlohmann::json::error_handler_t::replace;
     if (options_.json) {
@@ -86,6 +92,8 @@ void Runner::dump() {
         }
         d["objects"] = list;
         d["log"] = newLines;
+        d["toasts"] = newToasts;
+        d["sdk"] = newCalls;
         out_ << d.dump(-1, ' ', false, replace) << "\n";
         return;
     }
@@ -107,7 +115,9 @@ void Runner::dump() {
             out_ << " " << name << "=" << value.dump(-1, ' ', false, replace);
         out_ << "\n";
     }
+    for (const auto& toast : newToasts) out_ << "toast " << toast << "\n";
     for (const auto& line : newLines) out_ << "log " << line << "\n";
+    for (const auto& call : newCalls) out_ << "sdk " << call << "\n";
 }
 
 }  // namespace frontend

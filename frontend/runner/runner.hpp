@@ -67,6 +67,8 @@ private:
     std::int64_t failed_ = 0;
     std::int64_t clicksChecked_ = 0;
     std::size_t logDumped_ = 0;
+    std::size_t toastsDumped_ = 0;
+    std::size_t callsDumped_ = 0;
 };
 
 }  // namespace frontend

@@ -320,6 +320,8 @@ TEST_F(RunnerTest, DumpShowsTheObservableState) {
     const auto firstLine = o.out.substr(0, o.out.find('\n'));
     const auto json = nlohmann::json::parse(firstLine);
     EXPECT_EQ(json["scene"], "First");
+    EXPECT_TRUE(json["toasts"].is_array());
+    EXPECT_TRUE(json["sdk"].is_array());
     EXPECT_TRUE(json["objects"].is_array());
 }
 
