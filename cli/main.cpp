@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     bool noColor = false;
     auto* play = app.add_subcommand("play", "Play the game in this terminal");
     play->add_option("--save", playSave, "Use this save file instead of the player's own");
-    auto* seedOption = play->add_option("--seed", seed, "Seed the game's random numbers (default: a fresh seed)");
+    auto* seedOption =
+        play->add_option("--seed", seed, "Seed the game's random numbers (default: a fresh seed)");
     play->add_flag("--no-color", noColor, "Draw without colours (NO_COLOR is honoured too)");
     play->add_option("--scene", scene, "Open this scene first (AdTest: the developer ad screen)");
 

@@ -21,8 +21,8 @@ void RealTimePacer::wait() {
     const double frame = 1 / kFramesPerSecond;
     if (next_ < 0 || now > next_ + frame) next_ = now;
     next_ += frame;
-    std::this_thread::sleep_until(Clock::time_point(std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(next_))));
+    std::this_thread::sleep_until(
+        Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(next_))));
 }
 
 // [SECTION] The loop
@@ -30,31 +30,21 @@ void RealTimePacer::wait() {
 PlayLoop::PlayLoop(Session& session, view::Display& display, view::Ui& ui)
     : session_(session), display_(display), ui_(ui) {}
 
-void PlayLoop::forwardLog() {
-    const auto& lines = session_.logLines();
-    if (logSink_) {
-        for (; logForwarded_ < lines.size(); ++logForwarded_) logSink_(lines[logForwarded_]);
-    }
-    logForwarded_ = lines.size();
-}
-
 bool PlayLoop::step() {
     engine::Engine& engine = session_.engine();
     const double now = engine.clock().realSeconds();
     if (!started_) {
         started_ = true;
-        forwardLog();
         ui_.resize(display_.width(), display_.height());
-        ui_.refresh(engine, now);
+        ui_.refresh(engine);
     }
     events_.clear();
     display_.poll(events_);
     for (const view::InputEvent& e : events_) ui_.handle(engine, e, now);
     ui_.beforeFrame(engine, now);
     engine.frame();
-    forwardLog();
     const double after = engine.clock().realSeconds();
-    ui_.refresh(engine, after);
+    ui_.refresh(engine);
     display_.present(ui_.frame(after));
     return !engine.app().quitRequested();
 }
@@ -88,9 +78,8 @@ int play(const Game& game, const PlayOptions& options) {
     terminal::LogFile log(terminal::stateFolder() / "vornhelm.log");
     log.write("PLAY: start");
 
-    const std::filesystem::path keysPath = terminal::configFolder().empty()
-                                               ? std::filesystem::path()
-                                               : terminal::configFolder() / "keys.conf";
+    const std::filesystem::path keysPath =
+        terminal::configFolder().empty() ? std::filesystem::path() : terminal::configFolder() / "keys.conf";
     view::UiOptions uiOptions;
     uiOptions.glyphs = glyphs;
     uiOptions.keysFile = keysPath.string();
@@ -107,6 +96,9 @@ int play(const Game& game, const PlayOptions& options) {
     // unknown scene stops here with its message on a normal terminal.
     engine::SystemClock clock;
     Session session(game, clock, options.savePath.empty() ? engine::defaultSavePath() : options.savePath);
+    // A long game keeps no log in memory: every line goes to the file as it comes.
+    session.setLogListener([&log](const std::string& line) { log.write(line); });
+    session.setKeepLog(false);
     session.setSeed(options.seed ? *options.seed : std::random_device{}());
     session.start(options.scene);
 
@@ -120,10 +112,10 @@ int play(const Game& game, const PlayOptions& options) {
     if (!log.open()) ui.notices().toast(log.error());
 
     {
+        terminal::StderrToLog quiet(log.path());
         terminal::CursesDisplay display(!noColorAsked(options.noColor));
         terminal::installSignalHandlers();
         PlayLoop loop(session, display, ui);
-        loop.setLogSink([&log](const std::string& line) { log.write(line); });
         RealTimePacer pacer;
         loop.run(pacer, [] { return terminal::stopRequested(); });
         // The display goes first: the terminal is back before the save is written, so an
@@ -131,10 +123,7 @@ int play(const Game& game, const PlayOptions& options) {
     }
     terminal::removeSignalHandlers();
     if (terminal::stopRequested()) log.write("PLAY: quit by a signal");
-    // The loop forwarded every line up to here; the quit's own (the save's last write) follow.
-    const std::size_t seen = session.logLines().size();
     session.quit();
-    for (std::size_t i = seen; i < session.logLines().size(); ++i) log.write(session.logLines()[i]);
     log.write("PLAY: end");
     return 0;
 }

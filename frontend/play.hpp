@@ -8,10 +8,10 @@
 //      runner's steps do between frames (so a script and a player do the same thing);
 //   2. the mission view gets its keys (before the frame that moves the player);
 //   3. the engine's frame;
-//   4. new log lines go to the log sink (a file in play, never the screen);
-//   5. the Ui reads the scene the frame left and the display shows it.
+//   4. the Ui reads the scene the frame left and the display shows it.
 // The loop stops when the game asks to quit or when shouldStop() says so (a quit signal);
-// the caller then quits the session in order, which writes the save.
+// the caller then quits the session in order, which writes the save. Log lines go where
+// the session's log listener sends them: in play, a file, never the screen.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +56,8 @@ private:
 // Moves a virtual clock by one frame: the same loop, as fast as the machine goes.
 class VirtualPacer final : public FramePacer {
 public:
-    explicit VirtualPacer(engine::VirtualClock& clock, double seconds = 1.0 / 60) : clock_(clock), step_(seconds) {}
+    explicit VirtualPacer(engine::VirtualClock& clock, double seconds = 1.0 / 60)
+        : clock_(clock), step_(seconds) {}
     void wait() override { clock_.advance(step_); }
 
 private:
@@ -69,22 +70,15 @@ public:
     // The session must be running.
     PlayLoop(Session& session, view::Display& display, view::Ui& ui);
 
-    // Where new log lines go, once a frame.
-    void setLogSink(std::function<void(const std::string&)> sink) { logSink_ = std::move(sink); }
-
     // One frame. False once the game has asked to quit.
     bool step();
     // Frames until the game quits or shouldStop() is true; returns the frames run.
     std::int64_t run(FramePacer& pacer, const std::function<bool()>& shouldStop);
 
 private:
-    void forwardLog();
-
     Session& session_;
     view::Display& display_;
     view::Ui& ui_;
-    std::function<void(const std::string&)> logSink_;
-    std::size_t logForwarded_ = 0;
     std::vector<view::InputEvent> events_;
     bool started_ = false;
 };

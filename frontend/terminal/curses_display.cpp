@@ -36,19 +36,44 @@ view::InputEvent keyEvent(view::KeyCode code) { return view::InputEvent::of(code
 bool translateKey(int code, view::InputEvent& out) {
     using view::KeyCode;
     switch (code) {
-        case KEY_UP: out = keyEvent(KeyCode::Up); return true;
-        case KEY_DOWN: out = keyEvent(KeyCode::Down); return true;
-        case KEY_LEFT: out = keyEvent(KeyCode::Left); return true;
-        case KEY_RIGHT: out = keyEvent(KeyCode::Right); return true;
-        case KEY_BTAB: out = keyEvent(KeyCode::BackTab); return true;
-        case KEY_ENTER: out = keyEvent(KeyCode::Enter); return true;
-        case KEY_BACKSPACE: out = keyEvent(KeyCode::Backspace); return true;
-        case KEY_DC: out = keyEvent(KeyCode::Delete); return true;
-        case KEY_HOME: out = keyEvent(KeyCode::Home); return true;
-        case KEY_END: out = keyEvent(KeyCode::End); return true;
-        case KEY_PPAGE: out = keyEvent(KeyCode::PageUp); return true;
-        case KEY_NPAGE: out = keyEvent(KeyCode::PageDown); return true;
-        default: break;
+        case KEY_UP:
+            out = keyEvent(KeyCode::Up);
+            return true;
+        case KEY_DOWN:
+            out = keyEvent(KeyCode::Down);
+            return true;
+        case KEY_LEFT:
+            out = keyEvent(KeyCode::Left);
+            return true;
+        case KEY_RIGHT:
+            out = keyEvent(KeyCode::Right);
+            return true;
+        case KEY_BTAB:
+            out = keyEvent(KeyCode::BackTab);
+            return true;
+        case KEY_ENTER:
+            out = keyEvent(KeyCode::Enter);
+            return true;
+        case KEY_BACKSPACE:
+            out = keyEvent(KeyCode::Backspace);
+            return true;
+        case KEY_DC:
+            out = keyEvent(KeyCode::Delete);
+            return true;
+        case KEY_HOME:
+            out = keyEvent(KeyCode::Home);
+            return true;
+        case KEY_END:
+            out = keyEvent(KeyCode::End);
+            return true;
+        case KEY_PPAGE:
+            out = keyEvent(KeyCode::PageUp);
+            return true;
+        case KEY_NPAGE:
+            out = keyEvent(KeyCode::PageDown);
+            return true;
+        default:
+            break;
     }
     if (code >= KEY_F(1) && code <= KEY_F(12)) {
         out = keyEvent(static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (code - KEY_F(1))));
@@ -60,13 +85,18 @@ bool translateKey(int code, view::InputEvent& out) {
 view::InputEvent translateChar(wint_t ch) {
     using view::KeyCode;
     switch (ch) {
-        case 27: return keyEvent(KeyCode::Escape);
+        case 27:
+            return keyEvent(KeyCode::Escape);
         case '\r':
-        case '\n': return keyEvent(KeyCode::Enter);
-        case '\t': return keyEvent(KeyCode::Tab);
+        case '\n':
+            return keyEvent(KeyCode::Enter);
+        case '\t':
+            return keyEvent(KeyCode::Tab);
         case 8:
-        case 127: return keyEvent(KeyCode::Backspace);
-        default: return view::InputEvent::character(static_cast<char32_t>(ch));
+        case 127:
+            return keyEvent(KeyCode::Backspace);
+        default:
+            return view::InputEvent::character(static_cast<char32_t>(ch));
     }
 }
 
@@ -128,8 +158,8 @@ CursesDisplay::CursesDisplay(bool colors) : state_(std::make_unique<State>()) {
     state_->screen = newterm(nullptr, stdout, stdin);
     if (!state_->screen) {
         const char* term = std::getenv("TERM");
-        throw std::runtime_error(std::string("cannot draw on this terminal (TERM=") + (term ? term : "unset") +
-                                 "); try TERM=xterm-256color");
+        throw std::runtime_error(std::string("cannot draw on this terminal (TERM=") +
+                                 (term ? term : "unset") + "); try TERM=xterm-256color");
     }
     set_term(state_->screen);
     set_escdelay(kEscapeDelayMs);
@@ -155,7 +185,8 @@ CursesDisplay::CursesDisplay(bool colors) : state_(std::make_unique<State>()) {
         std::fflush(stdout);
         state_->motion = true;
     }
-    std::string reset = std::string(kMouseOff) + capability("sgr0") + capability("cnorm") + capability("rmcup");
+    std::string reset =
+        std::string(kMouseOff) + capability("sgr0") + capability("cnorm") + capability("rmcup");
     setEmergencyReset(reset, state_->saved);
 }
 

@@ -1,5 +1,8 @@
 #include "frontend/terminal/user_files.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +16,8 @@ namespace {
 
 std::filesystem::path xdgFolder(const char* variable, const char* fallback) {
     const char* value = std::getenv(variable);
-    if (value && *value && std::filesystem::path(value).is_absolute()) return std::filesystem::path(value) / "vornhelm";
+    if (value && *value && std::filesystem::path(value).is_absolute())
+        return std::filesystem::path(value) / "vornhelm";
     const char* home = std::getenv("HOME");
     if (home && *home) return std::filesystem::path(home) / fallback / "vornhelm";
     return {};
@@ -78,6 +82,24 @@ void LogFile::write(const std::string& line) {
     std::fprintf(file_, "%s %s\n", stamp, safe.c_str());
     // A crash must not lose the lines that explain it.
     std::fflush(file_);
+}
+
+StderrToLog::StderrToLog(const std::filesystem::path& log) {
+    const int fd = log.empty() ? -1 : ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // No log: the lines are dropped rather than drawn over the game.
+    const int target = fd >= 0 ? fd : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (target < 0) return;
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    if (saved_ >= 0) ::dup2(target, STDERR_FILENO);
+    ::close(target);
+}
+
+StderrToLog::~StderrToLog() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
 }
 
 }  // namespace terminal

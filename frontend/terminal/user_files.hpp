@@ -48,4 +48,18 @@ private:
     std::string error_;
 };
 
+// While it lives, whatever anything writes to standard error (a library's warning, a stray
+// debug line) is appended to the log file instead of landing on the game's screen.
+// Standard error is back as it was when it goes, so a last error is read on the terminal.
+class StderrToLog {
+public:
+    explicit StderrToLog(const std::filesystem::path& log);
+    ~StderrToLog();
+    StderrToLog(const StderrToLog&) = delete;
+    StderrToLog& operator=(const StderrToLog&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace terminal

@@ -48,20 +48,38 @@ constexpr std::array<ActionInfo, kActionCount> kActions{{
 }};
 
 constexpr std::pair<std::string_view, KeyCode> kNamedKeys[] = {
-    {"up", KeyCode::Up},          {"down", KeyCode::Down},          {"left", KeyCode::Left},
-    {"right", KeyCode::Right},    {"tab", KeyCode::Tab},            {"shift-tab", KeyCode::BackTab},
-    {"enter", KeyCode::Enter},    {"escape", KeyCode::Escape},      {"backspace", KeyCode::Backspace},
-    {"delete", KeyCode::Delete},  {"home", KeyCode::Home},          {"end", KeyCode::End},
-    {"pageup", KeyCode::PageUp},  {"pagedown", KeyCode::PageDown},  {"f1", KeyCode::F1},
-    {"f2", KeyCode::F2},          {"f3", KeyCode::F3},              {"f4", KeyCode::F4},
-    {"f5", KeyCode::F5},          {"f6", KeyCode::F6},              {"f7", KeyCode::F7},
-    {"f8", KeyCode::F8},          {"f9", KeyCode::F9},              {"f10", KeyCode::F10},
-    {"f11", KeyCode::F11},        {"f12", KeyCode::F12},
+    {"up", KeyCode::Up},
+    {"down", KeyCode::Down},
+    {"left", KeyCode::Left},
+    {"right", KeyCode::Right},
+    {"tab", KeyCode::Tab},
+    {"shift-tab", KeyCode::BackTab},
+    {"enter", KeyCode::Enter},
+    {"escape", KeyCode::Escape},
+    {"backspace", KeyCode::Backspace},
+    {"delete", KeyCode::Delete},
+    {"home", KeyCode::Home},
+    {"end", KeyCode::End},
+    {"pageup", KeyCode::PageUp},
+    {"pagedown", KeyCode::PageDown},
+    {"f1", KeyCode::F1},
+    {"f2", KeyCode::F2},
+    {"f3", KeyCode::F3},
+    {"f4", KeyCode::F4},
+    {"f5", KeyCode::F5},
+    {"f6", KeyCode::F6},
+    {"f7", KeyCode::F7},
+    {"f8", KeyCode::F8},
+    {"f9", KeyCode::F9},
+    {"f10", KeyCode::F10},
+    {"f11", KeyCode::F11},
+    {"f12", KeyCode::F12},
 };
 
 constexpr std::string_view kDisplayNames[] = {
-    "", "Up", "Down", "Left", "Right", "Tab", "Shift-Tab", "Enter", "Escape", "Backspace", "Delete",
-    "Home", "End", "PageUp", "PageDown", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "",          "Up",     "Down", "Left", "Right",  "Tab",      "Shift-Tab", "Enter", "Escape",
+    "Backspace", "Delete", "Home", "End",  "PageUp", "PageDown", "F1",        "F2",    "F3",
+    "F4",        "F5",     "F6",   "F7",   "F8",     "F9",       "F10",       "F11",   "F12",
 };
 
 // Letters match in either case.
@@ -85,7 +103,8 @@ std::string lower(std::string_view s) {
 std::vector<std::string_view> splitKeys(std::string_view value) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
-    for (std::size_t comma = value.find(','); comma != std::string_view::npos; comma = value.find(',', start)) {
+    for (std::size_t comma = value.find(','); comma != std::string_view::npos;
+         comma = value.find(',', start)) {
         parts.push_back(value.substr(start, comma - start));
         start = comma + 1;
     }
@@ -170,7 +189,9 @@ std::optional<Action> Bindings::lookup(Context context, const KeyPress& key) con
     return find(Context::Screens);
 }
 
-void Bindings::set(Action action, std::vector<KeyPress> keys) { keys_[static_cast<std::size_t>(action)] = std::move(keys); }
+void Bindings::set(Action action, std::vector<KeyPress> keys) {
+    keys_[static_cast<std::size_t>(action)] = std::move(keys);
+}
 
 std::vector<std::string> Bindings::conflicts() const {
     std::vector<std::string> found;
@@ -178,11 +199,12 @@ std::vector<std::string> Bindings::conflicts() const {
         for (std::size_t b = a + 1; b < kActionCount; ++b) {
             if (kActions[a].context != kActions[b].context) continue;
             for (const KeyPress& ka : keys_[a]) {
-                const bool shared = std::any_of(keys_[b].begin(), keys_[b].end(),
-                                                [&](const KeyPress& kb) { return normalised(ka) == normalised(kb); });
+                const bool shared = std::any_of(keys_[b].begin(), keys_[b].end(), [&](const KeyPress& kb) {
+                    return normalised(ka) == normalised(kb);
+                });
                 if (shared) {
-                    found.push_back("'" + keyName(ka) + "' is bound to both " + std::string(kActions[a].name) +
-                                    " and " + std::string(kActions[b].name));
+                    found.push_back("'" + keyName(ka) + "' is bound to both " +
+                                    std::string(kActions[a].name) + " and " + std::string(kActions[b].name));
                 }
             }
         }
@@ -201,7 +223,8 @@ LoadedBindings parseBindings(std::string_view text, std::string_view fileName) {
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         line = trim(line);
         if (line.empty()) continue;
         const std::string where = file + ":" + std::to_string(lineNumber) + ": ";
@@ -221,7 +244,8 @@ LoadedBindings parseBindings(std::string_view text, std::string_view fileName) {
         for (const std::string& u : unknown) loaded.errors.push_back(where + "no key named '" + u + "'");
         loaded.bindings.set(*action, std::move(keys));
     }
-    for (const std::string& conflict : loaded.bindings.conflicts()) loaded.errors.push_back(file + ": " + conflict);
+    for (const std::string& conflict : loaded.bindings.conflicts())
+        loaded.errors.push_back(file + ": " + conflict);
     if (!loaded.errors.empty()) loaded.bindings = Bindings::defaults();
     return loaded;
 }

@@ -67,7 +67,7 @@ enum class Context { Screens, Mission };
 
 struct ActionInfo {
     Action action;
-    std::string_view name;      // in keys.conf
+    std::string_view name;  // in keys.conf
     Context context;
     std::string_view help;      // on the help overlay
     std::string_view defaults;  // as a keys.conf value

@@ -48,7 +48,9 @@ struct CellRect {
     [[nodiscard]] int right() const { return x + width; }    // one past the last column
     [[nodiscard]] int bottom() const { return y + height; }  // one past the last row
     [[nodiscard]] bool empty() const { return width <= 0 || height <= 0; }
-    [[nodiscard]] bool contains(int cx, int cy) const { return cx >= x && cx < right() && cy >= y && cy < bottom(); }
+    [[nodiscard]] bool contains(int cx, int cy) const {
+        return cx >= x && cx < right() && cy >= y && cy < bottom();
+    }
     friend bool operator==(const CellRect&, const CellRect&) = default;
 };
 

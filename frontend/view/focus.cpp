@@ -8,13 +8,13 @@ namespace view {
 namespace {
 
 // Terminal cells are about twice as tall as wide: rows count double in distances.
-constexpr double kRowAspect = 2.0;
+constexpr double kRowWeight = 2.0;
 
 struct Centre {
     double x, y;
 };
 
-Centre centreOf(const CellRect& r) { return {r.x + r.width / 2.0, (r.y + r.height / 2.0) * kRowAspect}; }
+Centre centreOf(const CellRect& r) { return {r.x + r.width / 2.0, (r.y + r.height / 2.0) * kRowWeight}; }
 
 }  // namespace
 
@@ -46,10 +46,18 @@ int moveFocus(const SceneView& scene, const HitMap& hits, int current, Direction
         const double dx = to.x - from.x, dy = to.y - from.y;
         double along = 0, across = 0;
         switch (direction) {
-            case Direction::Up: along = -dy, across = dx; break;
-            case Direction::Down: along = dy, across = dx; break;
-            case Direction::Left: along = -dx, across = dy; break;
-            case Direction::Right: along = dx, across = dy; break;
+            case Direction::Up:
+                along = -dy, across = dx;
+                break;
+            case Direction::Down:
+                along = dy, across = dx;
+                break;
+            case Direction::Left:
+                along = -dx, across = dy;
+                break;
+            case Direction::Right:
+                along = dx, across = dy;
+                break;
         }
         if (along <= 0.5) continue;
         // Straight ahead beats nearer but off to the side.

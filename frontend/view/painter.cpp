@@ -43,6 +43,18 @@ std::u32string captionOf(const Element& e, Glyphs g) {
     return s;
 }
 
+// The caption and the detail in `room` columns: both whole when they fit; else the detail
+// shrinks to its first letter and the caption is cut in the middle, so a selected
+// "Avatar 3" reads "Av~3 s" rather than losing either.
+std::u32string squeeze(const Element& e, int room, Glyphs g) {
+    const std::u32string caption = safeText(e.caption, g);
+    const std::u32string detail = safeText(e.detail, g);
+    if (detail.empty()) return fitMiddle(caption, room, g);
+    if (textWidth(caption) + 1 + textWidth(detail) <= room) return caption + U" " + detail;
+    if (room < 4 || glyphWidth(detail.front()) != 1) return fitMiddle(caption, room, g);
+    return fitMiddle(caption, room - 2, g) + U" " + detail.front();
+}
+
 Style widgetStyle(const Element& e, bool focused, bool pressed) {
     Style s;
     if (!e.enabled) s.attrs |= attr::kDim;
@@ -71,9 +83,9 @@ void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle&
     if (textWidth(caption) + 2 <= r.width - 2) {
         inner = pad + caption + pad;
     } else if (e.enabled) {
-        inner = fitMiddle(caption, r.width - 2, ps.glyphs);
+        inner = squeeze(e, r.width - 2, ps.glyphs);
     } else {
-        inner = pad + fitMiddle(caption, std::max(0, r.width - 4), ps.glyphs) + pad;
+        inner = pad + squeeze(e, std::max(0, r.width - 4), ps.glyphs) + pad;
     }
     std::u32string line;
     line += open;
@@ -91,7 +103,9 @@ void paintToggle(const Element& e, bool focused, const PaintStyle& ps, CellBuffe
     line += e.on ? U"[x] " : U"[ ] ";
     std::u32string caption = captionOf(e, ps.glyphs);
     line += e.enabled ? caption : U"-" + caption + U"-";
-    out.write(e.rect.x, middleRow(e.rect), fitWidth(line, e.rect.width, ps.glyphs), s, e.rect.width);
+    line = fitWidth(line, e.rect.width - 1, ps.glyphs);
+    if (focused) line += U'<';
+    out.write(e.rect.x, middleRow(e.rect), line, s, e.rect.width);
 }
 
 std::u32string sliderPrefix(const Element& e, Glyphs g, bool focused) {
@@ -116,7 +130,8 @@ void paintSlider(const Element& e, bool focused, const PaintStyle& ps, CellBuffe
     Style barStyle = s;
     barStyle.ink = ps.colors ? Ink::Cyan : Ink::Default;
     bar(out, track.x, y, track.width, e.fill, barStyle, ps.glyphs);
-    out.write(track.right(), y, sliderValue(e), s, e.rect.right() - track.right());
+    out.write(track.right(), y, sliderValue(e), s, e.rect.right() - track.right() - 1);
+    if (focused) out.put(e.rect.right() - 1, y, U'<', s);
 }
 
 void paintField(const Element& e, bool focused, bool editing, std::string_view typed, const PaintStyle& ps,
@@ -126,7 +141,7 @@ void paintField(const Element& e, bool focused, bool editing, std::string_view t
     const int y = middleRow(e.rect);
     std::u32string prefix = marker(focused) + safeText(e.caption, ps.glyphs) + U": [";
     if (!e.enabled) prefix = marker(focused) + U"-" + safeText(e.caption, ps.glyphs) + U"-: [";
-    const int boxEnd = e.rect.right() - 1;
+    const int boxEnd = e.rect.right() - 2;  // the last column is for the focus mark
     int x = e.rect.x + out.write(e.rect.x, y, prefix, s, e.rect.width - 2);
     // Text from the player: only ever drawn through safeText.
     std::u32string shown = safeText(editing ? typed : std::string_view(e.detail), ps.glyphs);
@@ -143,6 +158,7 @@ void paintField(const Element& e, bool focused, bool editing, std::string_view t
     }
     for (; x < boxEnd; ++x) out.put(x, y, ps.glyphs == Glyphs::Ascii ? U'_' : U'\u2581', s);
     out.put(boxEnd, y, U']', s);
+    if (focused) out.put(boxEnd + 1, y, U'<', s);
 }
 
 void paintText(const Element& e, const PaintStyle& ps, CellBuffer& out) {
@@ -165,7 +181,8 @@ void paintPanel(const Element& e, const PaintStyle& ps, CellBuffer& out) {
     if (e.rect.width < 3 || e.rect.height < 3) return;
     out.frame(e.rect, Style{inkOf(e.color, ps.colors), 0}, ps.glyphs);
     if (e.caption.empty() || e.rect.width < 7) return;
-    const std::u32string title = U" " + fitWidth(safeText(e.caption, ps.glyphs), e.rect.width - 6, ps.glyphs) + U" ";
+    const std::u32string title =
+        U" " + fitWidth(safeText(e.caption, ps.glyphs), e.rect.width - 6, ps.glyphs) + U" ";
     out.write(e.rect.x + 2, e.rect.y, title, Style{Ink::Default, attr::kBold}, e.rect.width - 4);
 }
 
@@ -187,7 +204,8 @@ void paintPicture(const Element& e, const PaintStyle& ps, CellBuffer& out) {
 
 void paintBar(const Element& e, const PaintStyle& ps, CellBuffer& out) {
     Style s{inkOf(e.color, ps.colors), 0};
-    for (int y = e.rect.y; y < e.rect.bottom(); ++y) bar(out, e.rect.x, y, e.rect.width, e.fill, s, ps.glyphs);
+    for (int y = e.rect.y; y < e.rect.bottom(); ++y)
+        bar(out, e.rect.x, y, e.rect.width, e.fill, s, ps.glyphs);
 }
 
 }  // namespace
@@ -220,7 +238,8 @@ bool HitMap::reachable(int element) const {
 void HitMap::settle() {
     std::fill(owned_.begin(), owned_.end(), 0);
     for (int owner : owners_) {
-        if (owner >= 0 && static_cast<std::size_t>(owner) < owned_.size()) ++owned_[static_cast<std::size_t>(owner)];
+        if (owner >= 0 && static_cast<std::size_t>(owner) < owned_.size())
+            ++owned_[static_cast<std::size_t>(owner)];
     }
 }
 
@@ -230,15 +249,15 @@ Ink inkOf(const engine::Color& c, bool colors) {
     // Greys, white and black keep the terminal's own colours, which suit its background.
     if (hi - lo < 0.25f) return Ink::Default;
     const bool r = c.r > hi * 0.6f, g = c.g > hi * 0.6f, b = c.b > hi * 0.6f;
-    static constexpr Ink kByBits[8] = {Ink::Default, Ink::Red, Ink::Green, Ink::Yellow,
-                                       Ink::Blue,    Ink::Magenta, Ink::Cyan, Ink::Default};
+    static constexpr Ink kByBits[8] = {Ink::Default, Ink::Red,     Ink::Green, Ink::Yellow,
+                                       Ink::Blue,    Ink::Magenta, Ink::Cyan,  Ink::Default};
     return kByBits[(r ? 1 : 0) | (g ? 2 : 0) | (b ? 4 : 0)];
 }
 
 CellRect sliderTrack(const Element& e, Glyphs glyphs) {
     const int prefix = textWidth(sliderPrefix(e, glyphs, false));
     const int suffix = textWidth(sliderValue(e));
-    const int width = std::max(1, e.rect.width - prefix - suffix);
+    const int width = std::max(1, e.rect.width - prefix - suffix - 1);
     const int x = std::min(e.rect.x + prefix, e.rect.right() - 1);
     return {x, middleRow(e.rect), std::min(width, e.rect.right() - x), 1};
 }
@@ -250,15 +269,31 @@ void paintScene(const SceneView& scene, const PaintState& state, const PaintStyl
         const Element& e = scene[i];
         const bool focused = i == state.focused;
         switch (e.kind) {
-            case ElementKind::Panel: paintPanel(e, style, out); break;
-            case ElementKind::Picture: paintPicture(e, style, out); break;
-            case ElementKind::Bar: paintBar(e, style, out); break;
-            case ElementKind::Text: paintText(e, style, out); break;
+            case ElementKind::Panel:
+                paintPanel(e, style, out);
+                break;
+            case ElementKind::Picture:
+                paintPicture(e, style, out);
+                break;
+            case ElementKind::Bar:
+                paintBar(e, style, out);
+                break;
+            case ElementKind::Text:
+                paintText(e, style, out);
+                break;
             case ElementKind::Button:
-            case ElementKind::Pad: paintButton(e, focused, i == state.pressed, style, out); break;
-            case ElementKind::Toggle: paintToggle(e, focused, style, out); break;
-            case ElementKind::Slider: paintSlider(e, focused, style, out); break;
-            case ElementKind::Field: paintField(e, focused, i == state.editing, state.editText, style, out); break;
+            case ElementKind::Pad:
+                paintButton(e, focused, i == state.pressed, style, out);
+                break;
+            case ElementKind::Toggle:
+                paintToggle(e, focused, style, out);
+                break;
+            case ElementKind::Slider:
+                paintSlider(e, focused, style, out);
+                break;
+            case ElementKind::Field:
+                paintField(e, focused, i == state.editing, state.editText, style, out);
+                break;
         }
         // Texts let clicks through to what is under them, as captions on a picture do.
         if (e.kind != ElementKind::Text) hits.claim(e.rect, i);

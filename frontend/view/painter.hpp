@@ -6,9 +6,10 @@
 // the glyphs already say):
 //   button            [ Play ]     focused  > Play <  (reversed)
 //   disabled button   [-Play-]     dimmed, never focused
-//   toggle            [x] Sound    / [ ] Sound; focused with '>' before it
+//   toggle            [x] Sound    / [ ] Sound; focused  >[x] Sound<
 //   slider            Volume [#####-----] 50%
 //   text field        Name: [Alex_______]; while typing, a reversed caret after the text
+//   any focused widget  marked '>' before and '<' after, and reversed
 //   panel             a frame titled with its label, hiding what is under it
 //   picture           a block of light shade with the sprite's name in it
 //   bar               filled and empty glyphs in proportion to the fill
@@ -30,9 +31,9 @@ struct PaintStyle {
 // What the controls add to the picture.
 struct PaintState {
     int focused = -1;
-    int pressed = -1;             // the mouse button is down on it
-    int editing = -1;             // the text field being typed into
-    std::string_view editText;    // what has been typed so far (UTF-8, drawn safely)
+    int pressed = -1;           // the mouse button is down on it
+    int editing = -1;           // the text field being typed into
+    std::string_view editText;  // what has been typed so far (UTF-8, drawn safely)
 };
 
 class HitMap {

@@ -16,23 +16,46 @@ struct Range {
 
 // East Asian wide and full-width blocks, and the emoji blocks terminals draw two wide.
 constexpr std::array<Range, 17> kWide{{
-    {0x1100, 0x115F}, {0x231A, 0x231B}, {0x2329, 0x232A}, {0x2E80, 0x303E}, {0x3041, 0x33FF},
-    {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
-    {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF},
-    {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+    {0x1100, 0x115F},
+    {0x231A, 0x231B},
+    {0x2329, 0x232A},
+    {0x2E80, 0x303E},
+    {0x3041, 0x33FF},
+    {0x3400, 0x4DBF},
+    {0x4E00, 0x9FFF},
+    {0xA000, 0xA4CF},
+    {0xAC00, 0xD7A3},
+    {0xF900, 0xFAFF},
+    {0xFE30, 0xFE4F},
+    {0xFF00, 0xFF60},
+    {0xFFE0, 0xFFE6},
+    {0x1F300, 0x1F64F},
+    {0x1F900, 0x1F9FF},
+    {0x20000, 0x2FFFD},
+    {0x30000, 0x3FFFD},
 }};
 
 // Combining marks and zero-width characters: they would share a cell with the glyph
 // before them, which a grid of one glyph per cell cannot show.
 constexpr std::array<Range, 12> kZeroWidth{{
-    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F},
-    {0x200B, 0x200D}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF},
-    {0x1AB0, 0x1AFF}, {0xE0100, 0xE01EF},
+    {0x0300, 0x036F},
+    {0x0483, 0x0489},
+    {0x0591, 0x05BD},
+    {0x0610, 0x061A},
+    {0x064B, 0x065F},
+    {0x200B, 0x200D},
+    {0x20D0, 0x20FF},
+    {0xFE00, 0xFE0F},
+    {0xFE20, 0xFE2F},
+    {0xFEFF, 0xFEFF},
+    {0x1AB0, 0x1AFF},
+    {0xE0100, 0xE01EF},
 }};
 
 template <std::size_t N>
 bool inRanges(const std::array<Range, N>& ranges, char32_t c) {
-    return std::any_of(ranges.begin(), ranges.end(), [c](const Range& r) { return c >= r.first && c <= r.last; });
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [c](const Range& r) { return c >= r.first && c <= r.last; });
 }
 
 bool isBidiControl(char32_t c) {
@@ -173,7 +196,8 @@ std::vector<std::u32string> wrap(std::u32string_view text, int width) {
         }
         std::size_t end = i;
         int wordWidth = 0;
-        while (end < text.size() && text[end] != U' ' && text[end] != U'\n') wordWidth += glyphWidth(text[end++]);
+        while (end < text.size() && text[end] != U' ' && text[end] != U'\n')
+            wordWidth += glyphWidth(text[end++]);
         if (lineWidth > 0 && lineWidth + wordWidth > width) flush();
         for (; i < end; ++i) {
             const int w = glyphWidth(text[i]);

@@ -37,7 +37,7 @@ std::vector<std::u32string> wrap(std::u32string_view text, int width);
 // At most `width` columns: cut, with an ellipsis ('~' in ASCII) in the last column.
 std::u32string fitWidth(std::u32string_view text, int width, Glyphs glyphs);
 // The same, cut in the middle so both ends show: "Avatar 1" and "Avatar 2" stay apart
-// as "Ava… 1" and "Ava… 2".
+// as "Ava~ 1" and "Ava~ 2".
 std::u32string fitMiddle(std::u32string_view text, int width, Glyphs glyphs);
 
 std::string toUtf8(std::u32string_view text);

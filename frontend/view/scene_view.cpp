@@ -30,11 +30,47 @@ bool looksLikeBar(const std::string& sprite) {
     return false;
 }
 
-bool isWidget(const engine::Object& o) {
-    return o.getComponent<engine::Button>() || o.getComponent<engine::Toggle>() ||
-           o.getComponent<engine::Slider>() || o.getComponent<engine::InputField>() ||
-           o.getComponent<engine::PointerEvents>();
+// An object's widgets, found in one pass by the type each component was added as: a
+// pointer comparison, where getComponent's dynamic_cast per type made up half of a frame.
+struct Parts {
+    engine::Layout* layout = nullptr;
+    engine::Button* button = nullptr;
+    engine::Toggle* toggle = nullptr;
+    engine::Slider* slider = nullptr;
+    engine::InputField* field = nullptr;
+    engine::PointerEvents* pad = nullptr;
+    engine::Image* image = nullptr;
+    engine::Text* text = nullptr;
+    engine::Canvas* canvas = nullptr;
+
+    [[nodiscard]] bool widget() const { return button || toggle || slider || field || pad; }
+};
+
+template <class T>
+void take(engine::Component* c, const engine::TypeInfo* type, T*& slot) {
+    static const engine::TypeInfo* const kType = &engine::typeOf<T>();
+    if (type == kType && !slot) slot = static_cast<T*>(c);
 }
+
+Parts partsOf(const engine::Object& o) {
+    Parts p;
+    for (const auto& component : o.components()) {
+        engine::Component* c = component.get();
+        const engine::TypeInfo* type = &c->type();
+        take(c, type, p.layout);
+        take(c, type, p.button);
+        take(c, type, p.toggle);
+        take(c, type, p.slider);
+        take(c, type, p.field);
+        take(c, type, p.pad);
+        take(c, type, p.image);
+        take(c, type, p.text);
+        take(c, type, p.canvas);
+    }
+    return p;
+}
+
+bool isWidget(const engine::Object& o) { return partsOf(o).widget(); }
 
 bool hasWidgetBelow(const engine::Object& o) {
     for (int i = 0; i < o.childCount(); ++i) {
@@ -52,7 +88,7 @@ void appendHint(std::string& out, const std::string& sprite) {
 
 const engine::Text* firstText(const engine::Object& o) {
     if (!o.activeInHierarchy()) return nullptr;
-    if (auto* t = o.getComponent<engine::Text>(); drawn(t) && !t->text.empty()) return t;
+    if (auto* t = partsOf(o).text; drawn(t) && !t->text.empty()) return t;
     for (int i = 0; i < o.childCount(); ++i) {
         if (const engine::Text* t = firstText(o.child(i))) return t;
     }
@@ -84,8 +120,10 @@ CellRect SceneView::toCells(const GridRect& grid, const CellRect& bounds) const 
     // icon at the very edge must still show.
     const int width = std::min(std::max(1, static_cast<int>(x1 - x0)), std::max(1, bounds.width));
     const int height = std::min(std::max(1, static_cast<int>(y1 - y0)), std::max(1, bounds.height));
-    const int x = std::clamp(area_.x + static_cast<int>(x0), bounds.x, std::max(bounds.x, bounds.right() - width));
-    const int y = std::clamp(area_.y + static_cast<int>(y0), bounds.y, std::max(bounds.y, bounds.bottom() - height));
+    const int x =
+        std::clamp(area_.x + static_cast<int>(x0), bounds.x, std::max(bounds.x, bounds.right() - width));
+    const int y =
+        std::clamp(area_.y + static_cast<int>(y0), bounds.y, std::max(bounds.y, bounds.bottom() - height));
     return {x, y, width, height};
 }
 
@@ -115,23 +153,25 @@ Element& SceneView::add(ElementKind kind, engine::Object& object, engine::Compon
 // Texts first, then the names of pictures: "Profile Alex avatar 0".
 void SceneView::fold(Element& element, engine::Object& child, bool pictures) {
     if (!child.activeInHierarchy()) return;
+    const Parts parts = partsOf(child);
     if (!pictures) {
-        if (auto* t = child.getComponent<engine::Text>(); drawn(t) && !t->text.empty() && t->text != element.caption) {
+        if (auto* t = parts.text; drawn(t) && !t->text.empty() && t->text != element.caption) {
             if (!element.detail.empty()) element.detail += ' ';
             element.detail += t->text;
         }
-    } else if (auto* image = child.getComponent<engine::Image>(); visibleImage(image) && !image->sprite.empty()) {
+    } else if (auto* image = parts.image; visibleImage(image) && !image->sprite.empty()) {
         appendHint(element.detail, image->sprite);
     }
     for (int i = 0; i < child.childCount(); ++i) fold(element, child.child(i), pictures);
 }
 
-void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const CellRect& parentCells, Flow& flow,
-                      int panel, const CellRect& bounds) {
+void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const CellRect& parentCells,
+                      Flow& flow, int panel, const CellRect& bounds) {
     if (!object.activeInHierarchy()) return;
-    if (auto* canvas = object.getComponent<engine::Canvas>(); canvas && !canvas->enabled()) return;
+    const Parts parts = partsOf(object);
+    if (parts.canvas && !parts.canvas->enabled()) return;
 
-    const auto* layout = object.getComponent<engine::Layout>();
+    const auto* layout = parts.layout;
     GridRect grid = parentGrid;
     CellRect cells = parentCells;
     if (layout) {
@@ -140,13 +180,13 @@ void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const 
     }
     auto slot = [&](int rows) { return layout ? cells : flowSlot(flow, rows); };
 
-    auto* button = object.getComponent<engine::Button>();
-    auto* toggle = object.getComponent<engine::Toggle>();
-    auto* slider = object.getComponent<engine::Slider>();
-    auto* field = object.getComponent<engine::InputField>();
-    auto* pad = object.getComponent<engine::PointerEvents>();
-    auto* image = object.getComponent<engine::Image>();
-    auto* text = object.getComponent<engine::Text>();
+    auto* button = parts.button;
+    auto* toggle = parts.toggle;
+    auto* slider = parts.slider;
+    auto* field = parts.field;
+    auto* pad = parts.pad;
+    auto* image = parts.image;
+    auto* text = parts.text;
 
     if (button || toggle || slider || field || pad) {
         engine::Component* widget = field    ? static_cast<engine::Component*>(field)
@@ -227,13 +267,16 @@ void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const 
     }
 
     if (object.childCount() == 0) return;
-    const CellRect inside = framed ? CellRect{cells.x + 1, cells.y + 1, cells.width - 2, cells.height - 2} : cells;
+    const CellRect inside =
+        framed ? CellRect{cells.x + 1, cells.y + 1, cells.width - 2, cells.height - 2} : cells;
     const CellRect& childBounds = framed ? inside : bounds;
     if (layout || framed) {
         Flow inner{inside, inside.y};
-        for (int i = 0; i < object.childCount(); ++i) visit(object.child(i), grid, cells, inner, childPanel, childBounds);
+        for (int i = 0; i < object.childCount(); ++i)
+            visit(object.child(i), grid, cells, inner, childPanel, childBounds);
     } else {
-        for (int i = 0; i < object.childCount(); ++i) visit(object.child(i), grid, cells, flow, childPanel, childBounds);
+        for (int i = 0; i < object.childCount(); ++i)
+            visit(object.child(i), grid, cells, flow, childPanel, childBounds);
     }
 }
 

@@ -22,6 +22,8 @@
 //     "health", "progress"). An image less than half opaque is not drawn.
 //   - A Text is drawn as wrapped text.
 //   - Inactive objects, disabled Canvas, Text and Image components are not drawn.
+//   - Widgets are known by the type they were added as (engine::Button, not a class
+//     derived from it), which keeps reading the tree to pointer comparisons.
 // Rounding to cells can put a child on its panel's frame (a title 3 units below the top
 // of a panel is less than a row at 80 x 24), so everything inside a framed panel is moved
 // inside the frame, and everything at all inside the area.
@@ -53,7 +55,7 @@ struct Element {
     bool enabled = true;                  // the widget can be used now
     bool bold = false;                    // a large text
     engine::Color color = engine::Color::kWhite;
-    int panel = -1;                       // index of the panel it is drawn on, -1 none
+    int panel = -1;  // index of the panel it is drawn on, -1 none
 
     [[nodiscard]] bool interactive() const { return kind >= ElementKind::Button; }
 };

@@ -18,7 +18,8 @@ bool isMissionAction(Action a) { return infoOf(a).context == Context::Mission; }
 bool closesOverlay(const InputEvent& event) {
     if (event.type == InputEvent::Type::Key) {
         const KeyPress& k = event.key;
-        return k.code == KeyCode::Enter || k.code == KeyCode::Escape || (k.code == KeyCode::Char && k.ch == U' ');
+        return k.code == KeyCode::Enter || k.code == KeyCode::Escape ||
+               (k.code == KeyCode::Char && k.ch == U' ');
     }
     return event.type == InputEvent::Type::Mouse &&
            (event.mouse.kind == MouseKind::Click || event.mouse.kind == MouseKind::Release);
@@ -68,12 +69,13 @@ void boxWithTitle(CellBuffer& out, const CellRect& box, const std::u32string& ti
     out.fill(box, U' ', Style{});
     out.frame(box, Style{}, g);
     if (!title.empty() && box.width > 6) {
-        out.write(box.x + 2, box.y, U" " + fitWidth(title, box.width - 6, g) + U" ", Style{Ink::Default, attr::kBold},
-                  box.width - 4);
+        out.write(box.x + 2, box.y, U" " + fitWidth(title, box.width - 6, g) + U" ",
+                  Style{Ink::Default, attr::kBold}, box.width - 4);
     }
 }
 
-void writeCentred(CellBuffer& out, const CellRect& box, int y, const std::u32string& text, Style style, Glyphs g) {
+void writeCentred(CellBuffer& out, const CellRect& box, int y, const std::u32string& text, Style style,
+                  Glyphs g) {
     const std::u32string fitted = fitWidth(text, box.width - 2, g);
     out.write(box.x + (box.width - textWidth(fitted)) / 2, y, fitted, style, box.width - 2);
 }
@@ -100,7 +102,7 @@ Context Ui::context(const engine::Engine& engine) const {
 
 // [SECTION] Reading the scene
 
-void Ui::refresh(engine::Engine& engine, double /*now*/) {
+void Ui::refresh(engine::Engine& engine) {
     engine_ = &engine;
     takeNotices(engine);
     context_ = context(engine);
@@ -153,7 +155,8 @@ void Ui::remember() {
         }
     }
     if (remembered_.size() >= kRememberedPanels) remembered_.erase(remembered_.begin());
-    remembered_.push_back({engine::Ref<engine::Object>(const_cast<engine::Object*>(panel)), onScreen, focusedWidget_});
+    remembered_.push_back(
+        {engine::Ref<engine::Object>(const_cast<engine::Object*>(panel)), onScreen, focusedWidget_});
 }
 
 int Ui::recall(const engine::Object* panel) const {
@@ -206,7 +209,7 @@ void Ui::setFocus(int element) {
 void Ui::handle(engine::Engine& engine, const InputEvent& event, double now) {
     if (event.type == InputEvent::Type::Resize) {
         resize(event.width, event.height);
-        refresh(engine, now);
+        refresh(engine);
         return;
     }
     if (tooSmall()) return;
@@ -214,10 +217,10 @@ void Ui::handle(engine::Engine& engine, const InputEvent& event, double now) {
         if (event.type == InputEvent::Type::Key) {
             handleKey(engine, event.key, now);
         } else {
-            handleMouse(engine, event.mouse, now);
+            handleMouse(engine, event.mouse);
         }
     }
-    refresh(engine, now);
+    refresh(engine);
 }
 
 bool Ui::handleOverlayInput(const InputEvent& event) {
@@ -262,10 +265,18 @@ void Ui::handleKey(engine::Engine& engine, const KeyPress& key, double now) {
     }
     const bool onSlider = focusedIndex_ >= 0 && scene_[focusedIndex_].kind == ElementKind::Slider;
     switch (*action) {
-        case Action::FocusNext: setFocus(stepFocus(scene_, hits_, focusedIndex_, 1)); break;
-        case Action::FocusPrevious: setFocus(stepFocus(scene_, hits_, focusedIndex_, -1)); break;
-        case Action::FocusUp: setFocus(moveFocus(scene_, hits_, focusedIndex_, Direction::Up)); break;
-        case Action::FocusDown: setFocus(moveFocus(scene_, hits_, focusedIndex_, Direction::Down)); break;
+        case Action::FocusNext:
+            setFocus(stepFocus(scene_, hits_, focusedIndex_, 1));
+            break;
+        case Action::FocusPrevious:
+            setFocus(stepFocus(scene_, hits_, focusedIndex_, -1));
+            break;
+        case Action::FocusUp:
+            setFocus(moveFocus(scene_, hits_, focusedIndex_, Direction::Up));
+            break;
+        case Action::FocusDown:
+            setFocus(moveFocus(scene_, hits_, focusedIndex_, Direction::Down));
+            break;
         case Action::FocusLeft:
             if (onSlider) {
                 stepSlider(focusedIndex_, -1, false);
@@ -282,14 +293,19 @@ void Ui::handleKey(engine::Engine& engine, const KeyPress& key, double now) {
             break;
         case Action::Press:
             if (focusable(scene_, hits_, focusedIndex_)) {
-                activate(engine, focusedIndex_, now);
+                activate(focusedIndex_);
             } else {
                 setFocus(stepFocus(scene_, hits_, -1, 1));
             }
             break;
-        case Action::Back: engine.input().press(engine::Key::Back); break;
-        case Action::Help: helpShown_ = true; break;
-        default: break;
+        case Action::Back:
+            engine.input().press(engine::Key::Back);
+            break;
+        case Action::Help:
+            helpShown_ = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -305,13 +321,13 @@ void Ui::handleTyping(engine::Engine& engine, const KeyPress& key, double now) {
             break;
         case KeyCode::Enter:
         case KeyCode::Escape:
-            stopTyping(engine, now);
+            stopTyping();
             return;
         case KeyCode::Tab:
         case KeyCode::BackTab:
         case KeyCode::Up:
         case KeyCode::Down:
-            stopTyping(engine, now);
+            stopTyping();
             handleKey(engine, key, now);
             return;
         default:
@@ -330,31 +346,38 @@ void Ui::startTyping(int element) {
     typed_ = field->text();
 }
 
-void Ui::stopTyping(engine::Engine& /*engine*/, double /*now*/) {
+void Ui::stopTyping() {
     if (engine::InputField* field = editField_.get()) field->type(typed_);
     editField_ = nullptr;
     typed_.clear();
 }
 
-void Ui::activate(engine::Engine& /*engine*/, int element, double /*now*/) {
+void Ui::activate(int element) {
     const Element& e = scene_[element];
     if (!e.enabled) return;
     switch (e.kind) {
-        case ElementKind::Button: static_cast<engine::Button*>(e.widget)->click(); break;
+        case ElementKind::Button:
+            static_cast<engine::Button*>(e.widget)->click();
+            break;
         case ElementKind::Toggle: {
             auto* toggle = static_cast<engine::Toggle*>(e.widget);
             toggle->setIsOn(!toggle->isOn());
             break;
         }
-        case ElementKind::Slider: stepSlider(element, 1, true); break;
-        case ElementKind::Field: startTyping(element); break;
+        case ElementKind::Slider:
+            stepSlider(element, 1, true);
+            break;
+        case ElementKind::Field:
+            startTyping(element);
+            break;
         case ElementKind::Pad: {
             auto* pad = static_cast<engine::PointerEvents*>(e.widget);
             pad->fire(engine::PointerEvents::Kind::Down);
             pad->fire(engine::PointerEvents::Kind::Up);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -373,17 +396,18 @@ void Ui::stepSlider(int element, int direction, bool wrap) {
     slider->setValue(slider->value() + step * static_cast<float>(direction));
 }
 
-void Ui::handleMouse(engine::Engine& engine, const MouseEvent& mouse, double now) {
+void Ui::handleMouse(engine::Engine& engine, const MouseEvent& mouse) {
     const int hit = hits_.at(mouse.x, mouse.y);
     const CellRect area = sceneArea();
-    const bool onWorld = hit == HitMap::kNone && mission_ && mission_->shown(engine) && area.contains(mouse.x, mouse.y);
+    const bool onWorld =
+        hit == HitMap::kNone && mission_ && mission_->shown(engine) && area.contains(mouse.x, mouse.y);
     if (onWorld || (mission_ && mission_->shown(engine))) {
         controls_.pointerInside = onWorld;
         controls_.pointerX = mouse.x - area.x;
         controls_.pointerY = mouse.y - area.y;
     }
     auto press = [&] {
-        if (editField_ && hit != scene_.find(editField_.get())) stopTyping(engine, now);
+        if (editField_ && hit != scene_.find(editField_.get())) stopTyping();
         if (onWorld) {
             controls_.pointerDown = true;
             return;
@@ -414,16 +438,21 @@ void Ui::handleMouse(engine::Engine& engine, const MouseEvent& mouse, double now
             const CellRect track = sliderTrack(e, style_.glyphs);
             if (track.contains(mouse.x, mouse.y)) {
                 auto* slider = static_cast<engine::Slider*>(e.widget);
-                const float at = (static_cast<float>(mouse.x - track.x) + 0.5f) / static_cast<float>(track.width);
+                const float at =
+                    (static_cast<float>(mouse.x - track.x) + 0.5f) / static_cast<float>(track.width);
                 slider->setValue(slider->minValue + at * (slider->maxValue - slider->minValue));
                 return;
             }
         }
-        activate(engine, pressed, now);
+        activate(pressed);
     };
     switch (mouse.kind) {
-        case MouseKind::Press: press(); break;
-        case MouseKind::Release: release(); break;
+        case MouseKind::Press:
+            press();
+            break;
+        case MouseKind::Release:
+            release();
+            break;
         case MouseKind::Click:
             press();
             release();
@@ -466,7 +495,8 @@ void Ui::beforeFrame(engine::Engine& engine, double now) {
             missionHeld_ = held;
         }
         for (std::size_t i = 0; i < kActionCount; ++i) {
-            const double hold = repeating_[i] ? MissionControls::kRepeatHoldSeconds : MissionControls::kFirstHoldSeconds;
+            const double hold =
+                repeating_[i] ? MissionControls::kRepeatHoldSeconds : MissionControls::kFirstHoldSeconds;
             controls_.held[i] = isMissionAction(static_cast<Action>(i)) && now - lastPress_[i] < hold;
         }
         mission_->control(engine, controls_);
@@ -501,8 +531,8 @@ void Ui::drawStatus(CellBuffer& out) const {
     if (editField_) {
         line = "Typing: Enter to finish, Backspace to erase";
     } else if (context_ == Context::Mission) {
-        line = groupKeys(b, {Action::MoveUp, Action::MoveLeft, Action::MoveDown, Action::MoveRight}) + " move  " +
-               firstKey(b, Action::Fire) + " fire  " + firstKey(b, Action::Reload) + " reload  " +
+        line = groupKeys(b, {Action::MoveUp, Action::MoveLeft, Action::MoveDown, Action::MoveRight}) +
+               " move  " + firstKey(b, Action::Fire) + " fire  " + firstKey(b, Action::Reload) + " reload  " +
                firstKey(b, Action::Grenade) + " grenade  " + firstKey(b, Action::Pause) + " pause  " +
                firstKey(b, Action::Help) + " help";
     } else {
@@ -583,7 +613,8 @@ void Ui::drawHelp(CellBuffer& out) const {
         {allKeys(b, Fire), "fire"},
         {allKeys(b, Reload), "reload"},
         {allKeys(b, Grenade), "throw a grenade"},
-        {groupKeys(b, {Weapon1, Weapon2, Weapon3, Weapon4, Weapon5, Weapon6, Weapon7, Weapon8}), "choose a weapon"},
+        {groupKeys(b, {Weapon1, Weapon2, Weapon3, Weapon4, Weapon5, Weapon6, Weapon7, Weapon8}),
+         "choose a weapon"},
         {allKeys(b, Vehicle), "get in or out of the vehicle"},
         {allKeys(b, Pause), "pause"},
     };
@@ -606,8 +637,8 @@ void Ui::drawHelp(CellBuffer& out) const {
     const CellRect box = centredBox({0, 0, width_, height_}, 76, static_cast<int>(rows.size()));
     boxWithTitle(out, box, U"Controls", style_.glyphs);
     for (std::size_t i = 0; i < rows.size() && static_cast<int>(i) < box.height - 2; ++i) {
-        out.write(box.x + 2, box.y + 1 + static_cast<int>(i), fitWidth(rows[i].first, box.width - 4, style_.glyphs),
-                  rows[i].second, box.width - 4);
+        out.write(box.x + 2, box.y + 1 + static_cast<int>(i),
+                  fitWidth(rows[i].first, box.width - 4, style_.glyphs), rows[i].second, box.width - 4);
     }
 }
 
@@ -621,7 +652,8 @@ void Ui::drawAd(CellBuffer& out, const AdScreen& ad) const {
         writeCentred(out, box, y++, line, Style{}, style_.glyphs);
     }
     std::string footer;
-    if (ad.secondsLeft > 0) footer = "The ad ends in " + std::to_string(static_cast<int>(std::ceil(ad.secondsLeft))) + " s";
+    if (ad.secondsLeft > 0)
+        footer = "The ad ends in " + std::to_string(static_cast<int>(std::ceil(ad.secondsLeft))) + " s";
     if (ad.closable) footer += (footer.empty() ? "" : "    ") + std::string("> Close <  (Enter or Esc)");
     writeCentred(out, box, height_ - 3, safeText(footer, style_.glyphs),
                  Style{Ink::Default, static_cast<std::uint8_t>(ad.closable ? attr::kReverse : attr::kDim)},
@@ -642,7 +674,8 @@ void Ui::drawTooSmall(CellBuffer& out) const {
     const int top = std::max(0, (height_ - static_cast<int>(wrapped.size())) / 2);
     for (std::size_t i = 0; i < wrapped.size(); ++i) {
         const int x = std::max(0, (width_ - textWidth(wrapped[i])) / 2);
-        out.write(x, top + static_cast<int>(i), wrapped[i], Style{Ink::Default, i == 0 ? attr::kBold : std::uint8_t{0}});
+        out.write(x, top + static_cast<int>(i), wrapped[i],
+                  Style{Ink::Default, i == 0 ? attr::kBold : std::uint8_t{0}});
     }
 }
 

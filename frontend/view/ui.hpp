@@ -52,8 +52,8 @@ public:
 
     void resize(int width, int height);
     // Reads the scene anew and paints it. Call after every engine frame; handle() calls
-    // it itself after anything that ran game code. `now` is real seconds.
-    void refresh(engine::Engine& engine, double now);
+    // it itself after anything that ran game code. Times (`now`) are real seconds.
+    void refresh(engine::Engine& engine);
     void handle(engine::Engine& engine, const InputEvent& event, double now);
     // Once a frame, before the engine's frame: hands the mission view its keys, and holds
     // it while the game cannot be seen.
@@ -100,11 +100,11 @@ private:
 
     bool handleOverlayInput(const InputEvent& event);
     void handleKey(engine::Engine& engine, const KeyPress& key, double now);
-    void handleMouse(engine::Engine& engine, const MouseEvent& mouse, double now);
+    void handleMouse(engine::Engine& engine, const MouseEvent& mouse);
     void handleTyping(engine::Engine& engine, const KeyPress& key, double now);
-    void activate(engine::Engine& engine, int element, double now);
+    void activate(int element);
     void startTyping(int element);
-    void stopTyping(engine::Engine& engine, double now);
+    void stopTyping();
     void stepSlider(int element, int direction, bool wrap);
     void missionPress(Action action, double now);
 

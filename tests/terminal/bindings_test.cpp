@@ -8,15 +8,15 @@
 namespace terminaltest {
 namespace {
 
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using view::Action;
 using view::Bindings;
 using view::Context;
 using view::InputEvent;
 using view::KeyCode;
 using view::KeyPress;
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 
 KeyPress ch(char32_t c) { return {KeyCode::Char, c}; }
 KeyPress key(KeyCode c) { return {c, 0}; }
@@ -47,7 +47,7 @@ TEST(Bindings, DefaultsOnScreensAndInAMission) {
         {Context::Mission, ch(U'8'), Action::Weapon8},
         {Context::Mission, ch(U'e'), Action::Vehicle},
         {Context::Mission, ch(U'p'), Action::Pause},
-        {Context::Mission, key(KeyCode::Tab), Action::FocusNext},   // falls through to the screens'
+        {Context::Mission, key(KeyCode::Tab), Action::FocusNext},  // falls through to the screens'
         {Context::Mission, key(KeyCode::Escape), Action::Back},
         {Context::Mission, ch(U'9'), std::nullopt},
     };
@@ -58,9 +58,10 @@ TEST(Bindings, DefaultsOnScreensAndInAMission) {
 }
 
 TEST(Bindings, KeyNamesReadBackAsTheSameKey) {
-    for (const char* name : {"Up", "Down", "Left", "Right", "Tab", "Shift-Tab", "Enter", "Escape", "Space", "Hash",
-                             "Comma", "Backspace", "Delete", "Home", "End", "PageUp", "PageDown", "F1", "F12", "w",
-                             "?", "\xc3\xa9"}) {
+    for (const char* name :
+         {"Up",       "Down", "Left",  "Right",     "Tab",    "Shift-Tab", "Enter", "Escape",
+          "Space",    "Hash", "Comma", "Backspace", "Delete", "Home",      "End",   "PageUp",
+          "PageDown", "F1",   "F12",   "w",         "?",      "\xc3\xa9"}) {
         const auto k = view::parseKey(name);
         ASSERT_TRUE(k) << name;
         EXPECT_EQ(view::keyName(*k), name);

@@ -1,8 +1,6 @@
 // The play loop on the null display and a virtual clock: the same frames as in a
 // terminal, with events queued by hand. It runs until the game quits or a stop is asked,
-// what the player did is in the save afterwards, and log lines go to the sink.
-#include "frontend/play.hpp"
-
+// what the player did is in the save afterwards, and log lines go to the listener.
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "engine/prefs_store.hpp"
 #include "engine/save_store.hpp"
 #include "engine/widgets.hpp"
+#include "frontend/play.hpp"
 
 namespace terminaltest {
 namespace {
@@ -83,10 +82,11 @@ protected:
 
 TEST_F(PlayLoopTest, RunsUntilTheGameQuitsAndTheSaveKeepsWhatThePlayerDid) {
     frontend::Session session(counterGame(), clock, save);
+    std::vector<std::string> logged;
+    session.setLogListener([&](const std::string& line) { logged.push_back(line); });
+    session.setKeepLog(false);
     session.start(std::nullopt);
     frontend::PlayLoop loop(session, display, ui);
-    std::vector<std::string> logged;
-    loop.setLogSink([&](const std::string& line) { logged.push_back(line); });
     frontend::VirtualPacer pacer(clock);
 
     // Two frames of nothing, then Count twice and Quit, all in one frame's input.
@@ -105,6 +105,7 @@ TEST_F(PlayLoopTest, RunsUntilTheGameQuitsAndTheSaveKeepsWhatThePlayerDid) {
     EXPECT_THAT(display.lastFrame().text(), HasSubstr("Count"));
     EXPECT_NEAR(clock.realSeconds(), 2.0 / 60, 1e-9);  // the pacer ran between frames only
     EXPECT_THAT(logged, Contains("COUNTER: 2"));
+    EXPECT_THAT(session.logLines(), ::testing::IsEmpty());  // nothing kept in memory
 
     session.quit();
     EXPECT_EQ(savedCount(), 2);

@@ -28,14 +28,32 @@ TEST(SafeText, NeutralisesEverythingATerminalWouldObey) {
         {"carriage return and backspace", "ok\r\bX", "ok^M^HX", "ok^M^HX"},
         {"delete", "a\x7f", "a^?", "a^?"},
         {"nul", std::string("a\0b", 3), "a^@b", "a^@b"},
-        {"C1 control sequence introducer", "\xc2\x9b" "2J", "\xef\xbf\xbd" "2J", "?2J"},
-        {"invalid byte", "a\xff" "b", "a\xef\xbf\xbd" "b", "a?b"},
+        {"C1 control sequence introducer",
+         "\xc2\x9b"
+         "2J",
+         "\xef\xbf\xbd"
+         "2J",
+         "?2J"},
+        {"invalid byte",
+         "a\xff"
+         "b",
+         "a\xef\xbf\xbd"
+         "b",
+         "a?b"},
         {"overlong slash", "\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd", "??"},
         {"cut-off sequence", "ab\xe2\x82", "ab\xef\xbf\xbd\xef\xbf\xbd", "ab??"},
         {"encoded surrogate", "\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd", "???"},
-        {"right-to-left override", "abc\xe2\x80\xae" "def", "abc\xef\xbf\xbd" "def", "abc?def"},
+        {"right-to-left override",
+         "abc\xe2\x80\xae"
+         "def",
+         "abc\xef\xbf\xbd"
+         "def",
+         "abc?def"},
         {"combining accent dropped", "e\xcc\x81", "e", "e"},
-        {"zero-width joiner dropped", "a\xe2\x80\x8d" "b", "ab", "ab"},
+        {"zero-width joiner dropped",
+         "a\xe2\x80\x8d"
+         "b",
+         "ab", "ab"},
         {"accented letter", "Jos\xc3\xa9", "Jos\xc3\xa9", "Jos?"},
         {"tab and newline", "a\tb\nc", "a b c", "a b c"},
     };
@@ -58,11 +76,13 @@ TEST(SafeText, WidthsOfWideAndNarrowGlyphs) {
 TEST(SafeText, WrapsOnWordsCutsLongWordsAndKeepsHardBreaks) {
     auto lines = [](const char* text, int width) {
         std::vector<std::string> out;
-        for (const auto& l : view::wrap(view::safeLines(text, Glyphs::Unicode), width)) out.push_back(view::toUtf8(l));
+        for (const auto& l : view::wrap(view::safeLines(text, Glyphs::Unicode), width))
+            out.push_back(view::toUtf8(l));
         return out;
     };
     using ::testing::ElementsAre;
-    EXPECT_THAT(lines("Press Play to pick a mission.", 12), ElementsAre("Press Play", "to pick a", "mission."));
+    EXPECT_THAT(lines("Press Play to pick a mission.", 12),
+                ElementsAre("Press Play", "to pick a", "mission."));
     EXPECT_THAT(lines("abcdefghij", 4), ElementsAre("abcd", "efgh", "ij"));
     EXPECT_THAT(lines("one\ntwo three", 20), ElementsAre("one", "two three"));
     EXPECT_THAT(lines("", 5), ElementsAre(""));

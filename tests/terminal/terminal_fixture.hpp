@@ -25,7 +25,9 @@ public:
 
     void Press(std::string what) { calls.push_back(std::move(what)); }
     void Flag(bool on) { calls.push_back(on ? "flag on" : "flag off"); }
-    void Level(float v) { calls.push_back("level " + std::to_string(static_cast<int>(std::lround(v * 100)))); }
+    void Level(float v) {
+        calls.push_back("level " + std::to_string(static_cast<int>(std::lround(v * 100))));
+    }
     void Edit(std::string text) { calls.push_back("edit " + text); }
     void Done(std::string text) { calls.push_back("done " + text); }
     void Link() { engine().app().openURL("https://store.example/app/vornhelm"); }
@@ -57,7 +59,8 @@ protected:
     engine::Object& root = engine.createObject("Canvas");
     Recorder& recorder = root.addComponent<Recorder>();
 
-    engine::Object& placed(engine::Object& parent, const std::string& name, Rect r, const std::string& label = "") {
+    engine::Object& placed(engine::Object& parent, const std::string& name, Rect r,
+                           const std::string& label = "") {
         engine::Object& o = engine.createObject(name, &parent);
         auto& layout = o.addComponent<engine::Layout>();
         layout.x = r.x;
@@ -90,7 +93,7 @@ protected:
     view::Ui& show(int width = 100, int height = 30, view::UiOptions options = {}) {
         ui_.emplace(std::move(options));
         ui().resize(width, height);
-        ui().refresh(engine, clock.realSeconds());
+        ui().refresh(engine);
         return ui();
     }
     void press(view::KeyCode code) { ui().handle(engine, view::InputEvent::of(code), clock.realSeconds()); }
@@ -108,7 +111,7 @@ protected:
     void frame(double seconds = 1.0 / 60) {
         clock.advance(seconds);
         engine.frame();
-        ui().refresh(engine, clock.realSeconds());
+        ui().refresh(engine);
     }
     std::string screen() { return ui().frame(clock.realSeconds()).text(); }
     // The middle row of the element drawing `widget`, as far as its rectangle goes.

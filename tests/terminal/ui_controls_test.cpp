@@ -49,7 +49,7 @@ TEST_F(UiControlsTest, TabAndTheArrowsVisitOnlyWidgetsThatCanBeUsed) {
     };
     // From A: right skips the disabled B; then round the grid; nothing usable lies right
     // of C (X is hidden under the poster), so the focus stays there.
-    const Move moves[] = {{KeyCode::Right, "C"}, {KeyCode::Down, "E"}, {KeyCode::Left, "D"},
+    const Move moves[] = {{KeyCode::Right, "C"}, {KeyCode::Down, "E"},  {KeyCode::Left, "D"},
                           {KeyCode::Up, "A"},    {KeyCode::Right, "C"}, {KeyCode::Right, "C"}};
     press(KeyCode::Tab);
     ASSERT_EQ(focusedCaption(), "A");
@@ -77,8 +77,8 @@ TEST_F(UiControlsTest, AClickGoesToTheWidgetUnderTheCell) {
 
     clickOn(c);
     clickOn(a);
-    clickOn(caption);                  // lets the click through to D
-    clickOn(b);                        // disabled
+    clickOn(caption);                   // lets the click through to D
+    clickOn(b);                         // disabled
     clickAt(xRect.x + 2, xRect.y + 1);  // X, under the poster
     clickAt(150, 40);                   // nothing there
     EXPECT_THAT(recorder.calls, ElementsAre("C", "A", "D"));
@@ -131,8 +131,10 @@ class UiWidgetsTest : public TerminalTest {
 protected:
     engine::Toggle& sound = placed(root, "Sound", {10, 10, 60, 4}, "Sound").addComponent<engine::Toggle>();
     engine::Slider& volume = placed(root, "Volume", {10, 20, 60, 4}, "Volume").addComponent<engine::Slider>();
-    engine::InputField& name = placed(root, "Name", {10, 30, 60, 4}, "Name").addComponent<engine::InputField>();
-    engine::PointerEvents& pad = placed(root, "Pad", {10, 40, 20, 8}, "Fire").addComponent<engine::PointerEvents>();
+    engine::InputField& name =
+        placed(root, "Name", {10, 30, 60, 4}, "Name").addComponent<engine::InputField>();
+    engine::PointerEvents& pad =
+        placed(root, "Pad", {10, 40, 20, 8}, "Fire").addComponent<engine::PointerEvents>();
 
     void SetUp() override {
         sound.onValueChanged.bindValue(recorder, "Flag");
@@ -158,8 +160,8 @@ TEST_F(UiWidgetsTest, TogglesAndSlidersStepFromTheKeyboard) {
     volume.setValueWithoutNotify(0.9f);
     press(KeyCode::Enter);  // to the top
     press(KeyCode::Enter);  // past the top: back to the bottom
-    EXPECT_THAT(recorder.calls,
-                ElementsAre("flag on", "flag off", "level 10", "level 20", "level 10", "level 100", "level 0"));
+    EXPECT_THAT(recorder.calls, ElementsAre("flag on", "flag off", "level 10", "level 20", "level 10",
+                                            "level 100", "level 0"));
 }
 
 TEST_F(UiWidgetsTest, ASliderClickedOnItsTrackTakesThatValue) {
@@ -188,8 +190,8 @@ TEST_F(UiWidgetsTest, TypingIntoATextField) {
     EXPECT_FALSE(ui().editing());
     EXPECT_FALSE(ui().helpShown());
     EXPECT_EQ(name.text(), "Al?\u00e9");
-    EXPECT_THAT(recorder.calls, ElementsAre("edit A", "edit Al", "edit Al?", "edit Al?x", "edit Al?xa", "edit Al?x",
-                                            "edit Al?", "edit Al?\u00e9", "done Al?\u00e9"));
+    EXPECT_THAT(recorder.calls, ElementsAre("edit A", "edit Al", "edit Al?", "edit Al?x", "edit Al?xa",
+                                            "edit Al?x", "edit Al?", "edit Al?\u00e9", "done Al?\u00e9"));
 
     // Typing on a focused field starts typing; Escape finishes it and is not "back".
     recorder.calls.clear();

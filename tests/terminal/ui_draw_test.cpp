@@ -23,7 +23,8 @@ protected:
     engine::Button& shop = button(root, "Shop", {50, 10, 30, 10});
     engine::Toggle& sound = placed(root, "Sound", {10, 30, 60, 4}, "Sound").addComponent<engine::Toggle>();
     engine::Slider& volume = placed(root, "Volume", {10, 40, 60, 4}, "Volume").addComponent<engine::Slider>();
-    engine::InputField& name = placed(root, "Name", {10, 50, 60, 4}, "Name").addComponent<engine::InputField>();
+    engine::InputField& name =
+        placed(root, "Name", {10, 50, 60, 4}, "Name").addComponent<engine::InputField>();
 
     void SetUp() override {
         shop.interactable = false;
@@ -59,19 +60,21 @@ TEST_F(UiDrawTest, WidgetsShowTheirStateInGlyphs) {
     EXPECT_THAT(line(shop), HasSubstr("-Shop-"));
     EXPECT_THAT(line(sound), StartsWith(" [x] Sound"));
     EXPECT_THAT(line(volume), StartsWith(" Volume ["));
-    EXPECT_THAT(line(volume), EndsWith("]  50%"));
+    EXPECT_THAT(line(volume), EndsWith("]  50% "));
     EXPECT_THAT(line(name), StartsWith(" Name: [Alex"));
-    EXPECT_THAT(line(name), EndsWith("]"));
+    EXPECT_THAT(line(name), EndsWith("] "));
 
     press(view::KeyCode::Tab);
     EXPECT_THAT(line(play), StartsWith("["));
     EXPECT_THAT(line(play), HasSubstr(" Play "));
-    EXPECT_THAT(line(sound), StartsWith(">[x] Sound"));
+    EXPECT_THAT(line(sound), StartsWith(">[x] Sound<"));
     sound.setIsOnWithoutNotify(false);
     volume.setValueWithoutNotify(1);
-    ui().refresh(engine, 0);
-    EXPECT_THAT(line(sound), StartsWith(">[ ] Sound"));
-    EXPECT_THAT(line(volume), EndsWith("] 100%"));
+    ui().refresh(engine);
+    EXPECT_THAT(line(sound), StartsWith(">[ ] Sound<"));
+    EXPECT_THAT(line(volume), EndsWith("] 100% "));
+    press(view::KeyCode::Tab);
+    EXPECT_THAT(line(volume), EndsWith("] 100%<"));
 }
 
 TEST_F(UiDrawTest, WithoutColoursTheGlyphsAreTheSameAndNoCellHasInk) {
@@ -100,7 +103,10 @@ TEST_F(UiDrawTest, WithoutColoursTheGlyphsAreTheSameAndNoCellHasInk) {
 }
 
 TEST_F(UiDrawTest, EscapeSequencesFromTheGameAndThePlayerAreDrawnInert) {
-    text(root, "\x1b[2J\x1b]0;pwned\x07" "Bob\x9b", {100, 10, 50, 4});
+    text(root,
+         "\x1b[2J\x1b]0;pwned\x07"
+         "Bob\x9b",
+         {100, 10, 50, 4});
     name.setText("\x1b[31mEve\r\n");
     show(kWidth, kHeight);
     const std::string s = screen();
@@ -139,6 +145,25 @@ TEST_F(UiDrawTest, AsciiTerminalsGetOnlyAscii) {
     EXPECT_THAT(s, HasSubstr("Jos? ?"));
     EXPECT_THAT(s, HasSubstr("#########################-------------------------"));
     EXPECT_THAT(s, HasSubstr("avatar 1"));
+}
+
+TEST_F(UiDrawTest, NarrowButtonsKeepWhatTellsThemApart) {
+    // Six avatars in a row, the third chosen: 8 columns each.
+    std::vector<engine::Button*> avatars;
+    for (int i = 0; i < 6; ++i) {
+        avatars.push_back(
+            &button(root, "Avatar " + std::to_string(i + 1), {90 + 9.0f * static_cast<float>(i), 60, 8, 8}));
+    }
+    placed(avatars[2]->object(), "Shine", {0, 0, 8, 8}).addComponent<engine::Image>().sprite = "shine";
+    avatars[5]->interactable = false;
+    show(kWidth, kHeight);
+    EXPECT_EQ(line(*avatars[1]), "[Ava\xe2\x80\xa6 2]");
+    EXPECT_EQ(line(*avatars[2]),
+              "[Av\xe2\x80\xa6"
+              "3 s]");  // the shine kept as its first letter
+    EXPECT_EQ(line(*avatars[5]),
+              "[-Av\xe2\x80\xa6"
+              "6-]");
 }
 
 TEST_F(UiDrawTest, LongTextsWrapInTheirRectangleAndEndInAnEllipsis) {

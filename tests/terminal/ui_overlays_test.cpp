@@ -75,7 +75,7 @@ TEST_F(UiOverlaysTest, ToastsShowForTwoSecondsEachInTurn) {
     show(100, 30);
     ui().notices().toast("Reward claimed");
     ui().notices().toast("Saved");
-    ui().refresh(engine, 0);
+    ui().refresh(engine);
     EXPECT_THAT(ui().frame(0).text(), HasSubstr("Reward claimed"));
     EXPECT_THAT(ui().frame(1.9).text(), HasSubstr("Reward claimed"));
     std::string s = ui().frame(2.1).text();
@@ -99,7 +99,7 @@ TEST_F(UiOverlaysTest, OpenedLinksAndSharedTextsAreMessagesTheKeysClose) {
     EXPECT_THAT(recorder.calls, ElementsAre("Play"));
 
     ui().notices().share("I reached level 3 in Vornhelm!\x1b[5m");
-    ui().refresh(engine, 0);
+    ui().refresh(engine);
     EXPECT_THAT(screen(), HasSubstr("Share"));
     EXPECT_THAT(screen(), HasSubstr("I reached level 3 in Vornhelm!^[[5m"));
     press(KeyCode::Escape);  // closes it; not the back key
@@ -152,7 +152,8 @@ public:
     bool takesControls(const engine::Engine&) const override { return playing; }
     void control(engine::Engine&, const view::MissionControls& c) override { frames.push_back(c); }
     void hold(engine::Engine&, bool held) override { holds.push_back(held); }
-    void draw(const engine::Engine&, view::CellBuffer& out, view::CellRect area, view::Glyphs, bool) override {
+    void draw(const engine::Engine&, view::CellBuffer& out, view::CellRect area, view::Glyphs,
+              bool) override {
         out.put(area.x + 1, area.y + 1, U'@', {});
     }
 };
@@ -161,7 +162,7 @@ TEST_F(UiOverlaysTest, MissionKeysAreHeldForAWhileAfterEachPress) {
     FakeMission mission;
     show(100, 30);
     ui().setMissionView(&mission);
-    ui().refresh(engine, 0);
+    ui().refresh(engine);
     EXPECT_EQ(ui().frame(0).at(1, 1).glyph, U'@');  // the world under the widgets
 
     auto key = [&](char32_t c, double t) { ui().handle(engine, view::InputEvent::character(c), t); };

@@ -5,7 +5,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -91,6 +93,18 @@ TEST(UserFiles, TheLogAppendsStampedLinesWithControlsEscaped) {
     EXPECT_THAT(lines[1], EndsWith(" NAME: \\x1B[2Jevil\\x07"));
     EXPECT_THAT(lines[2], EndsWith(" PLAY: again"));
     EXPECT_THAT(lines[0], ::testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8} .*"));
+
+    // Standard error goes to the log while a StderrToLog lives, and comes back after.
+    {
+        terminal::StderrToLog quiet(path);
+        std::fputs("a stray warning\n", stderr);
+    }
+    std::ifstream again(path);
+    std::string all((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(all, EndsWith(" PLAY: again\na stray warning\n"));
+    ::testing::internal::CaptureStderr();
+    std::fputs("back on stderr\n", stderr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "back on stderr\n");
 
     std::string error;
     EXPECT_FALSE(terminal::readKeysFile(dir / "none.conf", error));
