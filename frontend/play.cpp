@@ -8,6 +8,7 @@
 
 #include "engine/save_store.hpp"
 #include "frontend/terminal/curses_display.hpp"
+#include "kit/arena.hpp"
 #include "frontend/terminal/signals.hpp"
 #include "frontend/terminal/user_files.hpp"
 
@@ -28,13 +29,26 @@ void RealTimePacer::wait() {
 // [SECTION] The loop
 
 PlayLoop::PlayLoop(Session& session, view::Display& display, view::Ui& ui)
-    : session_(session), display_(display), ui_(ui) {}
+    : session_(session), display_(display), ui_(ui) {
+    ui_.setMissionView(&mission_);
+    ui_.setAdScreens(&ads_);
+}
+
+PlayLoop::~PlayLoop() {
+    ui_.setMissionView(nullptr);
+    ui_.setAdScreens(nullptr);
+}
 
 bool PlayLoop::step() {
     engine::Engine& engine = session_.engine();
     const double now = engine.clock().realSeconds();
-    if (!started_) {
-        started_ = true;
+    // A new run of the application (a new engine may take the old one's address, but its
+    // frames count from 0 again): its statics start over, the kit's switch too.
+    if (run_ != &engine || engine.time().frameCount < runFrames_) {
+        run_ = &engine;
+        kit::Arena::setAutonomous(true);
+        ads_.attach(&session_.platform(), &engine);
+        notices_.attach(&session_.platform());
         ui_.resize(display_.width(), display_.height());
         ui_.refresh(engine);
     }
@@ -44,6 +58,8 @@ bool PlayLoop::step() {
     ui_.beforeFrame(engine, now);
     engine.frame();
     const double after = engine.clock().realSeconds();
+    runFrames_ = engine.time().frameCount;
+    notices_.poll(ui_.notices());
     ui_.refresh(engine);
     display_.present(ui_.frame(after));
     return !engine.app().quitRequested();
@@ -100,6 +116,9 @@ int play(const Game& game, const PlayOptions& options) {
     session.setLogListener([&log](const std::string& line) { log.write(line); });
     session.setKeepLog(false);
     session.setSeed(options.seed ? *options.seed : std::random_device{}());
+    // The networks fill every request and show their full-screen ads until the player
+    // closes them.
+    session.setAutomaticAds(platform::AutoAds::forPlay());
     session.start(options.scene);
 
     view::Ui ui(uiOptions);

@@ -8,7 +8,13 @@
 //      runner's steps do between frames (so a script and a player do the same thing);
 //   2. the mission view gets its keys (before the frame that moves the player);
 //   3. the engine's frame;
-//   4. the Ui reads the scene the frame left and the display shows it.
+//   4. the toasts and shared texts of the frame join the Ui's notices, the Ui reads the
+//      scene the frame left, and the display shows it.
+// The loop hands the Ui what `vornhelm play` shows besides the scene: the kit's world in a
+// mission (view::KitMission), the networks' full-screen ads (view::PlatformAdScreens) and
+// the phone's toasts and share sheet (view::PlatformNotices). The kit acts on its own in
+// play (kit::Arena::setAutonomous, switched on for every new run of the application),
+// where scripts keep it still.
 // The loop stops when the game asks to quit or when shouldStop() says so (a quit signal);
 // the caller then quits the session in order, which writes the save. Log lines go where
 // the session's log listener sends them: in play, a file, never the screen.
@@ -24,6 +30,9 @@
 #include "frontend/game.hpp"
 #include "frontend/session.hpp"
 #include "frontend/view/display.hpp"
+#include "frontend/view/kit_mission.hpp"
+#include "frontend/view/platform_ads.hpp"
+#include "frontend/view/platform_notices.hpp"
 #include "frontend/view/ui.hpp"
 
 namespace frontend {
@@ -67,20 +76,29 @@ private:
 
 class PlayLoop {
 public:
-    // The session must be running.
+    // The session must be running. The Ui gets the loop's mission view and ad screens.
     PlayLoop(Session& session, view::Display& display, view::Ui& ui);
+    ~PlayLoop();
+    PlayLoop(const PlayLoop&) = delete;
+    PlayLoop& operator=(const PlayLoop&) = delete;
 
     // One frame. False once the game has asked to quit.
     bool step();
     // Frames until the game quits or shouldStop() is true; returns the frames run.
     std::int64_t run(FramePacer& pacer, const std::function<bool()>& shouldStop);
 
+    [[nodiscard]] const view::KitMission& mission() const { return mission_; }
+
 private:
     Session& session_;
     view::Display& display_;
     view::Ui& ui_;
+    view::KitMission mission_;
+    view::PlatformAdScreens ads_;
+    view::PlatformNotices notices_;
     std::vector<view::InputEvent> events_;
-    bool started_ = false;
+    const engine::Engine* run_ = nullptr;  // the run the loop has set up
+    std::int64_t runFrames_ = 0;           // its frames so far
 };
 
 // The terminal program: the save and the first scene first (a damaged save throws

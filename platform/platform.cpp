@@ -28,6 +28,7 @@ Platform* Platform::find() { return currentPlatform.load(); }
 
 void Platform::connect(engine::Engine& engine) {
     engine_ = &engine;
+    calendar.connect(engine);
     auto now = [e = &engine] { return e->time().realtimeSinceStartup; };
     primary.setClock(now);
     secondary.setClock(now);

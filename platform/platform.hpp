@@ -8,6 +8,7 @@
 // network call and callback of the game goes through it:
 //   primary, secondary   the two ad networks (callbacks on `callbacks`' thread);
 //   android              the Java bridge: activity, UI thread, toasts, share sheet;
+//   calendar             the daily-reward calendar (its clock is the engine's local time);
 //   calls                every call the game made into a network, one line each.
 //
 // connect() ties the platform to the run's engine: the automatic ad mode counts in the
@@ -23,6 +24,7 @@
 
 #include "platform/android_bridge.hpp"
 #include "platform/auto_ads.hpp"
+#include "platform/calendar.hpp"
 #include "platform/call_log.hpp"
 #include "platform/callback_thread.hpp"
 #include "platform/primary_network.hpp"
@@ -46,6 +48,7 @@ struct Platform {
     PrimaryNetwork primary{calls, callbacks};
     SecondaryNetwork secondary{calls, callbacks};
     AndroidBridge android{device};
+    Calendar calendar;
 
     // The platform of the run in progress; an EngineError when there is none.
     static Platform& current();

@@ -1,11 +1,300 @@
-// "GamePlay": one mission. Its content (the mission controller, the level objects, the
-// player and the HUD) comes with the mission; until then the scene is empty, so the
-// menu's play flow can already load it.
+// "GamePlay": one mission. The scene opens on the cut scene and its skip button; the
+// player character, its camera, the two canvases (the kit's HUD on PlayerCanvas, the
+// mission's panels on MainCanvas) and the 51 level roots wait inactive until the mission
+// controller ends the cut scene and switches on the level the menu chose. Panels are laid
+// out on the 160 x 90 landscape grid; every button carries a label and clicks.
+#include <string>
+#include <vector>
+
+#include "engine/audio_source.hpp"
+#include "engine/camera.hpp"
 #include "engine/engine.hpp"
+#include "engine/widgets.hpp"
+#include "game/mission/game_play.hpp"
+#include "game/mission/kit_hooks.hpp"
+#include "game/progress/keys.hpp"
+#include "kit/arena.hpp"
+#include "kit/event_hub.hpp"
+#include "kit/prefabs.hpp"
+#include "scenes/button_sound.hpp"
+#include "scenes/fade_image.hpp"
 #include "scenes/game_scenes.hpp"
+#include "scenes/level_generator.hpp"
+#include "scenes/scene_utilities.hpp"
+#include "scenes/ui_builder.hpp"
 
 namespace scenes {
 
-void buildGamePlay(engine::Engine& /*e*/) {}
+namespace {
+
+// What one health kit restores: the amount the health button passes.
+constexpr float kHealthKitHp = 150.0f;
+
+struct Builder {
+    engine::Engine& e;
+    GamePlay& play;
+    ButtonSound& sound;
+
+    engine::Button& clickButton(engine::Object& parent, const std::string& name, Rect rect,
+                                const std::string& label) {
+        engine::Button& b = button(e, parent, name, rect, label);
+        b.onClick.bind(sound, "Play");
+        return b;
+    }
+};
+
+// [SECTION] The cut scene
+
+void buildCutScene(Builder& b) {
+    engine::Object& cut = placed(b.e, nullptr, "CutScene", kFullScreen, "Cut scene");
+    cut.addComponent<engine::Animator>().play("Intro");
+    image(b.e, cut, "Backdrop", kFullScreen, "cutscene_backdrop");
+    text(b.e, cut, "Caption", {20, 72, 120, 8},
+         "Enemy forces hold the valley. Your squad is already down: you go in alone.");
+    engine::Object& camera = b.e.createObject("CutSceneCamera", &cut);
+    camera.tag = "MainCamera";
+    camera.addComponent<engine::Camera>();
+    camera.transform().setPosition({0, 30, -40});
+    b.play.CutSceneObj = cut;
+
+    engine::Object& skip = placed(b.e, nullptr, "SkipCanvas", kFullScreen, "Skip the cut scene");
+    skip.addComponent<engine::Canvas>();
+    b.clickButton(skip, "SkipButton", {134, 78, 24, 10}, "Skip").onClick.bind(b.play, "FinishCutScene");
+    b.play.SkipBtnCanvas = skip;
+}
+
+// [SECTION] The player
+
+struct WardrobeKind {
+    const char* holder;
+    const char* item;
+    const progress::ItemFamily* family;
+    engine::Array<engine::Ref<engine::Object>> GamePlay::*items;
+};
+
+// One object per item index and kind, all off until the costume is put on.
+void buildWardrobe(Builder& b, engine::Object& player) {
+    const WardrobeKind kinds[] = {
+        {"Shirts", "Shirt", &progress::kShirts, &GamePlay::Shirts},
+        {"Bottoms", "Bottom", &progress::kBottoms, &GamePlay::Bottoms},
+        {"Shoes", "Shoe", &progress::kShoes, &GamePlay::Shoes},
+        {"Caps", "Cap", &progress::kCaps, &GamePlay::Caps},
+        {"Glasses", "Glasses", &progress::kGlasses, &GamePlay::Glasses},
+        {"Gloves", "Gloves", &progress::kGloves, &GamePlay::Gloves},
+    };
+    engine::Object& costume = b.e.createObject("Costume", &player);
+    for (const WardrobeKind& kind : kinds) {
+        engine::Object& holder = b.e.createObject(kind.holder, &costume);
+        for (int i = 0; i < kind.family->count; ++i) {
+            engine::Object& item = b.e.createObject(kind.item + std::to_string(i), &holder);
+            item.setActive(false);
+            (b.play.*kind.items).push_back(item);
+        }
+    }
+}
+
+kit::PlayerCharacter& buildPlayerModel(Builder& b) {
+    // Built inactive: the hooks its creation runs must be set first.
+    engine::Object& o = b.e.createObject("Player");
+    o.setActive(false);
+    kit::PlayerCharacter& player = kit::buildPlayer(o);
+    mission::hookPlayer(player);
+    mission::hookAutoFire(*o.getComponent<kit::AutoFire>());
+    buildWardrobe(b, o);
+    b.play.Player = o;
+
+    engine::Object& camera = b.e.createObject("PlayerCamera");
+    camera.setActive(false);
+    camera.tag = "MainCamera";
+    camera.addComponent<engine::Camera>();
+    // A grenade going off shakes the view.
+    addBlastShake(camera);
+    b.play.PlayerCamera = camera;
+    return player;
+}
+
+kit::WeaponChooser& buildPlayerCanvas(Builder& b) {
+    engine::Object& canvas = placed(b.e, nullptr, "PlayerCanvas", kFullScreen, "Player HUD", false);
+    canvas.addComponent<engine::Canvas>();
+    const kit::Hud hud = kit::buildHud(b.e, canvas);
+    mission::hookChooser(*hud.chooser);
+    mission::hookHealthWidget(*hud.health);
+    b.play.PlayerCanvas = canvas;
+    return *hud.chooser;
+}
+
+// [SECTION] The mission's canvas: HUD, controls, minimap and the three panels
+
+void buildHudPanel(Builder& b, engine::Object& canvas, kit::PlayerCharacter& player, kit::WeaponChooser& chooser) {
+    engine::Object& hud = placed(b.e, &canvas, "GamePlayPanel", kFullScreen, "Mission HUD", false);
+    b.play.GamePlayPanel = hud;
+    b.clickButton(hud, "PauseButton", {146, 2, 12, 9}, "Pause").onClick.bind(b.play, "OnPause");
+    b.play.Enemies_Txt = text(b.e, hud, "EnemyCounter", {70, 2, 20, 6}, "0/0");
+    engine::Image& bar = image(b.e, hud, "HealthBar", {2, 6, 40, 3}, "health_bar");
+    b.play.healthBar = bar;
+
+    engine::Button& health = b.clickButton(hud, "HealthButton", {118, 40, 18, 10}, "Health kit");
+    health.onClick.bind(b.play, "IncreaseHP", kHealthKitHp);
+    b.play.HealthBtn = health;
+    b.play.HealthTxt = text(b.e, health.object(), "Count", {13, 0, 5, 5}, "0");
+    engine::Button& grenade = b.clickButton(hud, "GrenadeButton", {138, 40, 18, 10}, "Grenade");
+    grenade.onClick.bind(player, "throwGrenade");
+    b.play.GrenadeTxt = text(b.e, grenade.object(), "Count", {13, 0, 5, 5}, "0");
+    b.clickButton(hud, "WeaponButton", {118, 52, 38, 8}, "Weapons").onClick.bind(chooser, "open");
+}
+
+void buildControls(Builder& b, engine::Object& canvas, kit::PlayerCharacter& player) {
+    engine::Object& movement = placed(b.e, &canvas, "MovementInput", {4, 58, 28, 28}, "Move", false);
+    image(b.e, movement, "Joystick", {4, 4, 20, 20}, "joystick");
+    b.play.MovementInput = movement;
+
+    engine::Object& controls = placed(b.e, &canvas, "PermanentInput", {40, 76, 76, 12}, "Controls", false);
+    b.clickButton(controls, "ReloadButton", {0, 0, 18, 12}, "Reload").onClick.bind(player, "reload");
+    engine::Object& aim = placed(b.e, &controls, "AimToggle", {19, 0, 18, 12}, "Aim");
+    aim.addComponent<engine::Toggle>().onValueChanged.bindValue(player, "setAiming");
+    engine::Object& run = placed(b.e, &controls, "RunToggle", {38, 0, 18, 12}, "Run");
+    run.addComponent<engine::Toggle>().onValueChanged.bindValue(player, "setRunning");
+    engine::Object& vehicle = placed(b.e, &controls, "VehicleControls", {57, 0, 19, 12}, "Vehicle");
+    b.clickButton(vehicle, "GetInButton", {0, 0, 19, 6}, "Get in").onClick.bind(player, "enterVehicle");
+    b.clickButton(vehicle, "GetOutButton", {0, 6, 19, 6}, "Get out").onClick.bind(player, "exitVehicle");
+    b.play.PermanentInput = controls;
+
+    engine::Object& minimap = placed(b.e, &canvas, "MiniMap", {2, 12, 26, 26}, "Minimap");
+    minimap.addComponent<engine::Canvas>().setEnabled(false);
+    image(b.e, minimap, "Map", {0, 0, 26, 26}, "minimap");
+    b.play.MiniMapObj = minimap;
+}
+
+void buildPausePanel(Builder& b, engine::Object& canvas) {
+    engine::Object& pause = panel(b.e, &canvas, "PausePanel", {45, 16, 70, 58}, "Paused", false);
+    b.play.PausePanel = pause;
+    text(b.e, pause, "Title", {5, 3, 60, 8}, "Paused");
+    b.clickButton(pause, "ResumeButton", {10, 15, 50, 10}, "Resume").onClick.bind(b.play, "OnResume");
+    b.clickButton(pause, "RestartButton", {10, 29, 50, 10}, "Restart").onClick.bind(b.play, "OnRestart");
+    b.clickButton(pause, "HomeButton", {10, 43, 50, 10}, "Home").onClick.bind(b.play, "OnHome");
+}
+
+struct ResultTexts {
+    engine::Ref<engine::Text> headshots, kills, reward;
+};
+
+ResultTexts resultRows(Builder& b, engine::Object& panel) {
+    ResultTexts rows;
+    const char* labels[] = {"Headshots", "Kills", "Reward"};
+    engine::Ref<engine::Text>* values[] = {&rows.headshots, &rows.kills, &rows.reward};
+    for (int i = 0; i < 3; ++i) {
+        const float y = 16 + 10.0f * static_cast<float>(i);
+        text(b.e, panel, std::string(labels[i]) + "Label", {10, y, 40, 8}, labels[i]);
+        *values[i] = text(b.e, panel, std::string(labels[i]) + "Value", {55, y, 30, 8}, "0");
+    }
+    return rows;
+}
+
+void buildResultPanels(Builder& b, engine::Object& canvas) {
+    engine::Object& fail = panel(b.e, &canvas, "FailPanel", {35, 12, 90, 66}, "Mission failed", false);
+    b.play.FailPanel = fail;
+    text(b.e, fail, "Title", {5, 3, 80, 8}, "Mission Failed");
+    const ResultTexts failed = resultRows(b, fail);
+    b.play.HeadShotTxt2 = failed.headshots;
+    b.play.Total_KillsTxt2 = failed.kills;
+    b.play.Total_RewardTxt2 = failed.reward;
+    b.clickButton(fail, "HomeButton", {8, 52, 34, 10}, "Home").onClick.bind(b.play, "OnHome");
+    b.clickButton(fail, "RestartButton", {48, 52, 34, 10}, "Restart").onClick.bind(b.play, "OnRestart");
+
+    engine::Object& done = panel(b.e, &canvas, "CompletePanel", {35, 12, 90, 66}, "Mission complete", false);
+    b.play.CompletePanel = done;
+    text(b.e, done, "Title", {5, 3, 80, 8}, "Mission Complete");
+    const ResultTexts completed = resultRows(b, done);
+    b.play.HeadShotTxt = completed.headshots;
+    b.play.Total_KillsTxt = completed.kills;
+    b.play.Total_RewardTxt = completed.reward;
+    b.clickButton(done, "HomeButton", {5, 52, 25, 10}, "Home").onClick.bind(b.play, "OnHome");
+    b.clickButton(done, "RestartButton", {32, 52, 26, 10}, "Restart").onClick.bind(b.play, "OnRestart");
+    b.clickButton(done, "NextButton", {60, 52, 25, 10}, "Next").onClick.bind(b.play, "OnNext");
+}
+
+// [SECTION] The levels
+
+struct CheckedPlans {
+    std::vector<LevelPlan> plans;  // the campaign by index, then the battleground
+    std::vector<std::string> problems;
+};
+
+// The plans depend on nothing but their seeds, so they are made and checked once per
+// run of the program (the reachability check is the dear part), not at every load.
+const CheckedPlans& missionPlans() {
+    static const CheckedPlans checked = [] {
+        CheckedPlans c;
+        for (int i = 0; i <= kCampaignLevels; ++i) {
+            const int index = i < kCampaignLevels ? i : kBattleground;
+            c.plans.push_back(planLevel(index, levelSeed(index)));
+            for (std::string& p : checkPlan(c.plans.back())) c.problems.push_back(std::move(p));
+        }
+        return c;
+    }();
+    return checked;
+}
+
+// Every level is checked as planned and as built; a fault is one logged scene error
+// naming each problem, and the rest of the scene still comes up.
+std::vector<std::string> buildLevels(Builder& b) {
+    const CheckedPlans& checked = missionPlans();
+    std::vector<std::string> problems = checked.problems;
+    engine::Object& holder = b.e.createObject("Levels");
+    auto add = [&](int index) {
+        const LevelPlan& plan = checked.plans[static_cast<std::size_t>(index == kBattleground ? kCampaignLevels : index)];
+        const BuiltLevel built = buildLevel(b.e, &holder, plan);
+        for (std::string& p : checkLevelRoot(*built.root)) problems.push_back(std::move(p));
+        b.play.Vehicle_1.push_back(built.vehicle);
+        return built.root;
+    };
+    for (int i = 0; i < kCampaignLevels; ++i) b.play.levels.push_back(add(i));
+    b.play.BattleGroundLevel = add(kBattleground);
+    return problems;
+}
+
+}  // namespace
+
+void buildGamePlay(engine::Engine& e) {
+    // The kit's battlefield and event hub, there from the first frame.
+    engine::Object& kitObject = e.createObject("Kit");
+    kitObject.addComponent<kit::Arena>();
+    kitObject.addComponent<kit::EventHub>();
+
+    engine::Object& controller = e.createObject("GamePlay");
+    auto& play = controller.addComponent<GamePlay>();
+    auto& sound = controller.addComponent<ButtonSound>();
+    sound.source = controller.addComponent<engine::AudioSource>();
+    Builder b{e, play, sound};
+
+    buildCutScene(b);
+    kit::PlayerCharacter& player = buildPlayerModel(b);
+    kit::WeaponChooser& chooser = buildPlayerCanvas(b);
+
+    engine::Object& canvas = placed(e, nullptr, "MainCanvas", kFullScreen, "Mission", false);
+    canvas.addComponent<engine::Canvas>();
+    b.play.MainCanvas = canvas;
+    buildHudPanel(b, canvas, player, chooser);
+    buildControls(b, canvas, player);
+    buildPausePanel(b, canvas);
+    buildResultPanels(b, canvas);
+
+    const std::vector<std::string> problems = buildLevels(b);
+
+    // Last, so it covers everything while it fades; outside the canvases, so it also
+    // fades over the cut scene.
+    engine::Object& fadeCanvas = placed(e, nullptr, "FadeCanvas", kFullScreen, "Fade");
+    fadeCanvas.addComponent<engine::Canvas>();
+    engine::Image& fade = image(e, fadeCanvas, "FadeOutImg", kFullScreen, "fade", false);
+    fade.color = engine::Color::kBlack;
+    fade.object().addComponent<FadeImage>();
+    b.play.FadeOutImg = fade.object();
+
+    if (!problems.empty()) {
+        std::string all = "invalid level data";
+        for (const std::string& p : problems) all += "; " + p;
+        throw engine::EngineError(all);
+    }
+}
 
 }  // namespace scenes

@@ -1,8 +1,14 @@
 // "MainMenu": the main screen and every panel of the menu, bound by name to MainMenu's
-// handlers. Panels are laid out on the 160 x 90 landscape grid; the panels that other
-// screens fill (gun store, shop, costume studio, vehicle store) exist as the objects
-// MainMenu switches, with their titles and the controls of the menu's own flow.
+// handlers. Panels are laid out on the 160 x 90 landscape grid. The stores' content
+// (gun store, shop, vehicle store, and the main screen's shop and video buttons) is
+// built in scenes/store_panels.cpp.
+//
+// The costume studio is built whole here: the six kind panels with one card per item,
+// the kind buttons with their highlights, the costume model with one object per item
+// and kind, the camera poses, and the six changers on an object that is active from the
+// start (the studio calls every changer as it opens, so all of them must have started).
 #include <string>
+#include <type_traits>
 
 #include "engine/audio_source.hpp"
 #include "engine/camera.hpp"
@@ -12,11 +18,23 @@
 #include "game/menu/level_selection.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/menu/profile_script.hpp"
+#include "game/progress/keys.hpp"
+#include "game/wardrobe/bottom_changer.hpp"
+#include "game/wardrobe/cap_changer.hpp"
+#include "game/wardrobe/glasses_changer.hpp"
+#include "game/wardrobe/gloves_changer.hpp"
+#include "game/wardrobe/player_costume_handler.hpp"
+#include "game/wardrobe/shirt_changer.hpp"
+#include "game/wardrobe/shoes_changer.hpp"
 #include "scenes/build_settings.hpp"
+#include "scenes/calendar_panel.hpp"
 #include "scenes/fade_image.hpp"
 #include "scenes/game_scenes.hpp"
 #include "scenes/mode_choice.hpp"
 #include "scenes/panel_switch.hpp"
+#include "scenes/pose_readout.hpp"
+#include "scenes/scene_utilities.hpp"
+#include "scenes/store_panels.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace scenes {
@@ -64,6 +82,10 @@ engine::Button& buildMainScreen(engine::Engine& e, engine::Object& canvas, MainM
 
     engine::Button& play = button(e, screen, "PlayButton", {60, 74, 40, 13}, "Play");
     play.onClick.bind(menu, "OnPlayBtnClick");
+    button(e, screen, "StudioButton", {104, 74, 26, 13}, "Wardrobe")
+        .onClick.bind(menu, "OnCostumeButtonClick");
+    button(e, screen, "VehicleButton", {132, 74, 26, 13}, "Vehicles")
+        .onClick.bind(menu, "OnVehicleButtonClick");
 
     engine::Object& popup = panel(e, &screen, "MainPopup", {40, 22, 80, 40}, "Pop-up", false);
     text(e, popup, "Message", {5, 5, 70, 16},
@@ -159,14 +181,6 @@ void buildLevels(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
     selection.nextBtn = next;
 }
 
-void buildGunStore(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
-    engine::Object& store = panel(e, &canvas, "GunStorePanel", kFullScreen, "Gun store", false);
-    menu.storePanel = store;
-    text(e, store, "Title", {5, 2, 150, 8}, "Gun store");
-    button(e, store, "BackButton", {5, 77, 30, 10}, "Back").onClick.bind(menu, "BackFromStore");
-    button(e, store, "StartButton", {125, 77, 30, 10}, "Start").onClick.bind(menu, "OnStorePlayBtnClick");
-}
-
 void buildLoading(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
     engine::Object& loading = panel(e, &canvas, "LoadingPanel", kFullScreen, "Loading", false);
     menu.loadingPanel = loading;
@@ -215,11 +229,118 @@ void buildOtherPanels(engine::Engine& e, engine::Object& canvas, MainMenu& menu)
     engine::Object& shop = panel(e, &canvas, "ShopPanel", kFullScreen, "Shop", false);
     text(e, shop, "Title", {5, 2, 150, 8}, "Shop");
     menu.ShopPanel = shop;
+    fillShop(e, shop, menu);
 
+    engine::Object& vehicles = panel(e, &canvas, "VehicleStorePanel", kFullScreen, "Vehicle store", false);
+    text(e, vehicles, "Title", {5, 2, 150, 8}, "Vehicle store");
+    button(e, vehicles, "BackButton", {5, 77, 30, 10}, "Back").onClick.bind(menu, "BackFromVehicleStore");
+    fillVehicleStore(e, vehicles, menu);
+    menu.Vehicle_Selection_Panel = vehicles;
+}
+
+// [SECTION] The costume studio
+
+// Where a kind's items sit on a model, as fractions of the model's rectangle.
+struct ItemPlace {
+    float x, y, width, height;
+};
+
+// One object per item index under a group of the model, all off: the scene starts every
+// model undressed and the wardrobe puts on what is worn.
+wardrobe::ItemObjects itemObjects(engine::Engine& e, engine::Object& model, Rect modelRect,
+                                  const std::string& group, const std::string& item, int count,
+                                  ItemPlace at) {
+    engine::Object& parent = placed(e, &model, group, {0, 0, modelRect.width, modelRect.height}, group);
+    const Rect rect{at.x * modelRect.width, at.y * modelRect.height, at.width * modelRect.width,
+                    at.height * modelRect.height};
+    wardrobe::ItemObjects items;
+    for (int i = 0; i < count; ++i) {
+        items.push_back(
+            placed(e, &parent, item + std::to_string(i), rect, item + " " + std::to_string(i + 1), false));
+    }
+    return items;
+}
+
+struct ModelKinds {
+    wardrobe::ItemObjects shirts, bottoms, shoes, caps, glasses, gloves;
+};
+
+// The same body for the main screen's character and the studio's costume model.
+ModelKinds dressableModel(engine::Engine& e, engine::Object& model, Rect modelRect) {
+    return {
+        .shirts = itemObjects(e, model, modelRect, "Shirts", "Shirt", progress::kShirts.count,
+                              {0.2f, 0.25f, 0.6f, 0.3f}),
+        .bottoms = itemObjects(e, model, modelRect, "Bottoms", "Bottom", progress::kBottoms.count,
+                               {0.25f, 0.55f, 0.5f, 0.3f}),
+        .shoes = itemObjects(e, model, modelRect, "Shoes", "Shoes", progress::kShoes.count,
+                             {0.25f, 0.88f, 0.5f, 0.1f}),
+        .caps =
+            itemObjects(e, model, modelRect, "Caps", "Cap", progress::kCaps.count, {0.3f, 0.0f, 0.4f, 0.1f}),
+        .glasses = itemObjects(e, model, modelRect, "Glasses", "Glasses", progress::kGlasses.count,
+                               {0.35f, 0.12f, 0.3f, 0.05f}),
+        .gloves = itemObjects(e, model, modelRect, "Gloves", "Gloves", progress::kGloves.count,
+                              {0.05f, 0.5f, 0.9f, 0.08f}),
+    };
+}
+
+void addSlot(engine::Array<engine::Ref<engine::Object>>& slots, engine::Button& button) {
+    slots.push_back(button.object());
+}
+void addSlot(engine::Array<engine::Ref<engine::Button>>& slots, engine::Button& button) {
+    slots.push_back(button);
+}
+
+// A kind panel: a title and one card per item, four to a row. A card's children are its
+// preview button (0), its buy button (1: price label, gem icon), its video button (2:
+// videos still needed, video icon) and, except for the gloves, its lock (3).
+template <class Changer>
+void kindCards(engine::Engine& e, engine::Object& panelObject, Changer& changer, const std::string& title,
+               const std::string& item, int count, const std::string& showOp, const std::string& purchaseOp) {
+    text(e, panelObject, "Title", {2, 1, 70, 6}, title);
+    constexpr bool kLockPerCard =
+        std::is_same_v<decltype(changer.Btns), engine::Array<engine::Ref<engine::Object>>>;
+    for (int i = 0; i < count; ++i) {
+        const Rect cardRect{1 + 18.0f * static_cast<float>(i % 4), 8 + 14.5f * static_cast<float>(i / 4), 17,
+                            14};
+        const std::string name = item + " " + std::to_string(i + 1);
+        engine::Object& card = placed(e, &panelObject, "Card" + std::to_string(i), cardRect, name);
+
+        button(e, card, "Preview", {0, 0, 17, 5}, name).onClick.bind(changer, showOp, i);
+
+        engine::Button& buy = button(e, card, "BuyButton", {0, 5, 17, 4.5f}, "Buy " + name);
+        text(e, buy.object(), "Price", {1, 0, 11, 4.5f}, "");
+        image(e, buy.object(), "GemIcon", {12, 0.5f, 4, 3.5f}, "gem_icon");
+        buy.onClick.bind(changer, purchaseOp, i);
+        addSlot(changer.Btns, buy);
+
+        engine::Button& video =
+            button(e, card, "VideoButton", {0, 9.5f, 17, 4.5f}, "Watch a video for " + name);
+        text(e, video.object(), "Count", {1, 0, 11, 4.5f}, "");
+        image(e, video.object(), "VideoIcon", {12, 0.5f, 4, 3.5f}, "video_icon");
+        video.onClick.bind(changer, "OnVideoBtnClick", i);
+        addSlot(changer.videoBtns, video);
+
+        if constexpr (kLockPerCard) image(e, card, "Lock", {12.5f, 0.5f, 4, 4}, "lock");
+    }
+}
+
+// The pose the camera eases to: a position and Euler angles (pitch, yaw, roll).
+engine::Object& cameraPose(engine::Engine& e, const std::string& name, engine::Vector3 position,
+                           engine::Vector3 angles) {
+    engine::Object& pose = e.createObject(name);
+    pose.transform().setPosition(position);
+    pose.transform().setEulerAngles(angles);
+    return pose;
+}
+
+// Returns the switch of the shirts button's highlight: the studio opens on the shirts.
+PanelSwitch& buildStudio(engine::Engine& e, engine::Object& canvas, MainMenu& menu,
+                         const ModelKinds& costume) {
     engine::Object& studio = panel(e, &canvas, "CostumeStudio", kFullScreen, "Costume studio", false);
     text(e, studio, "Title", {5, 2, 150, 8}, "Costume studio");
     menu.MainCostumePanel = studio;
-    const Rect kind{100, 12, 58, 70};
+
+    const Rect kind{84, 10, 74, 66};
     menu.ShirtsPanel = panel(e, &studio, "ShirtsPanel", kind, "Shirts", false);
     menu.BottomsPanel = panel(e, &studio, "BottomsPanel", kind, "Bottoms", false);
     menu.ShoesPanel = panel(e, &studio, "ShoesPanel", kind, "Shoes", false);
@@ -227,9 +348,71 @@ void buildOtherPanels(engine::Engine& e, engine::Object& canvas, MainMenu& menu)
     menu.HatsPanel = panel(e, &studio, "HatsPanel", kind, "Caps", false);
     menu.GlovesPanel = panel(e, &studio, "GlovesPanel", kind, "Gloves", false);
 
-    engine::Object& vehicles = panel(e, &canvas, "VehicleStorePanel", kFullScreen, "Vehicle store", false);
-    text(e, vehicles, "Title", {5, 2, 150, 8}, "Vehicle store");
-    menu.Vehicle_Selection_Panel = vehicles;
+    // The kind buttons: the menu's switch clears every highlight, then the pressed
+    // button lights its own.
+    struct KindButton {
+        const char* name;
+        const char* label;
+        const char* handler;
+    };
+    const KindButton kinds[] = {
+        {"ShirtsButton", "Shirts", "OnShirtsBtnClick"}, {"BottomsButton", "Bottoms", "OnBottomsBtnClick"},
+        {"CapsButton", "Caps", "OnCapsBtnClick"},       {"GlassesButton", "Glasses", "OnGlassesBtnClick"},
+        {"ShoesButton", "Shoes", "OnShoesBtnClick"},    {"GlovesButton", "Gloves", "OnGlovesBtnClick"},
+    };
+    engine::Object& column = placed(e, &studio, "KindButtons", {2, 12, 22, 64}, "Kinds");
+    PanelSwitch* shirtsLight = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        engine::Button& kindButton =
+            button(e, column, kinds[i].name, {0, 11.0f * static_cast<float>(i), 22, 9}, kinds[i].label);
+        engine::Object& shine =
+            image(e, kindButton.object(), "Shine", {0, 0, 22, 9}, "shine", false).object();
+        menu.Btn_Shines.push_back(shine);
+        auto& light = kindButton.object().addComponent<PanelSwitch>();
+        light.target = shine;
+        kindButton.onClick.bind(menu, kinds[i].handler);
+        kindButton.onClick.bind(light, "Show");
+        if (i == 0) shirtsLight = &light;
+    }
+    button(e, studio, "BackButton", {5, 77, 30, 10}, "Back").onClick.bind(menu, "BackFromCostumeSelection");
+
+    // The changers drive the panels from an object that is active from the start.
+    engine::Object& changers = e.createObject("Wardrobe");
+    auto& shirts = e.createObject("ShirtChanger", &changers).addComponent<ShirtChanger>();
+    shirts.Shirts = costume.shirts;
+    kindCards(e, *menu.ShirtsPanel, shirts, "Shirts", "Shirt", progress::kShirts.count, "ShowShirt",
+              "PurchaseShirt");
+    auto& bottoms = e.createObject("BottomChanger", &changers).addComponent<BottomChanger>();
+    bottoms.Bottoms = costume.bottoms;
+    kindCards(e, *menu.BottomsPanel, bottoms, "Bottoms", "Bottom", progress::kBottoms.count, "ShowBottom",
+              "PurchaseBottom");
+    auto& caps = e.createObject("CapChanger", &changers).addComponent<CapChanger>();
+    caps.caps = costume.caps;
+    kindCards(e, *menu.HatsPanel, caps, "Caps", "Cap", progress::kCaps.count, "ShowCap", "PurchaseCap");
+    auto& glasses = e.createObject("GlassesChanger", &changers).addComponent<GlassesChanger>();
+    glasses.glasses = costume.glasses;
+    kindCards(e, *menu.GlassesPanel, glasses, "Glasses", "Glasses", progress::kGlasses.count, "ShowGlasses",
+              "PurchaseGlasses");
+    auto& shoes = e.createObject("ShoesChanger", &changers).addComponent<ShoesChanger>();
+    shoes.shoes = costume.shoes;
+    kindCards(e, *menu.ShoesPanel, shoes, "Shoes", "Shoes", progress::kShoes.count, "ShowShoes",
+              "PurchaseShoes");
+    auto& gloves = e.createObject("GlovesChanger", &changers).addComponent<GlovesChanger>();
+    gloves.Gloves = costume.gloves;
+    kindCards(e, *menu.GlovesPanel, gloves, "Gloves", "Gloves", progress::kGloves.count, "ShowGlobes",
+              "PurchaseGloves");
+    gloves.LockImg = image(e, *menu.GlovesPanel, "LockImg", {13.5f, 8.5f, 4, 4}, "lock").object();
+
+    // The camera's poses around the costume model, which stands at the origin facing
+    // the camera's home. The glasses are framed from the model's left (yaw 350) and the
+    // shoes from its right (yaw 10); angles ease as plain numbers, so going between
+    // those two swings the camera round through 180.
+    menu.ShirtPos = cameraPose(e, "ShirtPos", {0, 1.3f, -2.2f}, {5, 0, 0});
+    menu.BottomPos = cameraPose(e, "BottomPos", {0, 0.8f, -2.4f}, {10, 0, 0});
+    menu.HatPos = cameraPose(e, "HatPos", {0, 2.0f, -1.8f}, {20, 0, 0});
+    menu.GlassesPos = cameraPose(e, "GlassesPos", {0.4f, 1.75f, -1.5f}, {5, 350, 0});
+    menu.ShoesPos = cameraPose(e, "ShoesPos", {-0.5f, 0.5f, -2.0f}, {25, 10, 0});
+    return *shirtsLight;
 }
 
 }  // namespace
@@ -250,15 +433,31 @@ void buildMainMenu(engine::Engine& e) {
     engine::Object& camera = e.createObject("MainCamera");
     camera.tag = "MainCamera";
     camera.addComponent<engine::Camera>();
+    camera.addComponent<PoseReadout>();
     camera.transform().setPosition({0, 1.6f, -4});
     menu.MainCam = camera;
     engine::Object& home = e.createObject("DefaultCamPos");
     home.transform().setPosition({0, 1.6f, -4});
     menu.DefaultCamPos = home;
 
-    // The character models stand in the world, in front of the camera.
-    menu.Player = placed(e, nullptr, "Player", {62, 24, 36, 46}, "Player");
-    menu.CostumePlayer = placed(e, nullptr, "CostumePlayer", {40, 18, 40, 56}, "Costume model", false);
+    // The character models stand in the world, in front of the camera. The main
+    // screen's character wears what the studio chose; the costume model is dressed by
+    // the changers, previews included.
+    const Rect playerRect{62, 24, 36, 46};
+    engine::Object& player = placed(e, nullptr, "Player", playerRect, "Player");
+    const ModelKinds worn = dressableModel(e, player, playerRect);
+    auto& costumeHandler = player.addComponent<PlayerCostumeHandler>();
+    costumeHandler.Shirts = worn.shirts;
+    costumeHandler.Bottoms = worn.bottoms;
+    costumeHandler.Shoes = worn.shoes;
+    costumeHandler.Caps = worn.caps;
+    costumeHandler.Glasses = worn.glasses;
+    costumeHandler.Gloves = worn.gloves;
+    menu.Player = player;
+    const Rect costumeRect{40, 18, 40, 56};
+    engine::Object& costumePlayer = placed(e, nullptr, "CostumePlayer", costumeRect, "Costume model", false);
+    const ModelKinds costume = dressableModel(e, costumePlayer, costumeRect);
+    menu.CostumePlayer = costumePlayer;
 
     engine::Object& canvas = placed(e, nullptr, "Canvas", kFullScreen, "Main menu");
     canvas.addComponent<engine::Canvas>();
@@ -271,6 +470,17 @@ void buildMainMenu(engine::Engine& e) {
     buildLoading(e, canvas, menu);
     buildProfile(e, canvas, menu);
     buildOtherPanels(e, canvas, menu);
+    PanelSwitch& shirtsLight = buildStudio(e, canvas, menu, costume);
+    // Entering the studio lights the shirts button, as pressing it would.
+    menu.mainPanel->find("StudioButton")->getComponent<engine::Button>()->onClick.bind(shirtsLight, "Show");
+    buildCalendarPanel(e, canvas, menu);
+    addDailyRewardButton(e, *menu.mainPanel, menu);
+    addShopButtons(e, *menu.mainPanel, menu);
+    makePressableAll(*menu.mainPanel);
+    // The loading screen shows for the 3 s wait and the half-second load.
+    addLoadingProgress(e, *menu.loadingPanel, 3.5f);
+    // The gun on show turns slowly on its stand.
+    addTurntable(menu.storePanel->find("GunStand"));
 
     // Last, so it covers everything while it fades.
     engine::Image& fade = image(e, canvas, "FadeOutImg", kFullScreen, "fade", false);

@@ -7,6 +7,7 @@
 #include "scenes/ad_services.hpp"
 #include "scenes/build_settings.hpp"
 #include "scenes/game_scenes.hpp"
+#include "scenes/scene_utilities.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace scenes {
@@ -30,6 +31,8 @@ void buildSplash(engine::Engine& e) {
     text(e, loading, "LoadingText", {60, 62, 40, 6}, "Loading...");
     engine::Image& bar = image(e, loading, "LoadingBar", {30, 70, 100, 5}, "loading_bar");
     bar.setFillAmount(0);
+    // The 5 s wait and the half-second load.
+    addLoadingProgress(e, loading, 5.5f);
 
     auto& controller = e.createObject("SplashController").addComponent<splash>();
     controller.privacyPanel = privacy;

@@ -7,10 +7,6 @@ namespace frontend {
 
 namespace {
 
-[[noreturn]] void unavailable(const char* what) {
-    throw ScriptError(std::string(what) + " are not part of this build yet");
-}
-
 std::string quote(const std::string& s) { return "\"" + s + "\""; }
 
 platform::Platform& phone(StepContext& ctx) {
@@ -111,18 +107,27 @@ void runStep(StepContext& ctx, const script::AdThread& c) { ctx.session().setAdC
 
 // [SECTION] Daily-reward calendar
 
-void runStep(StepContext&, const script::CalendarClaim&) {
-    unavailable("the daily-reward calendar's commands");
+// The claim control is pressed as a player would press it: it must be on screen. A
+// control that is shown but not interactable (no claim open today) takes the press and
+// nothing happens, which is what a script checks when it expects a refusal.
+void runStep(StepContext& ctx, const script::CalendarClaim&) {
+    const engine::Ref<engine::Button>& control = phone(ctx).calendar.claimControl();
+    engine::Button* button = control.get();
+    const bool shown = button && button->object().activeInHierarchy() && button->enabled();
+    ctx.check(shown, "the calendar's claim control on screen",
+              button ? "it is hidden" : "no calendar view has shown it yet");
+    if (shown && button->interactable) button->click();
 }
-void runStep(StepContext&, const script::CalendarNotify&) {
-    unavailable("the daily-reward calendar's commands");
+
+void runStep(StepContext& ctx, const script::CalendarNotify& c) {
+    platform::Calendar& calendar = phone(ctx).calendar;
+    calendar.extendTo(c.day);
+    calendar.notify(c.day);
 }
-void runStep(StepContext&, const script::CalendarAmount&) {
-    unavailable("the daily-reward calendar's commands");
-}
-void runStep(StepContext&, const script::CalendarNextDay&) {
-    unavailable("the daily-reward calendar's commands");
-}
+
+void runStep(StepContext& ctx, const script::CalendarAmount& c) { phone(ctx).calendar.setAmount(c.day, c.amount); }
+
+void runStep(StepContext& ctx, const script::CalendarNextDay&) { phone(ctx).calendar.nextDay(); }
 
 // [SECTION] Toasts and the share sheet
 

@@ -2,6 +2,7 @@
 // knowing them: a full-screen ad shown by a stand-in ad network, and the mission's
 // top-down view of the kit's world. Each is an interface the owner implements and hands
 // to the Ui; without one, the Ui draws and controls only the scene's widgets.
+// platform_ads.hpp and kit_mission.hpp are the implementations `vornhelm play` uses.
 #pragma once
 
 #include <array>
@@ -59,6 +60,8 @@ struct MissionControls {
     [[nodiscard]] int pressed(Action a) const { return presses[static_cast<std::size_t>(a)]; }
 };
 
+struct Element;
+
 class MissionView {
 public:
     virtual ~MissionView() = default;
@@ -75,6 +78,12 @@ public:
     // The world, into `area`, before the widgets are drawn over it.
     virtual void draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs,
                       bool colors) = 0;
+    // Asked of every element of the scene before the world is drawn: true when the world
+    // view shows what the element stands for itself (a crosshair drawn where the aim is, a
+    // map picture filled with the map), so the generic drawer leaves it out.
+    [[nodiscard]] virtual bool claims(const engine::Engine&, const Element&) const { return false; }
+    // A claimed element, once the widgets are painted.
+    virtual void drawClaimed(const engine::Engine&, const Element&, CellBuffer&, Glyphs, bool) {}
 };
 
 }  // namespace view

@@ -267,6 +267,7 @@ void paintScene(const SceneView& scene, const PaintState& state, const PaintStyl
     hits.reset(out.width(), out.height(), scene.size());
     for (int i = 0; i < scene.size(); ++i) {
         const Element& e = scene[i];
+        if (state.skipped && state.skipped[i]) continue;
         const bool focused = i == state.focused;
         switch (e.kind) {
             case ElementKind::Panel:

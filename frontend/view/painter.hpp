@@ -15,6 +15,7 @@
 //   bar               filled and empty glyphs in proportion to the fill
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct PaintState {
     int pressed = -1;           // the mouse button is down on it
     int editing = -1;           // the text field being typed into
     std::string_view editText;  // what has been typed so far (UTF-8, drawn safely)
+    // Per element, non-zero for one that someone else draws (the mission view's claims):
+    // it is neither painted nor hit. nullptr: none.
+    const std::uint8_t* skipped = nullptr;
 };
 
 class HitMap {

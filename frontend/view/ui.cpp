@@ -1,6 +1,7 @@
 #include "frontend/view/ui.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -95,8 +96,12 @@ void Ui::resize(int width, int height) {
     frame_.resize(width_, height_);
 }
 
+// A panel up over the mission (its pause, its results) takes the keys back for its
+// buttons, whatever the mission view says.
 Context Ui::context(const engine::Engine& engine) const {
-    if (mission_ && mission_->shown(engine) && mission_->takesControls(engine)) return Context::Mission;
+    if (mission_ && !panelUp_ && mission_->shown(engine) && mission_->takesControls(engine)) {
+        return Context::Mission;
+    }
     return Context::Screens;
 }
 
@@ -105,8 +110,10 @@ Context Ui::context(const engine::Engine& engine) const {
 void Ui::refresh(engine::Engine& engine) {
     engine_ = &engine;
     takeNotices(engine);
-    context_ = context(engine);
     scene_.build(engine, sceneArea());
+    panelUp_ = false;
+    for (const Element& e : scene_) panelUp_ = panelUp_ || e.kind == ElementKind::Panel;
+    context_ = context(engine);
     focusedIndex_ = scene_.find(focusedWidget_.get());
     paint();
     if (settleFocus()) paint();
@@ -134,7 +141,12 @@ void Ui::takeNotices(engine::Engine& engine) {
 
 void Ui::paint() {
     sceneBuffer_.clear();
-    if (engine_ && mission_ && mission_->shown(*engine_)) {
+    const bool world = engine_ && mission_ && mission_->shown(*engine_);
+    claimed_.assign(static_cast<std::size_t>(scene_.size()), 0);
+    if (world) {
+        for (int i = 0; i < scene_.size(); ++i) {
+            claimed_[static_cast<std::size_t>(i)] = mission_->claims(*engine_, scene_[i]) ? 1 : 0;
+        }
         mission_->draw(*engine_, sceneBuffer_, sceneArea(), style_.glyphs, style_.colors);
     }
     PaintState state;
@@ -142,7 +154,15 @@ void Ui::paint() {
     state.pressed = scene_.find(pressedWidget_.get());
     state.editing = scene_.find(editField_.get());
     state.editText = typed_;
+    state.skipped = world ? claimed_.data() : nullptr;
     paintScene(scene_, state, style_, sceneBuffer_, hits_);
+    if (world) {
+        for (int i = 0; i < scene_.size(); ++i) {
+            if (claimed_[static_cast<std::size_t>(i)]) {
+                mission_->drawClaimed(*engine_, scene_[i], sceneBuffer_, style_.glyphs, style_.colors);
+            }
+        }
+    }
 }
 
 void Ui::remember() {
@@ -249,7 +269,19 @@ void Ui::handleKey(engine::Engine& engine, const KeyPress& key, double now) {
         handleTyping(engine, key, now);
         return;
     }
-    const auto action = options_.bindings.lookup(context(engine), key);
+    const Context where = context(engine);
+    auto action = options_.bindings.lookup(where, key);
+    const bool missionShown = mission_ && mission_->shown(engine);
+    // The pause key also works over the mission's own panels: there it resumes.
+    if (!action && missionShown && options_.bindings.lookup(Context::Mission, key) == Action::Pause) {
+        action = Action::Pause;
+    }
+    if (action == Action::Pause && missionShown) {
+        if (!pressLabelled("Pause") && !pressLabelled("Resume") && where == Context::Mission) {
+            missionPress(*action, now);
+        }
+        return;
+    }
     const bool onField = focusedIndex_ >= 0 && scene_[focusedIndex_].kind == ElementKind::Field;
     if (!action) {
         // Typing on a focused field starts typing into it.
@@ -260,7 +292,7 @@ void Ui::handleKey(engine::Engine& engine, const KeyPress& key, double now) {
         return;
     }
     if (isMissionAction(*action)) {
-        missionPress(*action, now);
+        if (where == Context::Mission) missionPress(*action, now);
         return;
     }
     const bool onSlider = focusedIndex_ >= 0 && scene_[focusedIndex_].kind == ElementKind::Slider;
@@ -379,6 +411,27 @@ void Ui::activate(int element) {
         default:
             break;
     }
+}
+
+// The first usable button captioned `label` (letters in any case), pressed as a touch
+// would: how the pause key reaches a mission's own Pause button.
+bool Ui::pressLabelled(std::string_view label) {
+    auto same = [&](const std::string& caption) {
+        if (caption.size() != label.size()) return false;
+        for (std::size_t i = 0; i < label.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(caption[i])) !=
+                std::tolower(static_cast<unsigned char>(label[i])))
+                return false;
+        }
+        return true;
+    };
+    for (int i = 0; i < scene_.size(); ++i) {
+        if (scene_[i].kind == ElementKind::Button && focusable(scene_, hits_, i) && same(scene_[i].caption)) {
+            activate(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 // A tenth of the range a step; Enter past the end starts again from the bottom, so one key
@@ -500,7 +553,9 @@ void Ui::beforeFrame(engine::Engine& engine, double now) {
             controls_.held[i] = isMissionAction(static_cast<Action>(i)) && now - lastPress_[i] < hold;
         }
         mission_->control(engine, controls_);
-    } else {
+    } else if (missionHeld_) {
+        // The mission went (a scene change) while held: its time must not stay stopped.
+        if (mission_) mission_->hold(engine, false);
         missionHeld_ = false;
     }
     controls_.presses.fill(0);

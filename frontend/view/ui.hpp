@@ -13,6 +13,12 @@
 // the field's text at once (onValueChanged, as a phone keyboard does); Enter, Escape, Tab
 // or a click elsewhere ends the typing with InputField::type, which fires onEndEdit.
 //
+// In a mission (a mission view is set and shows its world): the mission keys go to the
+// mission view while it takes the controls and no panel is drawn, since a pause or a
+// results panel needs the arrows and Enter for its buttons. The pause key presses the
+// on-screen button labelled "Pause" (or "Resume", over the pause panel), as a finger
+// would; without one it is handed to the mission view like the other keys.
+//
 // Below kMinWidth x kMinHeight the scene is not drawn: a message gives the size now and
 // the size needed, input is ignored, and the mission view (if any) is held until the
 // terminal is large enough again. The game itself keeps running.
@@ -103,6 +109,7 @@ private:
     void handleMouse(engine::Engine& engine, const MouseEvent& mouse);
     void handleTyping(engine::Engine& engine, const KeyPress& key, double now);
     void activate(int element);
+    bool pressLabelled(std::string_view label);
     void startTyping(int element);
     void stopTyping();
     void stepSlider(int element, int direction, bool wrap);
@@ -125,6 +132,8 @@ private:
     CellBuffer frame_;
     engine::Engine* engine_ = nullptr;  // the engine of the last refresh
     Context context_ = Context::Screens;
+    bool panelUp_ = false;               // a panel is drawn: the screens' keys apply
+    std::vector<std::uint8_t> claimed_;  // per element: the mission view draws it
 
     engine::Ref<engine::Component> focusedWidget_;
     int focusedIndex_ = -1;

@@ -2,10 +2,15 @@
 
 #include <charconv>
 
+#include "engine/prefs_store.hpp"
 #include "platform/platform.hpp"
 #include "game/ads/main_thread.hpp"
 #include "game/ads/show_toast.hpp"
 #include "game/app/scene_table.hpp"
+#include "game/menu/main_menu.hpp"
+#include "game/stores/shop_offers.hpp"
+#include "game/stores/store_script.hpp"
+#include "game/wardrobe/wardrobe_reward.hpp"
 
 namespace {
 
@@ -263,8 +268,24 @@ void AdsManager::ShowRewardedVideoAd() {
     }
 }
 
+// The video carries no reward of its own: it goes to what is open now, first match
+// wins. A wardrobe panel credits its item, the main screen pays cash, the gun store
+// credits the gun on show, and anything else is the shop's to grant by its open tab.
+// Outside the menu, or before the menu has published itself, nothing is granted.
 void AdsManager::OnRewardedVideoComplete() {
     if (engine().activeSceneName() != app::kMainMenuScene) return;
+    MainMenu* menu = MainMenu::instance.get();
+    if (!menu) return;
+    if (wardrobe::routeWardrobeReward()) return;
+    if (menu->mainPanel->activeSelf()) {
+        ShowToast::showToastMessage(stores::kMainScreenVideo.toast);
+        const char* key = stores::kMainScreenVideo.key;
+        engine::PrefsStore::setInt(key, engine::PrefsStore::getInt(key) + stores::kMainScreenVideo.amount);
+    } else if (menu->storePanel->activeSelf()) {
+        engine::Ref<Store_Script>(menu->storePanel->getComponent<Store_Script>())->OnVideoReward();
+    } else {
+        menu->RewardForMobile();
+    }
 }
 
 void AdsManager::OnRewardedVideoSkipped() {

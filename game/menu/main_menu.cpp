@@ -9,6 +9,12 @@
 #include "game/menu/social_networks.hpp"
 #include "game/progress/first_run.hpp"
 #include "game/progress/keys.hpp"
+#include "game/wardrobe/bottom_changer.hpp"
+#include "game/wardrobe/cap_changer.hpp"
+#include "game/wardrobe/glasses_changer.hpp"
+#include "game/wardrobe/gloves_changer.hpp"
+#include "game/wardrobe/shirt_changer.hpp"
+#include "game/wardrobe/shoes_changer.hpp"
 
 using engine::PrefsStore;
 using namespace progress;
@@ -16,6 +22,28 @@ using namespace progress;
 namespace {
 
 constexpr const char* kShareTitle = "Vornhelm";
+
+// The studio camera covers this fraction of the remaining way per second of frame time.
+constexpr float kCameraEasing = 5;
+// Leaving the studio waits this long (game time) so the camera can start home first.
+constexpr double kBackDelaySeconds = 1;
+
+// One kind of the studio: its panel alone among the kind panels, its changer's cards
+// refreshed, and the camera sent to its body part when it has a pose (gloves have none
+// and leave the camera on its course).
+template <class Changer>
+void switchKind(MainMenu& menu, const engine::Ref<engine::Object>& panel,
+                const engine::Ref<engine::Object>* target) {
+    menu.ClickBtnSound();
+    menu.HideCostumesPanels();
+    menu.HideShines();
+    panel->setActive(true);
+    Changer::instance->UpdateInfo();
+    if (target) {
+        menu.ChangePos = true;
+        menu.SelectedPos = *target;
+    }
+}
 
 }  // namespace
 
@@ -44,6 +72,7 @@ void MainMenu::reflect(engine::TypeBuilder<MainMenu>& t) {
     t.field("loadingImg", &MainMenu::loadingImg);
     t.field("QuallityLabels", &MainMenu::QuallityLabels);
     t.field("ProfilePanel", &MainMenu::ProfilePanel);
+    t.field("DailyRewardPanel", &MainMenu::DailyRewardPanel);
     t.field("avatars", &MainMenu::avatars);
     t.field("PlayerName", &MainMenu::PlayerName);
     t.field("PlayerImg", &MainMenu::PlayerImg);
@@ -104,6 +133,29 @@ void MainMenu::reflect(engine::TypeBuilder<MainMenu>& t) {
     t.op("BackFromStore", &MainMenu::BackFromStore);
     t.op("OnProfileButtonClick", &MainMenu::OnProfileButtonClick);
     t.op("BackFromProfile", &MainMenu::BackFromProfile);
+    t.op("OnDailyRewardBtnClick", &MainMenu::OnDailyRewardBtnClick);
+    t.op("BackFromDailyReward", &MainMenu::BackFromDailyReward);
+    t.op("OnCostumeButtonClick", &MainMenu::OnCostumeButtonClick);
+    t.op("OnShirtsBtnClick", &MainMenu::OnShirtsBtnClick);
+    t.op("OnBottomsBtnClick", &MainMenu::OnBottomsBtnClick);
+    t.op("OnCapsBtnClick", &MainMenu::OnCapsBtnClick);
+    t.op("OnGlassesBtnClick", &MainMenu::OnGlassesBtnClick);
+    t.op("OnShoesBtnClick", &MainMenu::OnShoesBtnClick);
+    t.op("OnGlovesBtnClick", &MainMenu::OnGlovesBtnClick);
+    t.op("HideCostumesPanels", &MainMenu::HideCostumesPanels);
+    t.op("HideShines", &MainMenu::HideShines);
+    t.op("BackFromCostumeSelection", &MainMenu::BackFromCostumeSelection);
+    t.op("BackDelay", &MainMenu::BackDelay);
+    t.op("OnVehicleButtonClick", &MainMenu::OnVehicleButtonClick);
+    t.op("BackFromVehicleStore", &MainMenu::BackFromVehicleStore);
+    t.op("ShowInterstitial", &MainMenu::ShowInterstitial);
+    t.op("OnShopBtnClick", &MainMenu::OnShopBtnClick);
+    t.op("BackFromShop", &MainMenu::BackFromShop);
+    t.op("OnGrenadePurchase", &MainMenu::OnGrenadePurchase);
+    t.op("OnHealthPurchase", &MainMenu::OnHealthPurchase);
+    t.op("OnCashPurchase", &MainMenu::OnCashPurchase);
+    t.op("WatchVideoReward", &MainMenu::WatchVideoReward);
+    t.op("RewardForMobile", &MainMenu::RewardForMobile);
 }
 
 // [SECTION] Start and the frame
@@ -147,6 +199,8 @@ void MainMenu::firstRunInitialisation() {
 void MainMenu::onUpdate() {
     if (mainPanel->activeSelf() && engine().input().getKeyDown(engine::Key::Back)) OnQuitBtnClick();
 
+    if (ChangePos) easeCamera();
+
     if (loadingPanel->activeSelf() && asyncLoad) {
         loadingImg->setFillAmount(engine::moveTowards(loadingImg->fillAmount(), asyncLoad->progress(),
                                                       2 * engine().time().deltaTime));
@@ -157,6 +211,17 @@ void MainMenu::onUpdate() {
     for (const auto& txt : cashTxt) txt->text = cash;
     const std::string gems = std::to_string(PrefsStore::getInt(kGems));
     for (const auto& txt : GemTxt) txt->text = gems;
+}
+
+// Each angle is eased as a plain number from 0..360 to 0..360, not along the shortest
+// turn: a yaw from 350 to 10 swings back through 180. The camera slows as it arrives and
+// never overshoots, since the factor is clamped to 1.
+void MainMenu::easeCamera() {
+    engine::Transform& camera = MainCam->transform();
+    const engine::Transform& target = SelectedPos->transform();
+    const float t = engine::clamp01(kCameraEasing * engine().time().deltaTime);
+    camera.setEulerAngles(engine::lerp(camera.eulerAngles(), target.eulerAngles(), t));
+    camera.setPosition(engine::lerp(camera.position(), target.position(), t));
 }
 
 // [SECTION] Panels and the click
@@ -173,6 +238,7 @@ void MainMenu::HidePanels() {
     MainCostumePanel->setActive(false);
     ProfilePanel->setActive(false);
     ShopPanel->setActive(false);
+    DailyRewardPanel->setActive(false);
 }
 
 // Turning the fade image off and on again restarts its fade.
@@ -193,6 +259,7 @@ void MainMenu::OnSettingBtnClick() {
     Player->setActive(false);
     HidePanels();
     settingPanel->setActive(true);
+    ShowInterstitial();
 }
 
 void MainMenu::Sound_On_Off() {
@@ -295,6 +362,7 @@ void MainMenu::SelectMode1() {
     Mode2 = false;
     HidePanels();
     levelsPanel->setActive(true);
+    ShowInterstitial();
     Player->setActive(false);
 }
 
@@ -402,5 +470,118 @@ void MainMenu::BackFromProfile() {
     mainPanel->setActive(true);
     PlayerImg->sprite = avatars[PrefsStore::getInt(kProfileImg)];
     PlayerName->text = PrefsStore::getString(kName);
+    Player->setActive(true);
+}
+
+// [SECTION] Costume studio, and the way into the vehicle store
+
+// The shirts switch points the camera at the shirt, then the studio sends it home
+// instead; the click plays twice, once here and once in the switch.
+void MainMenu::OnCostumeButtonClick() {
+    ClickBtnSound();
+    HidePanels();
+    MainCostumePanel->setActive(true);
+    Player->setActive(false);
+    CostumePlayer->setActive(true);
+    GlassesChanger::instance->ShowCurrentItem();
+    ShirtChanger::instance->ShowCurrentItem();
+    ShoesChanger::instance->ShowCurrentItem();
+    CapChanger::instance->ShowCurrentItem();
+    BottomChanger::instance->ShowCurrentItem();
+    GlovesChanger::instance->ShowCurrentItem();
+    OnShirtsBtnClick();
+    SelectedPos = DefaultCamPos;
+    ShowInterstitial();
+}
+
+void MainMenu::OnShirtsBtnClick() { switchKind<ShirtChanger>(*this, ShirtsPanel, &ShirtPos); }
+void MainMenu::OnBottomsBtnClick() { switchKind<BottomChanger>(*this, BottomsPanel, &BottomPos); }
+void MainMenu::OnCapsBtnClick() { switchKind<CapChanger>(*this, HatsPanel, &HatPos); }
+void MainMenu::OnGlassesBtnClick() { switchKind<GlassesChanger>(*this, GlassesPanel, &GlassesPos); }
+void MainMenu::OnShoesBtnClick() { switchKind<ShoesChanger>(*this, ShoesPanel, &ShoesPos); }
+void MainMenu::OnGlovesBtnClick() { switchKind<GlovesChanger>(*this, GlovesPanel, nullptr); }
+
+void MainMenu::HideCostumesPanels() {
+    ShirtsPanel->setActive(false);
+    BottomsPanel->setActive(false);
+    GlassesPanel->setActive(false);
+    HatsPanel->setActive(false);
+    ShoesPanel->setActive(false);
+    GlovesPanel->setActive(false);
+}
+
+// The pressed kind button lights its own highlight after this (scene content).
+void MainMenu::HideShines() {
+    for (const auto& shine : Btn_Shines) shine->setActive(false);
+}
+
+// The camera heads home at once; the studio stays usable until BackDelay closes it.
+void MainMenu::BackFromCostumeSelection() {
+    ClickBtnSound();
+    SelectedPos = DefaultCamPos;
+    invoke("BackDelay", kBackDelaySeconds);
+}
+
+// The open kind puts its worn item back first, so a preview of an item not worn does
+// not stay on the model.
+void MainMenu::BackDelay() {
+    if (GlassesPanel->activeSelf()) {
+        GlassesChanger::instance->ShowCurrentItem();
+    } else if (ShirtsPanel->activeSelf()) {
+        ShirtChanger::instance->ShowCurrentItem();
+    } else if (ShoesPanel->activeSelf()) {
+        ShoesChanger::instance->ShowCurrentItem();
+    } else if (HatsPanel->activeSelf()) {
+        CapChanger::instance->ShowCurrentItem();
+    } else if (BottomsPanel->activeSelf()) {
+        BottomChanger::instance->ShowCurrentItem();
+    } else if (GlovesPanel->activeSelf()) {
+        GlovesChanger::instance->ShowCurrentItem();
+    }
+    HidePanels();
+    HideCostumesPanels();
+    mainPanel->setActive(true);
+    Player->setActive(true);
+    CostumePlayer->setActive(false);
+}
+
+void MainMenu::OnVehicleButtonClick() {
+    FadeOut();
+    ClickBtnSound();
+    HidePanels();
+    HideCostumesPanels();
+    Player->setActive(false);
+    Vehicle_Selection_Panel->setActive(true);
+    ShowInterstitial();
+}
+
+void MainMenu::BackFromVehicleStore() {
+    FadeOut();
+    ClickBtnSound();
+    HidePanels();
+    Player->setActive(true);
+    HideCostumesPanels();
+    mainPanel->setActive(true);
+}
+
+// [SECTION] Ad placements
+
+// The secondary network's interstitial, shown after a screen has switched to its panel.
+void MainMenu::ShowInterstitial() { NetworkAdsManager::instance->ShowInterstitialAd(); }
+
+// [SECTION] Daily rewards
+
+void MainMenu::OnDailyRewardBtnClick() {
+    FadeOut();
+    ClickBtnSound();
+    HidePanels();
+    DailyRewardPanel->setActive(true);
+    Player->setActive(false);
+}
+
+void MainMenu::BackFromDailyReward() {
+    ClickBtnSound();
+    HidePanels();
+    mainPanel->setActive(true);
     Player->setActive(true);
 }

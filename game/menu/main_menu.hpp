@@ -2,7 +2,8 @@
 // (HidePanels, then one panel), plays the button click, rewrites the cash and gem
 // counters from the store every frame, applies the sound and quality settings, runs the
 // first-run initialisation, handles the exit dialog and the outside links, and starts
-// the mission behind the loading screen.
+// the mission behind the loading screen. In the costume studio it switches the kind
+// panels and eases the menu camera toward the chosen body part every frame.
 //
 // Its statics outlive the scene: Mode1 / Mode2 / levelNum carry the player's choice into
 // the mission, isNext brings the player back to the level selection, and instance is how
@@ -36,6 +37,7 @@ public:
     std::shared_ptr<engine::AsyncLoad> asyncLoad;
     engine::Array<engine::Ref<engine::Object>> QuallityLabels;
     engine::Ref<engine::Object> ProfilePanel;
+    engine::Ref<engine::Object> DailyRewardPanel;
     engine::Array<std::string> avatars;  // sprite names, indexed by "ProfileImg"
     engine::Ref<engine::Text> PlayerName;
     engine::Ref<engine::Image> PlayerImg;
@@ -103,6 +105,37 @@ public:
     void OnProfileButtonClick();
     void BackFromProfile();
 
+    // [SECTION] Costume studio, and the way into the vehicle store
+    void OnCostumeButtonClick();
+    void OnShirtsBtnClick();
+    void OnBottomsBtnClick();
+    void OnCapsBtnClick();
+    void OnGlassesBtnClick();
+    void OnShoesBtnClick();
+    void OnGlovesBtnClick();
+    void HideCostumesPanels();
+    void HideShines();
+    void BackFromCostumeSelection();
+    void BackDelay();
+    void OnVehicleButtonClick();
+    void BackFromVehicleStore();
+
+    // [SECTION] Shop and rewarded videos (defined in game/stores/main_menu_shop.cpp)
+    void OnShopBtnClick(int num);
+    void BackFromShop();
+    void OnGrenadePurchase();
+    void OnHealthPurchase();
+    void OnCashPurchase(int num);
+    void WatchVideoReward(int num);
+    void RewardForMobile();
+
+    // [SECTION] Ad placements
+    void ShowInterstitial();
+
+    // [SECTION] Daily rewards
+    void OnDailyRewardBtnClick();
+    void BackFromDailyReward();
+
     static void reflect(engine::TypeBuilder<MainMenu>& t);
 
 protected:
@@ -111,4 +144,5 @@ protected:
 
 private:
     void firstRunInitialisation();
+    void easeCamera();
 };

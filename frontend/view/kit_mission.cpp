@@ -1,0 +1,326 @@
+#include "frontend/view/kit_mission.hpp"
+
+#include <cmath>
+
+#include "engine/widgets.hpp"
+#include "frontend/view/scene_view.hpp"
+#include "kit/arena.hpp"
+#include "kit/geometry.hpp"
+#include "kit/hud_widgets.hpp"
+#include "kit/player_character.hpp"
+#include "kit/weapon_chooser.hpp"
+
+namespace view {
+
+namespace {
+
+using engine::Vector3;
+
+// Level shots: aiming at a point at the muzzle's height keeps bullets at body height to
+// the end of their range (kit/player_character.cpp).
+constexpr float kShotHeight = 1.45f;
+
+bool looksLikeMap(const std::string& caption) { return caption.find("map") != std::string::npos; }
+
+bool drawnImage(const engine::Image* image) {
+    if (!image || !image->enabled() || image->color.a < 0.5f) return false;
+    const engine::Object& o = image->object();
+    if (!o.activeInHierarchy()) return false;
+    for (const engine::Object* up = &o; up; up = up->parent()) {
+        if (const auto* canvas = up->getComponent<engine::Canvas>(); canvas && !canvas->enabled()) return false;
+    }
+    return true;
+}
+
+Vector3 atShotHeight(Vector3 ground) { return {ground.x, kShotHeight, ground.z}; }
+
+}  // namespace
+
+// [SECTION] What is on screen
+
+kit::Arena* KitMission::arena(const engine::Engine& engine) const {
+    if (kit::Arena* a = arena_.get(); a && a->object().activeInHierarchy()) return a;
+    if (arenaSearched_ != engine.time().frameCount) {
+        arenaSearched_ = engine.time().frameCount;
+        arena_ = engine.findObjectOfType<kit::Arena>();
+    }
+    return arena_.get();
+}
+
+kit::PlayerCharacter* KitMission::player(const engine::Engine& engine) const {
+    kit::Arena* a = arena(engine);
+    return a ? a->player() : nullptr;
+}
+
+bool KitMission::shown(const engine::Engine& engine) const { return player(engine) != nullptr; }
+
+bool KitMission::takesControls(const engine::Engine& engine) const {
+    const kit::PlayerCharacter* p = player(engine);
+    return p && p->alive && engine.time().timeScale >= kPausedTimeScale;
+}
+
+// [SECTION] Controls
+
+void KitMission::control(engine::Engine& engine, const MissionControls& c) {
+    kit::Arena* a = arena(engine);
+    kit::PlayerCharacter* p = a ? a->player() : nullptr;
+    if (!p) {
+        steering_ = false;
+        aim_ = Aim::None;
+        target_ = nullptr;
+        return;
+    }
+    if (held_ || !takesControls(engine)) {
+        letGo(engine, *p);
+        return;
+    }
+    steering_ = true;
+    steer(engine, *a, *p, c);
+    press(engine, *p, c);
+}
+
+void KitMission::letGo(engine::Engine&, kit::PlayerCharacter& p) {
+    if (!steering_) return;
+    steering_ = false;
+    p.setMoveInput(engine::kVectorZero);
+    p.setTrigger(false);
+    aimKeys_ = 0;
+}
+
+void KitMission::steer(engine::Engine& engine, kit::Arena& a, kit::PlayerCharacter& p, const MissionControls& c) {
+    const double now = engine.time().realtimeSinceStartup;
+    auto axis = [&](Action plus, Action minus) {
+        return (c.isHeld(plus) ? 1.0f : 0.0f) - (c.isHeld(minus) ? 1.0f : 0.0f);
+    };
+    const Vector3 walk{axis(Action::MoveRight, Action::MoveLeft), 0, axis(Action::MoveUp, Action::MoveDown)};
+    const bool walking = walk.x != 0 || walk.z != 0;
+    p.setMoveInput(walking ? kit::flatNormalized(walk) : engine::kVectorZero);
+
+    // The aim keys: a new way (or a new press) catches a target afresh.
+    const Vector3 way{axis(Action::AimRight, Action::AimLeft), 0, axis(Action::AimUp, Action::AimDown)};
+    const int keys = (c.isHeld(Action::AimUp) ? 1 : 0) | (c.isHeld(Action::AimDown) ? 2 : 0) |
+                     (c.isHeld(Action::AimLeft) ? 4 : 0) | (c.isHeld(Action::AimRight) ? 8 : 0);
+    const int aimPresses = c.pressed(Action::AimUp) + c.pressed(Action::AimDown) + c.pressed(Action::AimLeft) +
+                           c.pressed(Action::AimRight);
+    const bool pointerMoved = c.pointerInside && (c.pointerX != pointerX_ || c.pointerY != pointerY_);
+    if (way.x != 0 || way.z != 0) {
+        const Vector3 unit = kit::flatNormalized(way);
+        if (keys != aimKeys_ || aimPresses > 0 || aim_ == Aim::None || aim_ == Aim::Pointer) {
+            aimWay_ = unit;
+            target_ = catchTarget(a, p, unit);
+            aim_ = target_ ? Aim::Target : Aim::Way;
+            lastSeen_ = now;
+        } else if (aim_ == Aim::Way) {
+            // Held on a way, the aim takes whoever steps into it.
+            if (kit::Combatant* t = catchTarget(a, p, aimWay_)) {
+                target_ = t;
+                aim_ = Aim::Target;
+                lastSeen_ = now;
+            }
+        }
+        lastAimInput_ = now;
+    } else if (pointerMoved || (c.pointerInside && (c.pointerDown || c.clicks > 0))) {
+        aim_ = Aim::Pointer;
+        lastAimInput_ = now;
+    }
+    aimKeys_ = keys;
+    if (c.pointerInside) {
+        pointerX_ = c.pointerX;
+        pointerY_ = c.pointerY;
+    }
+
+    switch (aim_) {
+        case Aim::None:
+            return;  // the kit faces where the player walks
+        case Aim::Way:
+            if (walking && now - lastAimInput_ > kAimIdleSeconds) aimWay_ = kit::flatNormalized(walk);
+            aimPoint_ = atShotHeight(p.position() + aimWay_ * kAimMetres);
+            break;
+        case Aim::Target: {
+            kit::Combatant* t = target_.get();
+            if (t && t->isAlive() && a.lineOfSight(p.eye(), t->chest())) lastSeen_ = now;
+            if (!t || !t->isAlive() || now - lastSeen_ > kLoseSeconds) {
+                target_ = nullptr;
+                aim_ = Aim::Way;
+                aimPoint_ = atShotHeight(p.position() + aimWay_ * kAimMetres);
+                break;
+            }
+            aimWay_ = kit::flatNormalized(t->position() - p.position(), aimWay_);
+            aimPoint_ = t->chest();
+            break;
+        }
+        case Aim::Pointer: {
+            if (!drawn_) return;
+            const Vector3 ground = camera_.ground(camera_.area.x + pointerX_, camera_.area.y + pointerY_);
+            kit::Combatant* near = enemyNear(a, ground, kPointerCatchCells);
+            target_ = near;
+            aimPoint_ = near ? near->chest() : atShotHeight(ground);
+            aimWay_ = kit::flatNormalized(aimPoint_ - p.position(), aimWay_);
+            break;
+        }
+    }
+    // A script's pinned aim (`kit aim`) is left alone.
+    if (!p.aimPinned()) p.aimAt(aimPoint_);
+}
+
+void KitMission::press(engine::Engine& engine, kit::PlayerCharacter& p, const MissionControls& c) {
+    p.setTrigger(c.isHeld(Action::Fire) || (c.pointerInside && c.pointerDown));
+    if (c.pressed(Action::Fire) + c.clicks > 0) p.pullTrigger();
+    if (c.pressed(Action::Reload) > 0) engine.guarded("PlayerCharacter", "reload", [&] { p.reload(); });
+    if (c.pressed(Action::Grenade) > 0) {
+        engine.guarded("PlayerCharacter", "throwGrenade", [&] { p.throwGrenade(); });
+    }
+    if (c.pressed(Action::Vehicle) > 0) {
+        if (p.driving) {
+            engine.guarded("PlayerCharacter", "exitVehicle", [&] { p.exitVehicle(); });
+        } else {
+            engine.guarded("PlayerCharacter", "enterVehicle", [&] { p.enterVehicle(); });
+        }
+    }
+    for (int i = 0; i < 8; ++i) {
+        const auto action = static_cast<Action>(static_cast<int>(Action::Weapon1) + i);
+        if (c.pressed(action) == 0) continue;
+        kit::WeaponChooser* chooser = engine.findObjectOfType<kit::WeaponChooser>();
+        if (chooser && chooser->isOpen()) {
+            // What a touch on the chooser's button i does.
+            engine.guarded("WeaponChooser", "pick", [&] {
+                kit::WeaponButton& button = *chooser->buttons[i];
+                if (auto* b = button.object().getComponent<engine::Button>()) {
+                    b->click();
+                } else {
+                    button.onClick();
+                }
+            });
+        } else {
+            engine.guarded("PlayerCharacter", "swapWeapon", [&] { p.swapWeapon(i); });
+        }
+    }
+}
+
+kit::Combatant* KitMission::catchTarget(kit::Arena& a, const kit::PlayerCharacter& p, Vector3 way) const {
+    const kit::Weapon* w = p.drawnWeapon();
+    const float reach = w ? w->range : p.aimRange;
+    const float minDot = std::cos(kCatchDegrees * engine::kDeg2Rad);
+    kit::Combatant* best = nullptr;
+    float bestScore = 0;
+    for (kit::Combatant* c : a.combatants()) {
+        if (c->side() != kit::Side::Enemy || !c->isAlive()) continue;
+        const float distance = kit::flatDistance(p.position(), c->position());
+        if (distance > reach || distance < 0.01f) continue;
+        const Vector3 toward = kit::flatDirection(p.position(), c->position());
+        const float along = toward.x * way.x + toward.z * way.z;
+        if (along < minDot) continue;
+        // Nearest to the way first, then nearest to the player.
+        const float score = (1.0f - along) * 4.0f + distance / reach;
+        if (best && score >= bestScore) continue;
+        if (!a.lineOfSight(p.eye(), c->chest())) continue;
+        best = c;
+        bestScore = score;
+    }
+    return best;
+}
+
+// The living enemy within `cells` of a ground point, counted in cells of the view (a row
+// is two columns of ground), nearest first.
+kit::Combatant* KitMission::enemyNear(kit::Arena& a, Vector3 point, float cells) const {
+    kit::Combatant* best = nullptr;
+    float bestDistance = cells * cells;
+    for (kit::Combatant* c : a.combatants()) {
+        if (c->side() != kit::Side::Enemy || !c->isAlive()) continue;
+        const float dx = (c->position().x - point.x) / camera_.metresPerColumn;
+        const float dz = (c->position().z - point.z) / camera_.metresPerRow();
+        const float d = dx * dx + dz * dz;
+        if (d <= bestDistance) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+void KitMission::hold(engine::Engine& engine, bool held) {
+    if (held == held_) return;
+    held_ = held;
+    engine::Time& time = engine.time();
+    if (held) {
+        heldScale_ = time.timeScale;
+        time.timeScale = 0;
+        if (kit::PlayerCharacter* p = player(engine)) letGo(engine, *p);
+    } else if (time.timeScale == 0) {
+        time.timeScale = heldScale_;
+    }
+}
+
+// [SECTION] Drawing
+
+// Kept once found, even while its canvas is off (after a death): a hidden crosshair must
+// read as hidden, not as "this scene has none".
+const kit::CrosshairWidget* KitMission::crosshair(const engine::Engine& engine) const {
+    if (!crosshair_ && crosshairSearched_ != engine.time().frameCount) {
+        crosshairSearched_ = engine.time().frameCount;
+        crosshair_ = engine.findObjectOfType<kit::CrosshairWidget>();
+    }
+    return crosshair_.get();
+}
+
+CrosshairLook KitMission::crosshairLook(const engine::Engine& engine, const kit::PlayerCharacter& p) const {
+    const kit::CrosshairWidget* cw = crosshair(engine);
+    // A scene without the kit's HUD: the world view shows the aim on its own.
+    if (!cw) return kit::CrosshairWidget::isHostile(p.aimTarget.get()) ? CrosshairLook::Enemy : CrosshairLook::Peaceful;
+    if (drawnImage(cw->enemy.get())) return CrosshairLook::Enemy;
+    if (drawnImage(cw->peaceful.get())) return CrosshairLook::Peaceful;
+    return CrosshairLook::Hidden;
+}
+
+WorldLook KitMission::look(const engine::Engine& engine, Glyphs glyphs, bool colors) const {
+    WorldLook look;
+    look.glyphs = glyphs;
+    look.colors = colors;
+    look.now = engine.time().time;
+    const kit::PlayerCharacter* p = player(engine);
+    if (!p) return look;
+    look.crosshair = crosshairLook(engine, *p);
+    look.hasAim = true;
+    switch (aim_) {
+        case Aim::None:
+            look.aimPoint = p->position() + p->facing() * kAimMetres;
+            break;
+        case Aim::Way:
+            look.aimPoint = p->position() + aimWay_ * kAimMetres;
+            break;
+        case Aim::Target:
+        case Aim::Pointer:
+            look.aimPoint = aimPoint_;
+            look.target = target_.get();
+            break;
+    }
+    return look;
+}
+
+void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs, bool colors) {
+    kit::Arena* a = arena(engine);
+    const kit::PlayerCharacter* p = a ? a->player() : nullptr;
+    if (!p) return;
+    camera_ = WorldCamera::following(area, p->position());
+    drawn_ = true;
+    paintWorld(*a, camera_, look(engine, glyphs, colors), out);
+}
+
+bool KitMission::claims(const engine::Engine& engine, const Element& element) const {
+    if (element.kind != ElementKind::Picture) return false;
+    if (looksLikeMap(element.caption)) return true;
+    const kit::CrosshairWidget* cw = crosshair(engine);
+    if (!cw) return false;
+    for (const engine::Object* o = element.object; o; o = o->parent()) {
+        if (o == &cw->object()) return true;
+    }
+    return false;
+}
+
+void KitMission::drawClaimed(const engine::Engine& engine, const Element& element, CellBuffer& out, Glyphs glyphs,
+                             bool colors) {
+    if (!looksLikeMap(element.caption)) return;
+    if (kit::Arena* a = arena(engine)) paintMap(*a, element.rect, look(engine, glyphs, colors), out);
+}
+
+}  // namespace view

@@ -1,0 +1,113 @@
+// The mission view `vornhelm play` uses: the kit's battlefield drawn top-down around the
+// player character (world_painter.hpp), and the mission keys and the mouse turned into
+// the player character's controls, as the phone's stick, buttons and touches drive it.
+// It finds what it needs in any scene that has a kit arena with a player in it, and
+// knows no game class.
+//
+// Where it draws: the whole scene area, under the widgets. The mission's HUD (health
+// bars, the kit and grenade buttons with their counts, the enemy counter, the pause
+// button, the on-screen controls) is the scene's own widgets, which the generic drawer
+// paints over the world; two of them are taken over here:
+//   - the kit's crosshair: drawn in the world where the aim is, in the look the HUD
+//     gives it (peaceful, enemy, hidden), since a crosshair fixed at the middle of a
+//     top-down view would only cover the player;
+//   - a picture named like a map ("minimap"): filled with the map of the whole yard.
+//
+// Controls, read once a frame from view::MissionControls:
+//   move      the held move keys give a ground direction (north is up)
+//   aim       the held aim keys point the aim eight ways; the aim then catches the living
+//             enemy in sight nearest that way (within kCatchDegrees and the weapon's reach)
+//             and stays on it until it dies or has been out of sight for kLoseSeconds, as a
+//             thumb follows a target on a phone and a key cannot. The mouse over the world
+//             aims at the ground under it, or at an enemy within kPointerCatchCells of it.
+//             After kAimIdleSeconds without an aim, a walking player aims where they walk.
+//   fire      the trigger is held while the fire key is held or the mouse button is down
+//             on the world; every press or click pulls it once besides, so a tap fires
+//   reload, grenade, vehicle (get in, or out when driving)
+//   1 to 8    a pick on the weapon chooser when it is open, else the same swap request
+//   pause     is the Ui's: it presses the scene's Pause button
+// Every call into the kit (and through its hooks into the game) runs inside the engine's
+// callback boundary: a fault is one log line, never the end of the game.
+//
+// Holding (the terminal too small, the help up): the mission's time stops (time scale 0)
+// and the controls are let go; on release the time scale comes back, unless the game set
+// another meanwhile.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/engine.hpp"
+#include "frontend/view/overlays.hpp"
+#include "frontend/view/world_camera.hpp"
+#include "frontend/view/world_painter.hpp"
+#include "kit/arena.hpp"
+#include "kit/hud_widgets.hpp"
+#include "kit/player_character.hpp"
+
+namespace view {
+
+class KitMission final : public MissionView {
+public:
+    static constexpr float kCatchDegrees = 30.0f;
+    static constexpr double kLoseSeconds = 0.75;
+    static constexpr float kPointerCatchCells = 1.5f;
+    static constexpr double kAimIdleSeconds = 1.5;
+    // How far ahead the crosshair sits when aiming a way rather than at someone.
+    static constexpr float kAimMetres = 6.0f;
+    // The game's own pause slows time almost to a stop; below this the mission is paused.
+    static constexpr float kPausedTimeScale = 0.01f;
+
+    [[nodiscard]] bool shown(const engine::Engine& engine) const override;
+    [[nodiscard]] bool takesControls(const engine::Engine& engine) const override;
+    void control(engine::Engine& engine, const MissionControls& controls) override;
+    void hold(engine::Engine& engine, bool held) override;
+    void draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs, bool colors) override;
+    [[nodiscard]] bool claims(const engine::Engine& engine, const Element& element) const override;
+    void drawClaimed(const engine::Engine& engine, const Element& element, CellBuffer& out, Glyphs glyphs,
+                     bool colors) override;
+
+    // The battlefield and its player on screen now, or nullptr.
+    [[nodiscard]] kit::Arena* arena(const engine::Engine& engine) const;
+    [[nodiscard]] kit::PlayerCharacter* player(const engine::Engine& engine) const;
+    // The enemy the aim is on, or nullptr.
+    [[nodiscard]] const kit::Combatant* target() const { return target_.get(); }
+    // The view of the last draw.
+    [[nodiscard]] const WorldCamera& camera() const { return camera_; }
+
+private:
+    enum class Aim { None, Way, Target, Pointer };
+
+    void letGo(engine::Engine& engine, kit::PlayerCharacter& p);
+    void steer(engine::Engine& engine, kit::Arena& arena, kit::PlayerCharacter& p, const MissionControls& c);
+    void press(engine::Engine& engine, kit::PlayerCharacter& p, const MissionControls& c);
+    [[nodiscard]] kit::Combatant* catchTarget(kit::Arena& arena, const kit::PlayerCharacter& p,
+                                              engine::Vector3 way) const;
+    [[nodiscard]] kit::Combatant* enemyNear(kit::Arena& arena, engine::Vector3 point, float radius) const;
+    [[nodiscard]] const kit::CrosshairWidget* crosshair(const engine::Engine& engine) const;
+    [[nodiscard]] CrosshairLook crosshairLook(const engine::Engine& engine, const kit::PlayerCharacter& p) const;
+    [[nodiscard]] WorldLook look(const engine::Engine& engine, Glyphs glyphs, bool colors) const;
+
+    // Found again when the scene changes; searched at most once a frame while missing.
+    mutable engine::Ref<kit::Arena> arena_;
+    mutable std::int64_t arenaSearched_ = -1;
+    mutable engine::Ref<kit::CrosshairWidget> crosshair_;
+    mutable std::int64_t crosshairSearched_ = -1;
+
+    bool steering_ = false;  // the controls are ours to let go
+    bool held_ = false;
+    float heldScale_ = 1;
+
+    Aim aim_ = Aim::None;
+    engine::Vector3 aimWay_ = engine::kVectorForward;
+    engine::Vector3 aimPoint_ = engine::kVectorZero;
+    engine::Ref<kit::Combatant> target_;
+    double lastAimInput_ = 0;
+    double lastSeen_ = 0;
+    int aimKeys_ = 0;  // the aim keys held last frame, as bits
+    int pointerX_ = -1, pointerY_ = -1;
+
+    WorldCamera camera_;
+    bool drawn_ = false;
+};
+
+}  // namespace view

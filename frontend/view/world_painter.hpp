@@ -1,0 +1,59 @@
+// Draws the kit's battlefield (kit/arena.hpp) into a cell buffer: the top-down view that
+// follows the player, and the small whole-yard map. It reads the arena's plain accessors
+// and changes nothing, so what is drawn can be checked as text like any other picture.
+//
+// What each thing looks like (Unicode / ASCII). Colour only repeats what the glyph says:
+//   player                  @        bold; dim once dead
+//   soldier                 s  S     lower case on patrol, upper case once it has noticed
+//   zombie                  z  Z     the player (chasing, attacking or searching)
+//   dead body               x        dim, until the kit removes it
+//   the enemy under aim     its glyph in reverse video
+//   wall                    █  #
+//   low wall                ▒  =     bullets and sight lines pass over it
+//   vehicle                 ▓  %
+//   grenade                 ◆  Q
+//   blast                   *        for a moment, over its radius
+//   player's bullet         •  *
+//   enemy's bullet          ◦  o
+//   crosshair               +        the HUD crosshair's peaceful look, at the aim point
+//                           X        its enemy look; nothing while the HUD hides it
+//   open ground             ·  .     dim, every 4 m, so the ground is seen to move
+// The top row names the drawn weapon and its bullets ("MiniGun 87/400"), and what keeps
+// it from firing (reloading, swapping, driving, unarmed).
+#pragma once
+
+#include "engine/math.hpp"
+#include "frontend/view/cell_buffer.hpp"
+#include "frontend/view/world_camera.hpp"
+
+namespace kit {
+class Arena;
+class Combatant;
+}  // namespace kit
+
+namespace view {
+
+enum class CrosshairLook { Hidden, Peaceful, Enemy };
+
+struct WorldLook {
+    Glyphs glyphs = Glyphs::Unicode;
+    bool colors = true;
+    CrosshairLook crosshair = CrosshairLook::Hidden;
+    // Where the crosshair is drawn, when there is an aim.
+    bool hasAim = false;
+    engine::Vector3 aimPoint = engine::kVectorZero;
+    // The enemy the aim is held on, drawn highlighted; nullptr for none.
+    const kit::Combatant* target = nullptr;
+    // Scaled seconds since the start (engine::Time::time), for blasts.
+    double now = 0;
+};
+
+inline constexpr double kBlastShownSeconds = 0.6;
+inline constexpr float kGroundDotMetres = 4.0f;
+
+void paintWorld(kit::Arena& arena, const WorldCamera& camera, const WorldLook& look, CellBuffer& out);
+// The whole yard fitted into `rect` (a frame titled "Map", when there is room for one),
+// with the walls, the living enemies, the vehicles and the player.
+void paintMap(kit::Arena& arena, CellRect rect, const WorldLook& look, CellBuffer& out);
+
+}  // namespace view

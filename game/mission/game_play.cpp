@@ -1,0 +1,266 @@
+#include "game/mission/game_play.hpp"
+
+#include <string>
+
+#include "engine/prefs_store.hpp"
+#include "game/ads/ads_manager.hpp"
+#include "game/app/scene_table.hpp"
+#include "game/menu/main_menu.hpp"
+#include "game/mission/npc_spawner.hpp"
+#include "game/mission/specifec_levels_properties.hpp"
+#include "game/progress/keys.hpp"
+
+using engine::PrefsStore;
+using namespace progress;
+
+namespace {
+
+// The mission's pause slows time almost to a stop rather than stopping it.
+constexpr float kPausedTimeScale = 0.00001f;
+constexpr double kFadeAt = 30;
+constexpr double kCutSceneEndsAt = 35;
+constexpr double kCompleteAfter = 3;
+constexpr double kFailedAfter = 3;
+
+void add(const char* key, int amount) { PrefsStore::setInt(key, PrefsStore::getInt(key) + amount); }
+
+}  // namespace
+
+void GamePlay::reflect(engine::TypeBuilder<GamePlay>& t) {
+    t.field("GamePlayPanel", &GamePlay::GamePlayPanel);
+    t.field("PausePanel", &GamePlay::PausePanel);
+    t.field("FailPanel", &GamePlay::FailPanel);
+    t.field("CompletePanel", &GamePlay::CompletePanel);
+    t.field("Player", &GamePlay::Player);
+    t.field("PlayerCamera", &GamePlay::PlayerCamera);
+    t.field("MainCanvas", &GamePlay::MainCanvas);
+    t.field("PlayerCanvas", &GamePlay::PlayerCanvas);
+    t.field("Shirts", &GamePlay::Shirts);
+    t.field("Bottoms", &GamePlay::Bottoms);
+    t.field("Shoes", &GamePlay::Shoes);
+    t.field("Caps", &GamePlay::Caps);
+    t.field("Glasses", &GamePlay::Glasses);
+    t.field("Gloves", &GamePlay::Gloves);
+    t.field("Vehicle_1", &GamePlay::Vehicle_1);
+    t.field("PermanentInput", &GamePlay::PermanentInput);
+    t.field("MovementInput", &GamePlay::MovementInput);
+    t.field("GrenadeTxt", &GamePlay::GrenadeTxt);
+    t.field("HealthTxt", &GamePlay::HealthTxt);
+    t.field("HealthBtn", &GamePlay::HealthBtn);
+    t.field("MiniMapObj", &GamePlay::MiniMapObj);
+    t.field("CutSceneObj", &GamePlay::CutSceneObj);
+    t.field("FadeOutImg", &GamePlay::FadeOutImg);
+    t.field("Enemies_Txt", &GamePlay::Enemies_Txt);
+    t.field("Killed_Enemies", &GamePlay::Killed_Enemies);
+    t.field("headshots", &GamePlay::headshots);
+    t.field("levels", &GamePlay::levels);
+    t.field("BattleGroundLevel", &GamePlay::BattleGroundLevel);
+    t.field("HeadShotTxt", &GamePlay::HeadShotTxt);
+    t.field("Total_KillsTxt", &GamePlay::Total_KillsTxt);
+    t.field("Total_RewardTxt", &GamePlay::Total_RewardTxt);
+    t.field("HeadShotTxt2", &GamePlay::HeadShotTxt2);
+    t.field("Total_KillsTxt2", &GamePlay::Total_KillsTxt2);
+    t.field("Total_RewardTxt2", &GamePlay::Total_RewardTxt2);
+    t.field("healthBar", &GamePlay::healthBar);
+    t.field("SkipBtnCanvas", &GamePlay::SkipBtnCanvas);
+    t.instance("instance", &GamePlay::instance);
+    t.field("Ply", &GamePlay::Ply);
+
+    t.op("FinishCutScene", &GamePlay::FinishCutScene);
+    t.op("FadeOut", &GamePlay::FadeOut);
+    t.op("OnEnemyKill", &GamePlay::OnEnemyKill);
+    t.op("OnPause", &GamePlay::OnPause);
+    t.op("OnResume", &GamePlay::OnResume);
+    t.op("OnComplete", &GamePlay::OnComplete);
+    t.op("OnFail", &GamePlay::OnFail);
+    t.op("OnNext", &GamePlay::OnNext);
+    t.op("OnRestart", &GamePlay::OnRestart);
+    t.op("OnHome", &GamePlay::OnHome);
+    t.op("HidePanels", &GamePlay::HidePanels);
+    t.op("IncreaseHP", &GamePlay::IncreaseHP);
+    t.op("UpdateHealthInfo", &GamePlay::UpdateHealthInfo);
+    t.op("UpdateGrenadeInfo", &GamePlay::UpdateGrenadeInfo);
+    t.op("ShowInterstitial", &GamePlay::ShowInterstitial);
+    t.op("ShowBanner", &GamePlay::ShowBanner);
+    t.op("HideBanner", &GamePlay::HideBanner);
+    t.op("ShowRect", &GamePlay::ShowRect);
+    t.op("HideRect", &GamePlay::HideRect);
+}
+
+// [SECTION] Creation and the frame
+
+// The cut scene and its skip button are what the scene starts with; everything the end
+// of the cut scene switches on waits inactive until then.
+void GamePlay::onCreate() {
+    instance = this;
+    Ply = Player->getComponent<kit::PlayerCharacter>();
+    engine().audio().volume = PrefsStore::getInt(kSound) != 0 ? 0.0f : 1.0f;
+    engine().time().timeScale = 1;
+    if (PrefsStore::getInt(kVehicle1) == 1) {
+        for (const auto& vehicle : Vehicle_1) vehicle->setActive(true);
+    }
+    invoke("FadeOut", kFadeAt);
+    invoke("FinishCutScene", kCutSceneEndsAt);
+}
+
+void GamePlay::onUpdate() { healthBar->setFillAmount(Ply->hp / Ply->maxHp); }
+
+// [SECTION] The mission's course
+
+void GamePlay::FinishCutScene() {
+    // Skipping must not leave the fade or a second start pending.
+    cancelInvoke("FadeOut");
+    cancelInvoke("FinishCutScene");
+    SkipBtnCanvas->setActive(false);
+    CutSceneObj->setActive(false);
+    // Activating the level root creates its level properties, which publish themselves.
+    if (MainMenu::Mode1) {
+        levels[MainMenu::levelNum]->setActive(true);
+    } else if (MainMenu::Mode2) {
+        BattleGroundLevel->setActive(true);
+    }
+    showEnemyCount();
+    Player->setActive(true);
+    PlayerCamera->setActive(true);
+    const engine::Ref<engine::Object> start = engine().findWithTag("start");
+    Player->transform().setPosition(start->transform().position());
+    Player->transform().setLocalRotation(start->transform().localRotation());
+    PlayerCanvas->setActive(true);
+    MainCanvas->setActive(true);
+    MiniMapObj->getComponent<engine::Canvas>()->setEnabled(true);
+    GamePlayPanel->setActive(true);
+    MovementInput->setActive(true);
+    PermanentInput->setActive(true);
+    FadeOut();
+    UpdateHealthInfo();
+    UpdateGrenadeInfo();
+}
+
+// Turning the image off and on again restarts its fade from the beginning.
+void GamePlay::FadeOut() {
+    FadeOutImg->setActive(false);
+    FadeOutImg->setActive(true);
+}
+
+void GamePlay::OnEnemyKill() {
+    Killed_Enemies += 1;
+    add(kCash, 100);
+    // Equality, so the completion fires once; later kills only count and pay.
+    if (Killed_Enemies == Specifec_Levels_Properties::instance->Total_Enemies) {
+        HidePanels();
+        invoke("OnComplete", kCompleteAfter);
+        if (MainMenu::Mode1) {
+            add(kGems, 2);
+        } else if (MainMenu::Mode2) {
+            add(kGems, 5);
+        }
+    }
+    showEnemyCount();
+    startRoutine(CreateEnemy());
+}
+
+// Every death frees one of the spawner's slots, the spawner's own enemies or not.
+engine::Routine GamePlay::CreateEnemy() {
+    const float delay = NPCSpawner::instance->spawnDelay;
+    co_await engine::waitForSeconds(delay);
+    NPCSpawner::instance->spawnedNpcAmt -= 1;
+}
+
+void GamePlay::HidePanels() {
+    GamePlayPanel->setActive(false);
+    PausePanel->setActive(false);
+    FailPanel->setActive(false);
+    CompletePanel->setActive(false);
+}
+
+void GamePlay::OnPause() {
+    FadeOut();
+    HidePanels();
+    PausePanel->setActive(true);
+    engine().time().timeScale = kPausedTimeScale;
+    engine().audio().volume = 0;
+    ShowInterstitial();
+}
+
+void GamePlay::OnResume() {
+    FadeOut();
+    HidePanels();
+    GamePlayPanel->setActive(true);
+    engine().time().timeScale = 1;
+    engine().audio().volume = PrefsStore::getInt(kSound) != 0 ? 0.0f : 1.0f;
+}
+
+void GamePlay::OnComplete() {
+    FadeOut();
+    HeadShotTxt->text = std::to_string(headshots);
+    Total_KillsTxt->text = std::to_string(Killed_Enemies);
+    Total_RewardTxt->text = std::to_string(reward());
+    // The same rule in both modes: it compares levelNum whatever the mode.
+    const int unlocked = PrefsStore::getInt(kLevels);
+    if (unlocked <= kLastLevel - 1 && MainMenu::levelNum == unlocked) PrefsStore::setInt(kLevels, unlocked + 1);
+    HidePanels();
+    CompletePanel->setActive(true);
+    ShowInterstitial();
+}
+
+void GamePlay::OnFail() {
+    FadeOut();
+    HidePanels();
+    PlayerCanvas->setActive(false);
+    MiniMapObj->getComponent<engine::Canvas>()->setEnabled(false);
+    startRoutine(Failed());
+}
+
+// Real time: the failure panel comes whatever the time scale. It hides no other panel.
+engine::Routine GamePlay::Failed() {
+    co_await engine::waitForRealSeconds(kFailedAfter);
+    HeadShotTxt2->text = std::to_string(headshots);
+    Total_KillsTxt2->text = std::to_string(Killed_Enemies);
+    Total_RewardTxt2->text = std::to_string(reward());
+    FailPanel->setActive(true);
+    ShowInterstitial();
+}
+
+// The first four levels follow one another at once; after those the player picks the
+// next one in the menu's level selection.
+void GamePlay::OnNext() {
+    MainMenu::levelNum += 1;
+    if (MainMenu::levelNum <= 3) {
+        engine().loadScene(engine().activeSceneName());
+    } else {
+        MainMenu::isNext = true;
+        OnHome();
+    }
+}
+
+void GamePlay::OnRestart() { engine().loadScene(engine().activeSceneName()); }
+
+void GamePlay::OnHome() { engine().loadScene(app::kMainMenuScene); }
+
+void GamePlay::showEnemyCount() {
+    Enemies_Txt->text =
+        std::to_string(Killed_Enemies) + "/" + std::to_string(Specifec_Levels_Properties::instance->Total_Enemies);
+}
+
+// [SECTION] Health kits and grenades
+
+// At full HP no kit is used; the HP-changed event is not raised, the bar follows next frame.
+void GamePlay::IncreaseHP(float hp) {
+    if (PrefsStore::getInt(kHealth) >= 1) {
+        if (Ply->hp != Ply->maxHp) add(kHealth, -1);
+        Ply->hp += hp;
+        if (Ply->hp > Ply->maxHp) Ply->hp = Ply->maxHp;
+    }
+    UpdateHealthInfo();
+}
+
+void GamePlay::UpdateHealthInfo() {
+    HealthTxt->text = std::to_string(PrefsStore::getInt(kHealth));
+    HealthBtn->interactable = PrefsStore::getInt(kHealth) >= 1;
+}
+
+void GamePlay::UpdateGrenadeInfo() { GrenadeTxt->text = std::to_string(PrefsStore::getInt(kGrenade)); }
+
+// [SECTION] Ad placements
+
+void GamePlay::ShowInterstitial() { AdsManager::Instance->ShowInterstitialLoading(); }

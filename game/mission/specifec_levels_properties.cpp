@@ -1,0 +1,48 @@
+#include "game/mission/specifec_levels_properties.hpp"
+
+#include <string>
+
+#include "game/mission/bounded_draws.hpp"
+
+namespace {
+
+constexpr float kShortestWait = 1.0f;
+constexpr float kLongestWait = 10.0f;
+
+}  // namespace
+
+void Specifec_Levels_Properties::reflect(engine::TypeBuilder<Specifec_Levels_Properties>& t) {
+    t.field("Total_Enemies", &Specifec_Levels_Properties::Total_Enemies);
+    t.field("Enemies_WayPoints", &Specifec_Levels_Properties::Enemies_WayPoints);
+    t.field("enemy", &Specifec_Levels_Properties::enemy);
+    t.field("SkyBox", &Specifec_Levels_Properties::SkyBox);
+    t.field("light", &Specifec_Levels_Properties::light);
+    t.instance("instance", &Specifec_Levels_Properties::instance);
+}
+
+void Specifec_Levels_Properties::onCreate() { instance = this; }
+
+// Every pre-placed soldier patrols between the same two distinct points, each with its
+// own waits.
+void Specifec_Levels_Properties::onStart() {
+    engine::Random& random = engine().random();
+    const int n = Enemies_WayPoints.size();
+    const int a = random.range(0, n);
+    for (const auto& soldier : enemy) {
+        kit::WaypointSlot& slot = soldier->patrol.waypoints[0];
+        slot.destination = Enemies_WayPoints[a];
+        slot.waitTime = random.range(kShortestWait, kLongestWait);
+    }
+    int b = random.range(0, n);
+    for (int draws = 1; b == a && draws < mission::kMaxDraws; ++draws) b = random.range(0, n);
+    if (b == a) {
+        engine().log().write("MISSION: Specifec_Levels_Properties: no second patrol point among " +
+                             std::to_string(n) + " after " + std::to_string(mission::kMaxDraws) +
+                             " draws; both patrol slots use point " + std::to_string(a));
+    }
+    for (const auto& soldier : enemy) {
+        kit::WaypointSlot& slot = soldier->patrol.waypoints[1];
+        slot.destination = Enemies_WayPoints[b];
+        slot.waitTime = random.range(kShortestWait, kLongestWait);
+    }
+}

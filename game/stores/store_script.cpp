@@ -1,0 +1,219 @@
+#include "game/stores/store_script.hpp"
+
+#include "engine/math.hpp"
+#include "engine/prefs_store.hpp"
+#include "game/ads/ads_manager.hpp"
+#include "game/menu/main_menu.hpp"
+#include "game/progress/keys.hpp"
+
+using engine::PrefsStore;
+
+namespace {
+
+// The children of a gun button that say it is locked: the label and the lock.
+constexpr int kLockedLabelChild = 2;
+constexpr int kLockChild = 3;
+constexpr int kLastGun = 7;
+
+bool owned(int gun) { return PrefsStore::getInt(progress::ownedKey(progress::kGuns, gun)) == 1; }
+
+engine::Object& buttonChild(const engine::Ref<engine::Image>& button, int child) {
+    return button->object().child(child);
+}
+
+}  // namespace
+
+std::string stores::lockedLabel(int k) {
+    const int videos = PrefsStore::getInt(progress::videosKey(progress::kGuns, k));
+    return "(" + std::to_string(videos) + ") G" + std::to_string(kGuns.at(static_cast<std::size_t>(k)).price);
+}
+
+void Store_Script::reflect(engine::TypeBuilder<Store_Script>& t) {
+    t.field("Guns", &Store_Script::Guns);
+    t.field("startBtn", &Store_Script::startBtn);
+    t.field("buyBtn", &Store_Script::buyBtn);
+    t.field("GunName", &Store_Script::GunName);
+    t.field("MainCanvas", &Store_Script::MainCanvas);
+    t.field("ButtonImgs", &Store_Script::ButtonImgs);
+    t.field("SelectedImg", &Store_Script::SelectedImg);
+    t.field("DisableImg", &Store_Script::DisableImg);
+    t.field("power", &Store_Script::power);
+    t.field("capacity", &Store_Script::capacity);
+    t.field("damage", &Store_Script::damage);
+    t.field("powerImg", &Store_Script::powerImg);
+    t.field("capacityImg", &Store_Script::capacityImg);
+    t.field("damageImg", &Store_Script::damageImg);
+    t.field("num", &Store_Script::num);
+
+    t.op("Select_Gun", &Store_Script::Select_Gun);
+    t.op("onNext", &Store_Script::onNext);
+    t.op("onPrev", &Store_Script::onPrev);
+    t.op("onPurchase", &Store_Script::onPurchase);
+    t.op("OnVideoBtnClick", &Store_Script::OnVideoBtnClick);
+    t.op("OnVideoReward", &Store_Script::OnVideoReward);
+    t.op("hideGuns", &Store_Script::hideGuns);
+    t.op("Highlight_SelectedGun", &Store_Script::Highlight_SelectedGun);
+    t.op("ChangeGun_Name", &Store_Script::ChangeGun_Name);
+}
+
+// [SECTION] Opening, closing, the frame
+
+// The panel opens on the current gun with the start button, and the bars head for the
+// opening stats whichever gun that is.
+void Store_Script::onEnable() {
+    hideGuns();
+    const int c = PrefsStore::getInt(progress::kCurrentGun);
+    Guns[c]->setActive(true);
+    ChangeGun_Name(c);
+    setTargets(stores::kOpeningStats);
+    num = c;
+    buyBtn->setActive(false);
+    startBtn->setActive(true);
+}
+
+void Store_Script::onDisable() { hideGuns(); }
+
+void Store_Script::onUpdate() {
+    const float t = engine().time().deltaTime * stores::kBarEasing;
+    powerImg->setFillAmount(engine::lerp(powerImg->fillAmount(), power, t));
+    capacityImg->setFillAmount(engine::lerp(capacityImg->fillAmount(), capacity, t));
+    damageImg->setFillAmount(engine::lerp(damageImg->fillAmount(), damage, t));
+}
+
+// [SECTION] The buttons
+
+void Store_Script::hideGuns() {
+    for (const auto& gun : Guns) gun->setActive(false);
+    refreshGunButtons();
+}
+
+// Owned guns lose their label and lock; every other gun's label shows its counter as
+// the store holds it now.
+void Store_Script::refreshGunButtons() {
+    for (int i = 0; i < Guns.size(); ++i) {
+        if (owned(i)) {
+            buttonChild(ButtonImgs[i], kLockedLabelChild).setActive(false);
+            buttonChild(ButtonImgs[i], kLockChild).setActive(false);
+        } else if (i >= 1 && i <= kLastGun) {
+            buttonChild(ButtonImgs[i], kLockedLabelChild).getComponent<engine::Text>()->text =
+                stores::lockedLabel(i);
+        }
+    }
+    Highlight_SelectedGun();
+}
+
+void Store_Script::Highlight_SelectedGun() {
+    for (const auto& button : ButtonImgs) button->sprite = DisableImg;
+    ButtonImgs[PrefsStore::getInt(progress::kCurrentGun)]->sprite = SelectedImg;
+}
+
+void Store_Script::ChangeGun_Name(int gun) {
+    if (gun >= 0 && gun <= kLastGun) GunName->text = stores::kGuns[static_cast<std::size_t>(gun)].name;
+}
+
+// A gun button shows the gun and chooses it when owned; the bars stay as they are.
+void Store_Script::Select_Gun(int num2) {
+    num = num2;
+    MainMenu::instance->ClickBtnSound();
+    hideGuns();
+    Guns[num2]->setActive(true);
+    ChangeGun_Name(num2);
+    if (owned(num2)) {
+        PrefsStore::setInt(progress::kCurrentGun, num2);
+        Highlight_SelectedGun();
+        startBtn->setActive(true);
+        buyBtn->setActive(false);
+    } else {
+        buyBtn->setActive(true);
+        startBtn->setActive(false);
+    }
+}
+
+// [SECTION] Stepping through the guns
+
+void Store_Script::onNext() {
+    const int k = num < kLastGun ? num + 1 : 0;
+    step(k, stores::kGuns[static_cast<std::size_t>(k)].next);
+}
+
+void Store_Script::onPrev() {
+    const int k = num > 0 ? num - 1 : kLastGun;
+    step(k, stores::kGuns[static_cast<std::size_t>(k)].prev);
+}
+
+// The name is left alone, and the highlight is refreshed before "currentGun" changes,
+// so it still marks the gun chosen before the step.
+void Store_Script::step(int k, const stores::GunStats& stats) {
+    MainMenu::instance->ClickBtnSound();
+    if (k == 0) {
+        // Gun 0 is everyone's from the first run; its key is not read.
+        hideGuns();
+        Guns[0]->setActive(true);
+        setTargets(stats);
+        buyBtn->setActive(false);
+        startBtn->setActive(true);
+        PrefsStore::setInt(progress::kCurrentGun, 0);
+    } else {
+        hideGuns();
+        Guns[k]->setActive(true);
+        setTargets(stats);
+        if (owned(k)) {
+            buyBtn->setActive(false);
+            startBtn->setActive(true);
+            PrefsStore::setInt(progress::kCurrentGun, k);
+        } else {
+            buyBtn->setActive(true);
+            startBtn->setActive(false);
+            buttonChild(ButtonImgs[k], kLockedLabelChild).getComponent<engine::Text>()->text =
+                stores::lockedLabel(k);
+        }
+    }
+    num = k;
+}
+
+void Store_Script::setTargets(const stores::GunStats& stats) {
+    power = stats.power;
+    capacity = stats.capacity;
+    damage = stats.damage;
+}
+
+// [SECTION] Unlocking
+
+// Too few gems: only the click. Select_Gun at the end clicks a second time.
+void Store_Script::onPurchase() {
+    MainMenu::instance->ClickBtnSound();
+    if (num < 1 || num > kLastGun) return;
+    const int price = stores::kGuns[static_cast<std::size_t>(num)].price;
+    const int gems = PrefsStore::getInt(progress::kGems);
+    if (gems < price) return;
+    buyBtn->setActive(false);
+    PrefsStore::setInt(progress::ownedKey(progress::kGuns, num), 1);
+    PrefsStore::setInt(progress::kGems, gems - price);
+    startBtn->setActive(true);
+    PrefsStore::setInt(progress::kCurrentGun, num);
+    Select_Gun(num);
+}
+
+void Store_Script::OnVideoBtnClick() {
+    MainMenu::instance->ClickBtnSound();
+    AdsManager::Instance->ShowRewardedVideoAd();
+}
+
+// A counter at 0 takes no more credits, so an unlocked gun is never unlocked twice.
+// The gun's button follows at once: the new count, or, on the last video, no label and
+// lock and the highlight on the newly chosen gun.
+void Store_Script::OnVideoReward() {
+    const std::string key = progress::videosKey(progress::kGuns, num);
+    const int videos = PrefsStore::getInt(key);
+    if (videos < 1) return;
+    PrefsStore::setInt(key, videos - 1);
+    if (videos - 1 > 0) {
+        refreshGunButtons();
+        return;
+    }
+    buyBtn->setActive(false);
+    PrefsStore::setInt(progress::ownedKey(progress::kGuns, num), 1);
+    startBtn->setActive(true);
+    PrefsStore::setInt(progress::kCurrentGun, num);
+    refreshGunButtons();
+}

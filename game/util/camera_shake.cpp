@@ -1,0 +1,25 @@
+#include "game/util/camera_shake.hpp"
+
+void CameraShake::reflect(engine::TypeBuilder<CameraShake>& t) {
+    t.field("camTransform", &CameraShake::camTransform);
+    t.field("shakeDuration", &CameraShake::shakeDuration);
+    t.field("shakeAmount", &CameraShake::shakeAmount);
+    t.field("decreaseFactor", &CameraShake::decreaseFactor);
+}
+
+void CameraShake::onCreate() {
+    if (!camTransform) camTransform = object();
+}
+
+void CameraShake::onEnable() { originalPos = camTransform->transform().localPosition(); }
+
+void CameraShake::onUpdate() {
+    engine::Transform& cam = camTransform->transform();
+    if (shakeDuration > 0) {
+        cam.setLocalPosition(originalPos + jolts_.insideUnitSphere() * shakeAmount);
+        shakeDuration -= engine().time().deltaTime * decreaseFactor;
+    } else {
+        shakeDuration = 0;
+        cam.setLocalPosition(originalPos);
+    }
+}

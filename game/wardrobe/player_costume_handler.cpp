@@ -1,0 +1,63 @@
+#include "game/wardrobe/player_costume_handler.hpp"
+
+#include <utility>
+
+#include "engine/prefs_store.hpp"
+#include "game/app/scene_table.hpp"
+#include "game/progress/keys.hpp"
+
+using engine::PrefsStore;
+
+namespace {
+
+// The first re-dress comes a moment after the model is enabled, then twice a second.
+constexpr double kFirstDress = 0.01;
+constexpr double kDressEvery = 0.5;
+
+}  // namespace
+
+namespace wardrobe {
+
+void wearCurrentItems(const ModelItems& model) {
+    const std::pair<const char*, const ItemObjects&> kinds[] = {
+        {progress::kCurrentShirt, model.Shirts},    {progress::kCurrentBottom, model.Bottoms},
+        {progress::kCurrentCap, model.Caps},        {progress::kCurrentShoe, model.Shoes},
+        {progress::kCurrentGlasses, model.Glasses}, {progress::kCurrentGloves, model.Gloves},
+    };
+    for (const auto& [key, items] : kinds) {
+        if (PrefsStore::getInt(key) != -1) items[PrefsStore::getInt(key)]->setActive(true);
+    }
+}
+
+}  // namespace wardrobe
+
+void PlayerCostumeHandler::reflect(engine::TypeBuilder<PlayerCostumeHandler>& t) {
+    t.field("Shirts", &PlayerCostumeHandler::Shirts);
+    t.field("Bottoms", &PlayerCostumeHandler::Bottoms);
+    t.field("Shoes", &PlayerCostumeHandler::Shoes);
+    t.field("Caps", &PlayerCostumeHandler::Caps);
+    t.field("Glasses", &PlayerCostumeHandler::Glasses);
+    t.field("Gloves", &PlayerCostumeHandler::Gloves);
+    t.op("UpdatePlayer", &PlayerCostumeHandler::UpdatePlayer);
+}
+
+void PlayerCostumeHandler::onEnable() {
+    if (engine().activeSceneName() == app::kGamePlayScene) {
+        UpdatePlayer();
+        return;
+    }
+    // Delayed calls outlive a hidden model, and the menu hides and shows its model at
+    // every panel change: without the cancel each showing would add one more
+    // re-dressing that never ends.
+    cancelInvoke("UpdatePlayer");
+    invokeRepeating("UpdatePlayer", kFirstDress, kDressEvery);
+}
+
+void PlayerCostumeHandler::UpdatePlayer() {
+    wardrobe::wearCurrentItems({.Shirts = Shirts,
+                                .Bottoms = Bottoms,
+                                .Shoes = Shoes,
+                                .Caps = Caps,
+                                .Glasses = Glasses,
+                                .Gloves = Gloves});
+}

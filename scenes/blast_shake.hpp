@@ -1,0 +1,36 @@
+// Scene glue for the mission's camera: when a grenade goes off anywhere in the fight,
+// the camera's CameraShake gets a fresh shake. The kit only records its blasts, so this
+// watches for one newer than the last it saw.
+#pragma once
+
+#include <algorithm>
+
+#include "engine/engine.hpp"
+#include "game/util/camera_shake.hpp"
+#include "kit/arena.hpp"
+
+namespace scenes {
+
+class BlastShake : public engine::Behaviour {
+public:
+    engine::Ref<CameraShake> shake;
+    float seconds = 0.5f;
+
+    static void reflect(engine::TypeBuilder<BlastShake>& t) {
+        t.field("shake", &BlastShake::shake);
+        t.field("seconds", &BlastShake::seconds);
+    }
+
+protected:
+    void onUpdate() override {
+        double newest = lastSeen_;
+        for (const kit::Arena::Blast& blast : kit::Arena::of(engine()).blasts()) newest = std::max(newest, blast.time);
+        if (newest > lastSeen_) shake->shakeDuration = seconds;
+        lastSeen_ = newest;
+    }
+
+private:
+    double lastSeen_ = -1;
+};
+
+}  // namespace scenes

@@ -1,0 +1,31 @@
+// The click of the mission's buttons: scene content bound to each button ahead of its
+// handler, so a press sounds like one in the menu. As there, it plays only while
+// "sound" is 0.
+#pragma once
+
+#include <string>
+
+#include "engine/audio_source.hpp"
+#include "engine/engine.hpp"
+#include "engine/prefs_store.hpp"
+#include "game/progress/keys.hpp"
+
+namespace scenes {
+
+class ButtonSound : public engine::Behaviour {
+public:
+    engine::Ref<engine::AudioSource> source;
+    std::string clip = "click";
+
+    void Play() {
+        if (engine::PrefsStore::getInt(progress::kSound) == 0) source->playOneShot(clip);
+    }
+
+    static void reflect(engine::TypeBuilder<ButtonSound>& t) {
+        t.field("source", &ButtonSound::source);
+        t.field("clip", &ButtonSound::clip);
+        t.op("Play", &ButtonSound::Play);
+    }
+};
+
+}  // namespace scenes

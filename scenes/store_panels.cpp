@@ -1,0 +1,228 @@
+#include "scenes/store_panels.hpp"
+
+#include <array>
+#include <string>
+
+#include "engine/widgets.hpp"
+#include "game/menu/main_menu.hpp"
+#include "game/stores/shop_manager.hpp"
+#include "game/stores/shop_offers.hpp"
+#include "game/stores/store_script.hpp"
+#include "game/stores/vehicle_store.hpp"
+#include "scenes/ui_builder.hpp"
+
+namespace scenes {
+
+namespace {
+
+constexpr float kGunButtonWidth = 18;
+constexpr float kGunButtonGap = 1;
+
+// A model on a display stand: a picture that stays off until its store shows it.
+engine::Object& standModel(engine::Engine& e, engine::Object& stand, const std::string& name, Rect rect,
+                           const std::string& label, const std::string& sprite) {
+    engine::Object& model = placed(e, &stand, name, rect, label, false);
+    model.addComponent<engine::Image>().sprite = sprite;
+    return model;
+}
+
+void gemCounter(engine::Engine& e, engine::Object& parent, MainMenu& menu) {
+    engine::Object& gems = placed(e, &parent, "GemCounter", {124, 2, 32, 8}, "Gems");
+    image(e, gems, "Icon", {0, 0, 8, 8}, "gem_icon");
+    menu.GemTxt.push_back(text(e, gems, "GemText", {9, 0, 23, 8}, "0"));
+}
+
+void cashCounter(engine::Engine& e, engine::Object& parent, MainMenu& menu) {
+    engine::Object& cash = placed(e, &parent, "CashCounter", {88, 2, 34, 8}, "Cash");
+    image(e, cash, "Icon", {0, 0, 8, 8}, "cash_icon");
+    menu.cashTxt.push_back(text(e, cash, "CashText", {9, 0, 25, 8}, "0"));
+}
+
+// An offer of the shop: what it gives and what it costs, above its button.
+engine::Object& offerCard(engine::Engine& e, engine::Object& tab, const std::string& name, Rect rect,
+                          const std::string& gives, const std::string& costs) {
+    engine::Object& card = panel(e, &tab, name, rect, gives);
+    text(e, card, "Gives", {2, 2, rect.width - 4, 8}, gives);
+    text(e, card, "Costs", {2, 12, rect.width - 4, 6}, costs);
+    return card;
+}
+
+std::string gems(int amount) { return std::to_string(amount) + " gems"; }
+
+}  // namespace
+
+// [SECTION] The gun store
+
+void buildGunStore(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
+    engine::Object& store = panel(e, &canvas, "GunStorePanel", kFullScreen, "Gun store", false);
+    menu.storePanel = store;
+    auto& script = store.addComponent<Store_Script>();
+    script.MainCanvas = canvas.getComponent<engine::Canvas>();
+    script.SelectedImg = "gun_button_selected";
+    script.DisableImg = "gun_button";
+    text(e, store, "Title", {5, 2, 100, 8}, "Gun store");
+    gemCounter(e, store, menu);
+
+    engine::Object& stand = placed(e, &store, "GunStand", {30, 11, 100, 27}, "Display stand");
+    for (int i = 0; i < static_cast<int>(stores::kGuns.size()); ++i) {
+        const std::string name = stores::kGuns[static_cast<std::size_t>(i)].name;
+        script.Guns.push_back(standModel(e, stand, "Gun" + std::to_string(i), {10, 2, 80, 23}, name,
+                                         "gun_" + std::to_string(i)));
+    }
+    button(e, store, "PrevButton", {18, 19, 10, 10}, "Previous gun").onClick.bind(script, "onPrev");
+    button(e, store, "NextButton", {132, 19, 10, 10}, "Next gun").onClick.bind(script, "onNext");
+    script.GunName = text(e, store, "GunName", {40, 39, 80, 6}, "");
+
+    struct Bar {
+        const char* name;
+        const char* label;
+        engine::Ref<engine::Image> Store_Script::*field;
+    };
+    const std::array<Bar, 3> bars{{
+        {"Power", "Power", &Store_Script::powerImg},
+        {"Capacity", "Capacity", &Store_Script::capacityImg},
+        {"Damage", "Damage", &Store_Script::damageImg},
+    }};
+    for (int i = 0; i < 3; ++i) {
+        const float y = 46 + 6.0f * static_cast<float>(i);
+        const Bar& bar = bars[static_cast<std::size_t>(i)];
+        text(e, store, std::string(bar.name) + "Label", {30, y, 24, 5}, bar.label);
+        engine::Image& fill = image(e, store, std::string(bar.name) + "Bar", {56, y, 74, 4}, "stat_bar");
+        fill.setFillAmount(0);
+        script.*bar.field = fill;
+    }
+
+    // A gun button's children: 0 its picture, 1 its name, 2 the locked label, 3 the lock.
+    engine::Object& row = placed(e, &store, "GunButtons", {4, 65, 152, 11}, "Guns");
+    for (int i = 0; i < static_cast<int>(stores::kGuns.size()); ++i) {
+        const std::string name = stores::kGuns[static_cast<std::size_t>(i)].name;
+        const Rect rect{(kGunButtonWidth + kGunButtonGap) * static_cast<float>(i), 0, kGunButtonWidth, 11};
+        engine::Button& gun = button(e, row, "GunButton" + std::to_string(i), rect, name);
+        gun.object().getComponent<engine::Image>()->sprite = script.DisableImg;
+        gun.onClick.bind(script, "Select_Gun", i);
+        image(e, gun.object(), "Picture", {1, 1, 16, 4}, "gun_icon_" + std::to_string(i));
+        text(e, gun.object(), "Name", {1, 5, 16, 3}, name);
+        text(e, gun.object(), "LockedLabel", {1, 8, 12, 3}, "");
+        image(e, gun.object(), "Lock", {13, 8, 4, 3}, "lock");
+        script.ButtonImgs.push_back(gun.object().getComponent<engine::Image>());
+    }
+
+    button(e, store, "BackButton", {5, 77, 30, 10}, "Back").onClick.bind(menu, "BackFromStore");
+    engine::Button& start = button(e, store, "StartButton", {125, 77, 30, 10}, "Start");
+    start.onClick.bind(menu, "OnStorePlayBtnClick");
+    script.startBtn = start.object();
+    // A locked gun offers both ways to unlock it; Buy takes the start button's place.
+    engine::Object& offer = placed(e, &store, "BuyOffer", {88, 77, 67, 10}, "Unlock this gun", false);
+    button(e, offer, "WatchVideoButton", {0, 0, 35, 10}, "Watch a video")
+        .onClick.bind(script, "OnVideoBtnClick");
+    button(e, offer, "BuyButton", {37, 0, 30, 10}, "Buy").onClick.bind(script, "onPurchase");
+    script.buyBtn = offer;
+}
+
+// [SECTION] The vehicle store
+
+void fillVehicleStore(engine::Engine& e, engine::Object& vehicles, MainMenu& menu) {
+    auto& store = vehicles.addComponent<Vehicle_Store>();
+    gemCounter(e, vehicles, menu);
+
+    engine::Object& stand = placed(e, &vehicles, "VehicleStand", {30, 12, 100, 44}, "Display stand");
+    store.vehicles.push_back(standModel(e, stand, "Vehicle0", {10, 2, 80, 40}, "Vehicle 1", "vehicle_0"));
+    store.vehicles.push_back(standModel(e, stand, "Vehicle1", {10, 2, 80, 40}, "Vehicle 2", "vehicle_1"));
+    button(e, vehicles, "PrevButton", {18, 29, 10, 10}, "Previous vehicle").onClick.bind(store, "onPrev");
+    button(e, vehicles, "NextButton", {132, 29, 10, 10}, "Next vehicle").onClick.bind(store, "onNext");
+
+    // The price shows only with the buy button; the class writes its text.
+    engine::Image& priceImg = image(e, vehicles, "PriceImg", {65, 60, 30, 8}, "gem_icon", false);
+    store.priceImg = priceImg.object();
+    store.price = text(e, priceImg.object(), "Price", {9, 0, 21, 8}, "");
+
+    engine::Button& buy = button(e, vehicles, "BuyButton", {125, 77, 30, 10}, "Buy");
+    buy.onClick.bind(store, "onPurchase");
+    buy.object().setActive(false);
+    store.buyBtn = buy.object();
+    // Choosing an available vehicle is leaving with it on show.
+    engine::Button& start = button(e, vehicles, "StartButton", {125, 77, 30, 10}, "Choose");
+    start.onClick.bind(menu, "BackFromVehicleStore");
+    store.startBtn = start.object();
+}
+
+// [SECTION] The shop
+
+void fillShop(engine::Engine& e, engine::Object& shop, MainMenu& menu) {
+    auto& manager = shop.addComponent<Shop_Manager>();
+    cashCounter(e, shop, menu);
+    gemCounter(e, shop, menu);
+
+    // The tab buttons, by tab number; child 0 of each is its selection mark.
+    struct Tab {
+        const char* button;
+        const char* label;
+        const char* content;
+        engine::Ref<engine::Object> Shop_Manager::*buttonField;
+        engine::Ref<engine::Object> Shop_Manager::*contentField;
+    };
+    const std::array<Tab, 3> tabs{{
+        {"ItemTabButton", "Items", "ItemShop", &Shop_Manager::ItemBtn, &Shop_Manager::ItemShopPanel},
+        {"CashTabButton", "Cash", "CashShop", &Shop_Manager::CashBtn, &Shop_Manager::CashShopPanel},
+        {"GemTabButton", "Gems", "GemShop", &Shop_Manager::GenBtn, &Shop_Manager::GemShopPanel},
+    }};
+    for (int i = 0; i < 3; ++i) {
+        const Tab& tab = tabs[static_cast<std::size_t>(i)];
+        engine::Button& tabButton =
+            button(e, shop, tab.button, {10 + 50.0f * static_cast<float>(i), 12, 40, 9}, tab.label);
+        image(e, tabButton.object(), "Selected", {0, 0, 40, 9}, "tab_selected", false);
+        tabButton.onClick.bind(manager, "ShowPanel", i);
+        manager.*tab.buttonField = tabButton.object();
+        manager.*tab.contentField = panel(e, &shop, tab.content, {5, 23, 150, 52}, tab.label, false);
+    }
+
+    // The item tab: video option 0 is grenades, 1 a health kit.
+    engine::Object& items = *manager.ItemShopPanel;
+    engine::Object& grenades = offerCard(e, items, "GrenadeOffer", {3, 3, 70, 46},
+                                         std::to_string(stores::kGrenadeOffer.grant) + " Grenades",
+                                         gems(stores::kGrenadeOffer.gems));
+    button(e, grenades, "BuyButton", {2, 22, 66, 10}, "Buy").onClick.bind(menu, "OnGrenadePurchase");
+    button(e, grenades, "WatchVideoButton", {2, 34, 66, 10},
+           "Watch a video: " + std::to_string(stores::kGrenadeVideo.amount) + " Grenades")
+        .onClick.bind(menu, "WatchVideoReward", stores::kGrenadeOption);
+    engine::Object& health = offerCard(e, items, "HealthOffer", {77, 3, 70, 46},
+                                       std::to_string(stores::kHealthOffer.grant) + " Health Kits",
+                                       gems(stores::kHealthOffer.gems));
+    button(e, health, "BuyButton", {2, 22, 66, 10}, "Buy").onClick.bind(menu, "OnHealthPurchase");
+    button(e, health, "WatchVideoButton", {2, 34, 66, 10},
+           "Watch a video: " + std::to_string(stores::kHealthVideo.amount) + " Health Kit")
+        .onClick.bind(menu, "WatchVideoReward", 1);
+
+    // The cash tab: option 0 is the small pack, 1 the large one.
+    engine::Object& cash = *manager.CashShopPanel;
+    engine::Object& small = offerCard(e, cash, "SmallCashOffer", {3, 3, 46, 46},
+                                      std::to_string(stores::kSmallCashOffer.grant) + " Cash",
+                                      gems(stores::kSmallCashOffer.gems));
+    button(e, small, "BuyButton", {2, 34, 42, 10}, "Buy").onClick.bind(menu, "OnCashPurchase", 0);
+    engine::Object& large = offerCard(e, cash, "LargeCashOffer", {52, 3, 46, 46},
+                                      std::to_string(stores::kLargeCashOffer.grant) + " Cash",
+                                      gems(stores::kLargeCashOffer.gems));
+    button(e, large, "BuyButton", {2, 34, 42, 10}, "Buy").onClick.bind(menu, "OnCashPurchase", 1);
+    engine::Object& cashVideo = offerCard(e, cash, "VideoOffer", {101, 3, 46, 46},
+                                          std::to_string(stores::kCashTabVideo.amount) + " Cash", "Free");
+    button(e, cashVideo, "WatchVideoButton", {2, 34, 42, 10}, "Watch a video")
+        .onClick.bind(menu, "WatchVideoReward", 0);
+
+    // The gem tab offers only a video.
+    engine::Object& gemVideo = offerCard(e, *manager.GemShopPanel, "VideoOffer", {52, 3, 46, 46},
+                                         std::to_string(stores::kGemTabVideo.amount) + " Gems", "Free");
+    button(e, gemVideo, "WatchVideoButton", {2, 34, 42, 10}, "Watch a video")
+        .onClick.bind(menu, "WatchVideoReward", 0);
+
+    button(e, shop, "BackButton", {5, 77, 30, 10}, "Back").onClick.bind(menu, "BackFromShop");
+}
+
+void addShopButtons(engine::Engine& e, engine::Object& mainScreen, MainMenu& menu) {
+    button(e, mainScreen, "ShopButton", {30, 76, 28, 10}, "Shop")
+        .onClick.bind(menu, "OnShopBtnClick", stores::kItemTab);
+    button(e, mainScreen, "WatchVideoButton", {50, 3, 32, 9},
+           "Free " + std::to_string(stores::kMainScreenVideo.amount) + " cash")
+        .onClick.bind(menu, "WatchVideoReward", 0);
+}
+
+}  // namespace scenes

@@ -1,0 +1,68 @@
+// The bot plays every campaign level and the battleground to the completion panel, for
+// several seeds of the game's random numbers: the levels the generator makes can be
+// finished, and their enemy totals are reached with the enemies they hold.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/player_bot.hpp"
+
+#include "tests/game/mission_fixture.hpp"
+
+namespace missiontest {
+namespace {
+
+struct LevelRun {
+    bool completed = false;
+    double seconds = 0;
+    std::string summary;
+};
+
+class MissionBotTest : public MissionTest {
+protected:
+    static constexpr double kFrame = 0.1;
+    static constexpr double kLimit = 600;
+
+    LevelRun playLevel(int index, std::uint64_t seed) {
+        game->random().seed(seed);
+        // The gun store's choice before every mission: the MiniGun.
+        engine::PrefsStore::setInt("currentGun", 0);
+        toMission(index);
+        skipCutScene();
+        player().object().addComponent<kit::PlayerBot>();
+        kit::Arena::setAutonomous(true);
+        LevelRun run;
+        while (!play().CompletePanel->activeSelf() && player().alive && run.seconds < kLimit) {
+            frames(1, kFrame);
+            run.seconds += kFrame;
+        }
+        run.completed = play().CompletePanel->activeSelf() && player().alive;
+        run.summary = "level " + std::to_string(index) + " seed " + std::to_string(seed) + ": " +
+                      std::to_string(play().Killed_Enemies) + "/" + std::to_string(level().Total_Enemies) +
+                      " kills after " + std::to_string(run.seconds) + " s, hp " + std::to_string(player().hp) +
+                      ", spawned " + std::to_string(spawner().totalspawnedNpcAmt) +
+                      ", bullets " + std::to_string(player().weapons[0]->totalBullets());
+        return run;
+    }
+};
+
+TEST_F(MissionBotTest, TheBotFinishesEveryLevelForSeveralSeeds) {
+    returningPlayer();
+    // A player who has come this far owns every gun; the bot swaps to the next one when
+    // the drawn one runs dry.
+    for (int gun = 1; gun < 8; ++gun) store->setInt("gun" + std::to_string(gun), 1);
+    toMenu();
+    std::vector<int> levels;
+    for (int i = 0; i < 50; ++i) levels.push_back(i);
+    levels.push_back(-1);
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        for (int level : levels) {
+            const LevelRun run = playLevel(level, seed);
+            EXPECT_TRUE(run.completed) << run.summary;
+            EXPECT_EQ(game->log().errorCount(), 0) << run.summary;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace missiontest

@@ -1,0 +1,376 @@
+// The mission view on the kit's training ground: the top-down picture (who is where,
+// following the player, the walls, the crosshair's look, the map) and the mission keys
+// and the mouse reaching the player character.
+#include "tests/terminal/mission_fixture.hpp"
+
+#include "engine/widgets.hpp"
+#include "kit/grenade.hpp"
+#include "kit/prefabs.hpp"
+#include "kit/weapon_chooser.hpp"
+
+namespace terminaltest {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using view::InputEvent;
+using view::KeyCode;
+
+constexpr char32_t kWall = U'\u2588';
+constexpr char32_t kLowWall = U'\u2592';
+constexpr char32_t kVehicle = U'\u2593';
+
+class MissionViewTest : public MissionTest {};
+
+// [SECTION] The picture
+
+TEST_F(MissionViewTest, DrawsWhoIsWhereAroundThePlayerAndFollowsThem) {
+    build();
+    soldier(0).placeAt({6, 0, -10});
+    soldier(1).placeAt({0, 0, -6});
+    frames(1);
+    EXPECT_EQ(near(0, 0), U'@');
+    EXPECT_EQ(near(6, 0), U's');       // on patrol: lower case
+    EXPECT_EQ(near(0, 4), U's');
+    EXPECT_EQ(near(0, 10), kWall);     // the long cover wall, 10 m north
+    EXPECT_NE(near(0, 8), kWall);      // and nothing of it a row nearer
+    EXPECT_EQ(near(10, 0), kWall);     // the short wall 10 m east
+
+    // Walking 4 m east: the player stays in the middle, the world moves 4 columns west.
+    player().placeAt({4, 0, -10});
+    frames(1);
+    EXPECT_EQ(near(0, 0), U'@');
+    EXPECT_EQ(near(2, 0), U's');
+    EXPECT_EQ(near(-4, 4), U's');
+    EXPECT_EQ(near(6, 0), kWall);
+
+    // A soldier that has noticed the player turns upper case; a dead one is a body.
+    soldier(0).alert(player().position());
+    soldier(1).enterDeathState();
+    frames(1);
+    EXPECT_EQ(near(2, 0), U'S');
+    EXPECT_EQ(near(-4, 4), U'x');
+}
+
+TEST_F(MissionViewTest, BulletsGrenadesVehiclesAndLowWallsEachHaveTheirGlyph) {
+    kit::TrainingGroundOptions options;
+    options.vehicle = true;
+    build(options);
+    kit::buildWall(engine, nullptr, {-6, 0.5f, -10}, {1, 1, 1});  // waist high
+    kit::Arena& arena = kit::Arena::of(engine);
+    frames(1);
+    arena.fire(kit::Side::Enemy, {8, 1.45f, -14}, {0, 0, 1}, 1, 1, 50);
+    arena.fire(kit::Side::Player, {-8, 1.45f, -14}, {0, 0, 1}, 1, 1, 50);
+    engine::Object& thrown = engine.instantiate(kit::buildGrenade, {4, 0, -12}, engine::kIdentityRotation);
+    thrown.getComponent<kit::Grenade>()->launch({4, 0, -12});
+    frames(1);
+    EXPECT_EQ(near(-6, 0), kLowWall);
+    EXPECT_EQ(near(-17, -2), kVehicle);  // where the yard keeps it, (-17, -12)
+    EXPECT_EQ(near(8, -4), U'\u25E6');  // an enemy's bullet
+    EXPECT_EQ(near(-8, -4), U'\u2022');  // the player's
+    EXPECT_EQ(near(4, -2), U'\u25C6');
+
+    // The grenade goes off: its blast covers the ground around it for a moment.
+    thrown.getComponent<kit::Grenade>()->explode();
+    frames(1);
+    EXPECT_EQ(near(4, -2), U'*');
+    EXPECT_EQ(near(6, -2), U'*');
+    frames(60);
+    EXPECT_NE(near(6, -2), U'*');
+}
+
+TEST_F(MissionViewTest, AsciiGlyphsWhenTheTerminalHasNoUnicode) {
+    kit::TrainingGroundOptions options;
+    options.vehicle = true;
+    view::UiOptions ascii;
+    ascii.glyphs = view::Glyphs::Ascii;
+    build(options, ascii);
+    soldier(0).placeAt({6, 0, -10});
+    frames(1);
+    EXPECT_EQ(near(0, 0), U'@');
+    EXPECT_EQ(near(6, 0), U's');
+    EXPECT_EQ(near(0, 10), U'#');
+    EXPECT_EQ(near(-17, -2), U'%');
+    for (char c : text()) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "a glyph outside ASCII";
+}
+
+TEST_F(MissionViewTest, TheCrosshairIsDrawnWhereTheAimIsInTheLookTheHudGivesIt) {
+    build();
+    frames(10);
+    // The HUD's crosshair pictures are not drawn as pictures in the middle of the view...
+    EXPECT_THAT(text(), Not(HasSubstr("crosshair")));
+    // ...but as a mark 6 m ahead, where the player faces: nobody there, the peaceful look.
+    EXPECT_EQ(near(0, 6), U'+');
+
+    // A soldier on the line of the aim turns it to the enemy look.
+    soldier(0).placeAt({0, 0, -2});
+    frames(10);
+    EXPECT_EQ(near(0, 6), U'X');
+
+    // Unarmed, the HUD hides its crosshair, and so does the view.
+    player().setUnarmed();
+    frames(10);
+    EXPECT_NE(near(0, 6), U'+');
+    EXPECT_NE(near(0, 6), U'X');
+}
+
+TEST_F(MissionViewTest, APictureNamedLikeAMapShowsTheWholeYard) {
+    build();
+    engine::Object& map = engine.createObject("MiniMap");
+    auto& layout = map.addComponent<engine::Layout>();
+    layout.x = 2, layout.y = 12, layout.width = 26, layout.height = 26;
+    map.addComponent<engine::Image>().sprite = "minimap";
+    soldier(0).placeAt({15, 0, 15});
+    frames(1);
+    const std::string all = text();
+    EXPECT_THAT(all, HasSubstr("Map"));
+    EXPECT_THAT(all, Not(HasSubstr("minimap")));
+    // The map's rectangle: 26 x 26 units of the 160 x 90 grid from (2, 12).
+    const view::CellRect r{1, 4, 16, 8};
+    int players = 0, soldiers = 0, walls = 0;
+    for (int y = r.y; y < r.bottom(); ++y) {
+        for (int x = r.x; x < r.right(); ++x) {
+            players += at(x, y) == U'@';
+            soldiers += at(x, y) == U's';
+            walls += at(x, y) == kWall;
+        }
+    }
+    EXPECT_EQ(players, 1);
+    EXPECT_EQ(soldiers, 2);
+    EXPECT_GT(walls, 20);  // the fence all round
+    EXPECT_EQ(at(kPlayerX, kPlayerY), U'@');  // and the world view is still there
+}
+
+// [SECTION] The controls
+
+TEST_F(MissionViewTest, MoveKeysWalkThePlayerNorthUpAndLetGoWhenReleased) {
+    build();
+    const Vector3 start = player().position();
+    key(U'd');
+    frames(20);
+    EXPECT_GT(player().position().x, start.x + 0.5f);
+    EXPECT_NEAR(player().position().z, start.z, 0.01f);
+
+    const Vector3 east = player().position();
+    key(U'w');
+    frames(20);
+    EXPECT_GT(player().position().z, east.z + 0.5f);
+
+    // No key for a while: the hold runs out and the player stops.
+    frames(40);
+    const Vector3 stopped = player().position();
+    frames(10);
+    EXPECT_EQ(player().position(), stopped);
+}
+
+TEST_F(MissionViewTest, AnAimKeyCatchesTheEnemyThatWayInSightAndFollowsIt) {
+    build();
+    soldier(0).placeAt({8, 0, -10});  // east
+    soldier(1).placeAt({0, 0, -18});  // south
+    frames(1);
+    key(KeyCode::Right);
+    EXPECT_EQ(mission.target(), &soldier(0));
+    frames(10);
+    EXPECT_TRUE(kit::CrosshairWidget::isHostile(player().aimTarget.get())) << "the kit's own aim ray finds it";
+    EXPECT_TRUE(picture().at(kPlayerX + 8, kPlayerY).style.attrs & view::attr::kReverse);
+
+    // It walks; the aim stays on it.
+    soldier(0).placeAt({6, 0, -4});
+    frames(10);
+    EXPECT_EQ(mission.target(), &soldier(0));
+    EXPECT_TRUE(kit::CrosshairWidget::isHostile(player().aimTarget.get()));
+
+    // Another way (once the first key's hold is over: both held aim between them), another
+    // enemy; none that way: the aim points there and holds no one.
+    frames(30);
+    key(KeyCode::Down);
+    EXPECT_EQ(mission.target(), &soldier(1));
+    frames(40);
+    key(KeyCode::Left);
+    EXPECT_EQ(mission.target(), nullptr);
+
+    // A dead target lets go.
+    frames(40);
+    key(KeyCode::Down);
+    ASSERT_EQ(mission.target(), &soldier(1));
+    soldier(1).enterDeathState();
+    frames(1);
+    EXPECT_EQ(mission.target(), nullptr);
+}
+
+TEST_F(MissionViewTest, TheAimCatchesNoOneBehindAWall) {
+    build();
+    soldier(0).placeAt({0, 0, 4});  // north, behind the long cover wall
+    frames(1);
+    key(KeyCode::Up);
+    EXPECT_EQ(mission.target(), nullptr);
+}
+
+TEST_F(MissionViewTest, FireReloadWeaponsGrenadeAndVehicleKeysReachThePlayer) {
+    kit::TrainingGroundOptions options;
+    options.vehicle = true;
+    build(options);
+    kit::Weapon& gun = *player().drawnWeapon();
+    const int full = gun.magazineBullets;
+    key(U' ');
+    frames(10);
+    EXPECT_LT(gun.magazineBullets, full);
+    EXPECT_FALSE(kit::Arena::of(engine).bullets().empty());
+    frames(60);  // the trigger is let go
+
+    key(U'r');
+    EXPECT_TRUE(player().reloading);
+    frames(60 * 4);
+    EXPECT_FALSE(player().reloading);
+
+    key(U'3');
+    EXPECT_EQ(player().currentWeapon, 2);
+    EXPECT_TRUE(player().swapping);
+    frames(60);
+
+    // With the chooser open, a number is a pick on it, which also closes it.
+    kit::WeaponChooser& chooser = *ground.hud.chooser;
+    chooser.open();
+    frames(1);
+    key(U'2');
+    EXPECT_EQ(player().currentWeapon, 1);
+    EXPECT_FALSE(chooser.isOpen());
+    frames(60);
+
+    key(U'g');
+    EXPECT_TRUE(player().throwing);
+    frames(60 * 4);
+
+    player().placeAt(ground.vehicle->position() + Vector3{2, 0, 0});
+    frames(1);
+    key(U'e');
+    EXPECT_TRUE(player().driving);
+    key(U'e');
+    EXPECT_FALSE(player().driving);
+}
+
+TEST_F(MissionViewTest, AFaultInAHookIsALoggedErrorAndTheGameGoesOn) {
+    build();
+    player().grenadeRequestHook = [](kit::PlayerCharacter&) { throw engine::EngineError("no grenades here"); };
+    key(U'g');
+    EXPECT_EQ(engine.log().errorCount(), 1);
+    key(U'd');
+    frames(10);
+    EXPECT_GT(player().position().x, 0.1f);
+}
+
+TEST_F(MissionViewTest, TheMouseAimsAtTheGroundOrTheEnemyUnderItAndAClickFires) {
+    build();
+    soldier(0).placeAt({10, 0, -18});
+    frames(1);
+    // Over the open ground to the west: the aim goes there and catches nobody.
+    frame({InputEvent::pointer(view::MouseKind::Move, kPlayerX - 8, kPlayerY)});
+    frames(10);
+    EXPECT_EQ(mission.target(), nullptr);
+    EXPECT_LT(player().facing().x, -0.9f);
+
+    // Next to the soldier (within a cell): it is the target.
+    frame({InputEvent::pointer(view::MouseKind::Move, kPlayerX + 10, kPlayerY + 3)});
+    EXPECT_EQ(mission.target(), &soldier(0));
+
+    kit::Weapon& gun = *player().drawnWeapon();
+    const int full = gun.magazineBullets;
+    frame({InputEvent::click(kPlayerX + 10, kPlayerY + 4)});
+    frames(3);
+    EXPECT_LT(gun.magazineBullets, full);
+}
+
+TEST_F(MissionViewTest, HelpAndATooSmallTerminalStopTheMissionsTimeAndLetGo) {
+    build();
+    key(U'd');
+    frames(5);
+    EXPECT_TRUE(player().moving);
+    key(U'?');
+    EXPECT_EQ(engine.time().timeScale, 0.0f);
+    frames(5);
+    const Vector3 held = player().position();
+    frames(30);
+    EXPECT_EQ(player().position(), held);
+    key(KeyCode::Escape);  // closes the help
+    frames(1);
+    EXPECT_EQ(engine.time().timeScale, 1.0f);
+    frames(10);
+    EXPECT_FALSE(player().moving) << "the walk from before the help is not taken up again";
+
+    frame({InputEvent::resize(70, 20)});
+    frames(1);
+    EXPECT_EQ(engine.time().timeScale, 0.0f);
+    frame({InputEvent::resize(kWidth, kHeight)});
+    frames(1);
+    EXPECT_EQ(engine.time().timeScale, 1.0f);
+}
+
+// [SECTION] The mission's own buttons
+
+// A pause the way a mission builds one: a Pause button on the HUD; the pause slows time
+// almost to a stop and opens a panel with a Resume button.
+class PauseButtons : public engine::Behaviour {
+public:
+    engine::Ref<engine::Object> hud, panel;
+    int pauses = 0, resumes = 0;
+    void OnPause() {
+        ++pauses;
+        hud->setActive(false);
+        panel->setActive(true);
+        engine().time().timeScale = 0.00001f;
+    }
+    void OnResume() {
+        ++resumes;
+        panel->setActive(false);
+        hud->setActive(true);
+        engine().time().timeScale = 1;
+    }
+    static void reflect(engine::TypeBuilder<PauseButtons>& t) {
+        t.op("OnPause", &PauseButtons::OnPause);
+        t.op("OnResume", &PauseButtons::OnResume);
+    }
+};
+
+TEST_F(MissionViewTest, PPressesThePauseButtonAndTheArrowsServeThePausePanel) {
+    build();
+    engine::Object& canvas = engine.createObject("MainCanvas");
+    auto& pause = canvas.addComponent<PauseButtons>();
+    auto place = [&](engine::Object& o, float x, float y, float w, float h, const char* label) {
+        auto& l = o.addComponent<engine::Layout>();
+        l.x = x, l.y = y, l.width = w, l.height = h, l.label = label;
+    };
+    engine::Object& hud = engine.createObject("Hud", &canvas);
+    engine::Object& pauseButton = engine.createObject("PauseButton", &hud);
+    place(pauseButton, 146, 2, 12, 9, "Pause");
+    pauseButton.addComponent<engine::Button>().onClick.bind(pause, "OnPause");
+    engine::Object& panel = engine.createObject("PausePanel", &canvas);
+    place(panel, 45, 16, 70, 58, "Paused");
+    panel.addComponent<engine::Image>().sprite = "panel";
+    for (const char* label : {"Resume", "Home"}) {
+        engine::Object& b = engine.createObject(std::string(label) + "Button", &panel);
+        place(b, 10, label[0] == 'R' ? 15.0f : 40.0f, 50, 10, label);
+        b.addComponent<engine::Button>().onClick.bind(pause, label[0] == 'R' ? "OnResume" : "OnPause");
+    }
+    panel.setActive(false);
+    pause.hud = hud;
+    pause.panel = panel;
+    frames(1);
+
+    key(U'p');
+    EXPECT_EQ(pause.pauses, 1);
+    EXPECT_FALSE(mission.takesControls(engine));
+    // The arrows move the focus on the panel now, instead of aiming.
+    key(KeyCode::Down);
+    EXPECT_EQ(ui().scene()[ui().focused()].caption, "Home");
+    key(KeyCode::Up);
+    EXPECT_EQ(ui().scene()[ui().focused()].caption, "Resume");
+    key(U'p');
+    EXPECT_EQ(pause.resumes, 1);
+    EXPECT_EQ(engine.time().timeScale, 1.0f);
+    key(U'd');
+    frames(10);
+    EXPECT_GT(player().position().x, 0.1f) << "the keys walk again";
+}
+
+}  // namespace
+}  // namespace terminaltest
