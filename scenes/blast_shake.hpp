@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "engine/engine.hpp"
-#include "game/util/camera_shake.hpp"
 #include "kit/arena.hpp"
+#include "game/util/camera_shake.hpp"
 
 namespace scenes {
 
@@ -24,7 +24,8 @@ public:
 protected:
     void onUpdate() override {
         double newest = lastSeen_;
-        for (const kit::Arena::Blast& blast : kit::Arena::of(engine()).blasts()) newest = std::max(newest, blast.time);
+        for (const kit::Arena::Blast& blast : kit::Arena::of(engine()).blasts())
+            newest = std::max(newest, blast.time);
         if (newest > lastSeen_) shake->shakeDuration = seconds;
         lastSeen_ = newest;
     }

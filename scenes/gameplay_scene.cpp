@@ -107,8 +107,8 @@ kit::PlayerCharacter& buildPlayerModel(Builder& b) {
     camera.setActive(false);
     camera.tag = "MainCamera";
     camera.addComponent<engine::Camera>();
-    // A grenade going off shakes the view.
-    addBlastShake(camera);
+    // It keeps the player in view, and a grenade going off shakes it.
+    addMissionCameraEffects(camera, o);
     b.play.PlayerCamera = camera;
     return player;
 }

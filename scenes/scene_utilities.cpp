@@ -2,6 +2,7 @@
 
 #include "game/util/camera_shake.hpp"
 #include "game/util/circle_slider.hpp"
+#include "game/util/look_at_obj.hpp"
 #include "game/util/pressed_btn.hpp"
 #include "game/util/rotate_object.hpp"
 #include "game/util/slider_run_to1.hpp"
@@ -55,8 +56,9 @@ void addTurntable(engine::Object* stand) {
     turn.speed = kTurntableSpeed;
 }
 
-void addBlastShake(engine::Object& camera) {
-    // The watcher first, so the shake starts in the frame that sees the blast.
+void addMissionCameraEffects(engine::Object& camera, engine::Object& player) {
+    camera.addComponent<LookAtObj>().target = player;
+    // The watcher before the shake, so the shake starts in the frame that sees the blast.
     auto& watcher = camera.addComponent<BlastShake>();
     watcher.shake = camera.addComponent<CameraShake>();
 }

@@ -1,6 +1,6 @@
 // Scene pieces built from the small utility behaviours, shared by the scene builders:
 // the loading screens' wheel and percentage, buttons that tint as they are pressed, a
-// turning display stand, and the mission camera's shake on a grenade blast.
+// turning display stand, and the mission camera's aim and its shake on a grenade blast.
 #pragma once
 
 #include "engine/engine.hpp"
@@ -23,8 +23,9 @@ void makePressableAll(engine::Object& root);
 // the scene has no stand there.
 void addTurntable(engine::Object* stand);
 
-// A camera that shakes for half a second whenever a grenade goes off. Nothing else may
-// move the camera: the shake keeps it where it was when it was switched on.
-void addBlastShake(engine::Object& camera);
+// The mission camera: it turns to keep `player` in view, and shakes for half a second
+// whenever a grenade goes off. Nothing else may move it: the shake keeps it where it was
+// when it was switched on.
+void addMissionCameraEffects(engine::Object& camera, engine::Object& player);
 
 }  // namespace scenes

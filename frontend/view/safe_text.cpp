@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace view {
 
@@ -133,8 +132,8 @@ void append(std::u32string& out, char32_t c, Glyphs glyphs, bool keepNewlines) {
     out.push_back(c);
 }
 
-std::u32string convert(std::string_view utf8, Glyphs glyphs, bool keepNewlines) {
-    std::u32string out;
+void convert(std::string_view utf8, Glyphs glyphs, bool keepNewlines, std::u32string& out) {
+    out.clear();
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
@@ -145,8 +144,91 @@ std::u32string convert(std::string_view utf8, Glyphs glyphs, bool keepNewlines) 
             out.push_back(glyphs == Glyphs::Ascii ? U'?' : kReplacement);
         }
     }
-    return out;
 }
+
+// The line breaking of wrap(), over a sink that keeps the line being built: a list of
+// strings, reused strings, or only the count.
+template <class Sink>
+void breakLines(std::u32string_view text, int width, Sink& sink) {
+    if (width <= 0) return;
+    int lineWidth = 0;
+    std::size_t i = 0;
+    auto flush = [&] {
+        sink.trimSpaces();
+        sink.endLine();
+        lineWidth = 0;
+    };
+    while (i < text.size()) {
+        if (text[i] == U'\n') {
+            flush();
+            ++i;
+            continue;
+        }
+        if (text[i] == U' ') {
+            if (lineWidth > 0 && lineWidth < width) {
+                sink.push(U' ');
+                ++lineWidth;
+            }
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        int wordWidth = 0;
+        while (end < text.size() && text[end] != U' ' && text[end] != U'\n')
+            wordWidth += glyphWidth(text[end++]);
+        if (lineWidth > 0 && lineWidth + wordWidth > width) flush();
+        for (; i < end; ++i) {
+            const int w = glyphWidth(text[i]);
+            if (lineWidth + w > width) flush();
+            sink.push(text[i]);
+            lineWidth += w;
+        }
+    }
+    if (!sink.lineEmpty() || sink.lines() == 0) flush();
+}
+
+// Builds each line in the next string of a vector, reusing the strings already there.
+struct ReusedLines {
+    std::vector<std::u32string>& out;
+    int count = 0;
+
+    std::u32string& line() {
+        if (static_cast<std::size_t>(count) == out.size()) out.emplace_back();
+        return out[static_cast<std::size_t>(count)];
+    }
+    void push(char32_t c) { line().push_back(c); }
+    void trimSpaces() {
+        std::u32string& l = line();
+        while (!l.empty() && l.back() == U' ') l.pop_back();
+    }
+    void endLine() {
+        ++count;
+        if (static_cast<std::size_t>(count) < out.size()) out[static_cast<std::size_t>(count)].clear();
+    }
+    bool lineEmpty() { return line().empty(); }
+    [[nodiscard]] int lines() const { return count; }
+};
+
+// Counts lines, keeping of the line only its length and its trailing spaces.
+struct CountedLines {
+    int count = 0;
+    std::size_t length = 0, trailingSpaces = 0;
+
+    void push(char32_t c) {
+        ++length;
+        trailingSpaces = c == U' ' ? trailingSpaces + 1 : 0;
+    }
+    void trimSpaces() {
+        length -= trailingSpaces;
+        trailingSpaces = 0;
+    }
+    void endLine() {
+        ++count;
+        length = trailingSpaces = 0;
+    }
+    [[nodiscard]] bool lineEmpty() const { return length == 0; }
+    [[nodiscard]] int lines() const { return count; }
+};
 
 }  // namespace
 
@@ -162,52 +244,40 @@ int textWidth(std::u32string_view text) {
     return columns;
 }
 
-std::u32string safeText(std::string_view utf8, Glyphs glyphs) { return convert(utf8, glyphs, false); }
+std::u32string safeText(std::string_view utf8, Glyphs glyphs) {
+    std::u32string out;
+    convert(utf8, glyphs, false, out);
+    return out;
+}
 
-std::u32string safeLines(std::string_view utf8, Glyphs glyphs) { return convert(utf8, glyphs, true); }
+std::u32string safeLines(std::string_view utf8, Glyphs glyphs) {
+    std::u32string out;
+    convert(utf8, glyphs, true, out);
+    return out;
+}
+
+void safeTextInto(std::string_view utf8, Glyphs glyphs, std::u32string& out) { convert(utf8, glyphs, false, out); }
+
+void safeLinesInto(std::string_view utf8, Glyphs glyphs, std::u32string& out) { convert(utf8, glyphs, true, out); }
 
 std::vector<std::u32string> wrap(std::u32string_view text, int width) {
     std::vector<std::u32string> lines;
-    if (width <= 0) return lines;
-    std::u32string line;
-    int lineWidth = 0;
-    std::size_t i = 0;
-    auto flush = [&] {
-        while (!line.empty() && line.back() == U' ') {
-            line.pop_back();
-            --lineWidth;
-        }
-        lines.push_back(std::exchange(line, {}));
-        lineWidth = 0;
-    };
-    while (i < text.size()) {
-        if (text[i] == U'\n') {
-            flush();
-            ++i;
-            continue;
-        }
-        if (text[i] == U' ') {
-            if (lineWidth > 0 && lineWidth < width) {
-                line.push_back(U' ');
-                ++lineWidth;
-            }
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        int wordWidth = 0;
-        while (end < text.size() && text[end] != U' ' && text[end] != U'\n')
-            wordWidth += glyphWidth(text[end++]);
-        if (lineWidth > 0 && lineWidth + wordWidth > width) flush();
-        for (; i < end; ++i) {
-            const int w = glyphWidth(text[i]);
-            if (lineWidth + w > width) flush();
-            line.push_back(text[i]);
-            lineWidth += w;
-        }
-    }
-    if (!line.empty() || lines.empty()) flush();
+    const int count = wrapInto(text, width, lines);
+    lines.resize(static_cast<std::size_t>(count));
     return lines;
+}
+
+int wrapInto(std::u32string_view text, int width, std::vector<std::u32string>& lines) {
+    if (!lines.empty()) lines.front().clear();
+    ReusedLines sink{lines};
+    breakLines(text, width, sink);
+    return sink.count;
+}
+
+int wrappedLineCount(std::u32string_view text, int width) {
+    CountedLines sink;
+    breakLines(text, width, sink);
+    return sink.count;
 }
 
 std::u32string fitWidth(std::u32string_view text, int width, Glyphs glyphs) {
@@ -223,6 +293,24 @@ std::u32string fitWidth(std::u32string_view text, int width, Glyphs glyphs) {
     }
     out.push_back(glyphs == Glyphs::Ascii ? U'~' : U'\u2026');
     return out;
+}
+
+void fitWidthInPlace(std::u32string& text, int width, Glyphs glyphs) {
+    if (width <= 0) {
+        text.clear();
+        return;
+    }
+    if (textWidth(text) <= width) return;
+    std::size_t keep = 0;
+    int used = 0;
+    for (char32_t c : text) {
+        const int w = glyphWidth(c);
+        if (used + w > width - 1) break;
+        ++keep;
+        used += w;
+    }
+    text.resize(keep);
+    text.push_back(glyphs == Glyphs::Ascii ? U'~' : U'\u2026');
 }
 
 std::u32string fitMiddle(std::u32string_view text, int width, Glyphs glyphs) {

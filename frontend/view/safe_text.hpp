@@ -31,11 +31,22 @@ std::u32string safeText(std::string_view utf8, Glyphs glyphs);
 // The same, keeping newlines as line breaks.
 std::u32string safeLines(std::string_view utf8, Glyphs glyphs);
 
+// The same into `out`, whose storage is reused: for what is drawn every frame.
+void safeTextInto(std::string_view utf8, Glyphs glyphs, std::u32string& out);
+void safeLinesInto(std::string_view utf8, Glyphs glyphs, std::u32string& out);
+
 // Words of a safe text laid out in lines at most `width` columns wide (a word longer than
 // a line is cut); hard line breaks are kept.
 std::vector<std::u32string> wrap(std::u32string_view text, int width);
+// The same into `lines`, reusing its strings (the vector never shrinks, so its storage
+// stays); returns how many lines of it are the text's.
+int wrapInto(std::u32string_view text, int width, std::vector<std::u32string>& lines);
+// How many lines wrap() makes, without making them.
+int wrappedLineCount(std::u32string_view text, int width);
 // At most `width` columns: cut, with an ellipsis ('~' in ASCII) in the last column.
 std::u32string fitWidth(std::u32string_view text, int width, Glyphs glyphs);
+// Cuts `text` in place the same way.
+void fitWidthInPlace(std::u32string& text, int width, Glyphs glyphs);
 // The same, cut in the middle so both ends show: "Avatar 1" and "Avatar 2" stay apart
 // as "Ava~ 1" and "Ava~ 2".
 std::u32string fitMiddle(std::u32string_view text, int width, Glyphs glyphs);

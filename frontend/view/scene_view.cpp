@@ -105,6 +105,14 @@ int SceneView::find(const engine::Component* widget) const {
     return -1;
 }
 
+bool SceneView::sameAs(const SceneView& other) const {
+    if (count_ != other.count_ || area_ != other.area_) return false;
+    for (int i = 0; i < count_; ++i) {
+        if (elements_[static_cast<std::size_t>(i)] != other.elements_[static_cast<std::size_t>(i)]) return false;
+    }
+    return true;
+}
+
 void SceneView::build(const engine::Engine& engine, CellRect area) {
     area_ = area;
     count_ = 0;
@@ -254,7 +262,8 @@ void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const 
     if (drawn(text) && !text->text.empty()) {
         int rows = 1;
         if (!layout) {
-            rows = static_cast<int>(wrap(safeLines(text->text, Glyphs::Unicode), flow.bounds.width).size());
+            safeLinesInto(text->text, Glyphs::Unicode, lines_);
+            rows = wrappedLineCount(lines_, flow.bounds.width);
         }
         // A text on a picture is written over the picture; otherwise it takes its own place.
         const bool onPicture = visibleImage(image) && !hasActiveChild(object);

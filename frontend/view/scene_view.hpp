@@ -58,6 +58,7 @@ struct Element {
     int panel = -1;  // index of the panel it is drawn on, -1 none
 
     [[nodiscard]] bool interactive() const { return kind >= ElementKind::Button; }
+    friend bool operator==(const Element&, const Element&) = default;
 };
 
 class SceneView {
@@ -77,6 +78,8 @@ public:
     // The element drawing `widget`, or -1.
     [[nodiscard]] int find(const engine::Component* widget) const;
     [[nodiscard]] CellRect area() const { return area_; }
+    // The same elements in the same places, drawn the same: nothing to paint anew.
+    [[nodiscard]] bool sameAs(const SceneView& other) const;
 
 private:
     struct GridRect {
@@ -97,6 +100,7 @@ private:
     CellRect area_;
     std::vector<Element> elements_;
     int count_ = 0;
+    std::u32string lines_;  // reused for measuring texts that flow
 };
 
 }  // namespace view

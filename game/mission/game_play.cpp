@@ -9,6 +9,7 @@
 #include "game/mission/npc_spawner.hpp"
 #include "game/mission/specifec_levels_properties.hpp"
 #include "game/progress/keys.hpp"
+#include "game/wardrobe/player_costume_handler.hpp"
 
 using engine::PrefsStore;
 using namespace progress;
@@ -125,6 +126,8 @@ void GamePlay::FinishCutScene() {
     const engine::Ref<engine::Object> start = engine().findWithTag("start");
     Player->transform().setPosition(start->transform().position());
     Player->transform().setLocalRotation(start->transform().localRotation());
+    wardrobe::wearCurrentItems(
+        {.Shirts = Shirts, .Bottoms = Bottoms, .Shoes = Shoes, .Caps = Caps, .Glasses = Glasses, .Gloves = Gloves});
     PlayerCanvas->setActive(true);
     MainCanvas->setActive(true);
     MiniMapObj->getComponent<engine::Canvas>()->setEnabled(true);

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/prefs_store.hpp"
+#include "platform/platform.hpp"
 #include "game/ads/show_toast.hpp"
 #include "game/progress/keys.hpp"
 #include "game/util/clamped_add.hpp"
-#include "platform/platform.hpp"
 
 using engine::PrefsStore;
 
@@ -22,12 +22,12 @@ struct ItemGrant {
 
 constexpr int kFirstItemDay = 2;
 constexpr std::array<ItemGrant, 6> kItemGrants{{
-    {&progress::kGuns, 4, "New Gun Unlocked"},       // AK 47
+    {&progress::kGuns, 4, "New Gun Unlocked"},  // AK 47
     {&progress::kShirts, 1, "New Shirt Unlocked"},
     {&progress::kCaps, 4, "New Hat Unlocked"},
     {&progress::kBottoms, 8, "New Bottom Unlocked"},
     {&progress::kShirts, 9, "New Shirt Unlocked"},
-    {&progress::kGuns, 7, "New Gun Unlocked"},       // Rifle
+    {&progress::kGuns, 7, "New Gun Unlocked"},  // Rifle
 }};
 
 platform::Calendar& calendar() { return platform::Platform::current().calendar; }
@@ -56,7 +56,8 @@ void DailyRewardsView::onCreate() { instance = this; }
 void DailyRewardsView::onEnable() {
     platform::Calendar& c = calendar();
     const engine::Ref<DailyRewardsView> self(this);
-    subscription_ = c.subscribe("DailyRewardsView", "OnClaimPrize", [self](int day) { self->OnClaimPrize(day); });
+    subscription_ =
+        c.subscribe("DailyRewardsView", "OnClaimPrize", [self](int day) { self->OnClaimPrize(day); });
     c.setClaimControl(claimBtn);
     Refresh();
 }
@@ -82,7 +83,8 @@ void DailyRewardsView::OnClaimPrize(int day) {
     engine().log().write(std::to_string(day));
     const platform::DailyReward& reward = calendar().getReward(day);
     if (day == 1) {
-        PrefsStore::setInt(progress::kCash, util::clampedAdd(PrefsStore::getInt(progress::kCash), reward.amount));
+        PrefsStore::setInt(progress::kCash,
+                           util::clampedAdd(PrefsStore::getInt(progress::kCash), reward.amount));
         ShowToast::showToastMessage(std::to_string(reward.amount) + " Cash Received");
         return;
     }

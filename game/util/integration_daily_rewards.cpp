@@ -3,16 +3,17 @@
 #include <string>
 
 #include "engine/prefs_store.hpp"
+#include "platform/platform.hpp"
 #include "game/progress/keys.hpp"
 #include "game/util/clamped_add.hpp"
-#include "platform/platform.hpp"
 
 using engine::PrefsStore;
 
 void IntegrationDailyRewards::onEnable() {
     const engine::Ref<IntegrationDailyRewards> self(this);
     subscription_ = platform::Platform::current().calendar.subscribe(
-        "IntegrationDailyRewards", "OnClaimPrizeDailyRewards", [self](int day) { self->OnClaimPrizeDailyRewards(day); });
+        "IntegrationDailyRewards", "OnClaimPrizeDailyRewards",
+        [self](int day) { self->OnClaimPrizeDailyRewards(day); });
 }
 
 void IntegrationDailyRewards::onDisable() {
@@ -24,6 +25,7 @@ void IntegrationDailyRewards::onDisable() {
 void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
     const platform::DailyReward& reward = platform::Platform::current().calendar.getReward(day);
     engine().log().write(reward.unit + " " + std::to_string(reward.amount));
-    PrefsStore::setInt(progress::kMyRewardKey, util::clampedAdd(PrefsStore::getInt(progress::kMyRewardKey), reward.amount));
+    PrefsStore::setInt(progress::kMyRewardKey,
+                       util::clampedAdd(PrefsStore::getInt(progress::kMyRewardKey), reward.amount));
     PrefsStore::save();
 }

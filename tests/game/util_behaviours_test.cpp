@@ -17,6 +17,7 @@
 #include "game/util/slider_run_to1.hpp"
 #include "game/util/slider_value_pass.hpp"
 #include "game/util/switch_panels.hpp"
+
 #include "tests/game/util_fixture.hpp"
 
 namespace {
@@ -352,7 +353,8 @@ TEST_F(UtilTest, PressedBtnTintsThePicturesAndLabelsUnderIt) {
     for (const Step& s : {Step{engine::PointerEvents::Kind::Enter, kHighlighted},
                           Step{engine::PointerEvents::Kind::Down, kPressed},
                           Step{engine::PointerEvents::Kind::Up, kHighlighted},
-                          Step{engine::PointerEvents::Kind::Exit, kNormal}, Step{engine::PointerEvents::Kind::Down, kPressed}}) {
+                          Step{engine::PointerEvents::Kind::Exit, kNormal},
+                          Step{engine::PointerEvents::Kind::Down, kPressed}}) {
         pointer->fire(s.kind);
         EXPECT_EQ(icon->color, s.colour);
         EXPECT_EQ(label->color, s.colour);

@@ -12,6 +12,7 @@
 #include "engine/widgets.hpp"
 #include "game/util/daily_rewards_view.hpp"
 #include "game/util/integration_daily_rewards.hpp"
+
 #include "tests/game/util_fixture.hpp"
 
 namespace {

@@ -202,9 +202,8 @@ TEST_F(CalendarTest, ListenersHearTheDayBeforeTheClaimIsRecorded) {
         order.push_back("first " + std::to_string(day) + " sees LastReward " +
                         std::to_string(PrefsStore::getInt(Calendar::kLastRewardKey)));
     });
-    const auto second = calendar.subscribe("Second", "listener", [&](int day) {
-        order.push_back("second " + std::to_string(day));
-    });
+    const auto second = calendar.subscribe(
+        "Second", "listener", [&](int day) { order.push_back("second " + std::to_string(day)); });
     ASSERT_TRUE(calendar.claim());
     EXPECT_THAT(order, ElementsAre("first 1 sees LastReward 0", "second 1"));
 
@@ -274,13 +273,13 @@ TEST_P(CalendarTampered, ReadsAsANewOrFinishedStreak) {
     EXPECT_LE(s.claimedDays, calendar.days());
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, CalendarTampered,
-                         ::testing::Values(TamperCase{"NotADate", 3, "yesterday", true, 1},
-                                           TamperCase{"NoDay", 0, "2030-01-01 08:00:00", true, 1},
-                                           TamperCase{"NegativeDay", -4, "2029-12-31 08:00:00", true, 1},
-                                           TamperCase{"DayPastTheWeekToday", 99, "2030-01-01 08:00:00", false, 1},
-                                           TamperCase{"DayPastTheWeekYesterday", 99, "2029-12-31 08:00:00", true,
-                                                      1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Saves, CalendarTampered,
+    ::testing::Values(TamperCase{"NotADate", 3, "yesterday", true, 1},
+                      TamperCase{"NoDay", 0, "2030-01-01 08:00:00", true, 1},
+                      TamperCase{"NegativeDay", -4, "2029-12-31 08:00:00", true, 1},
+                      TamperCase{"DayPastTheWeekToday", 99, "2030-01-01 08:00:00", false, 1},
+                      TamperCase{"DayPastTheWeekYesterday", 99, "2029-12-31 08:00:00", true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
