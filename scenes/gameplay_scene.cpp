@@ -10,12 +10,13 @@
 #include "engine/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/widgets.hpp"
+#include "kit/arena.hpp"
+#include "kit/event_hub.hpp"
+#include "kit/gun_table.hpp"
+#include "kit/prefabs.hpp"
 #include "game/mission/game_play.hpp"
 #include "game/mission/kit_hooks.hpp"
 #include "game/progress/keys.hpp"
-#include "kit/arena.hpp"
-#include "kit/event_hub.hpp"
-#include "kit/prefabs.hpp"
 #include "scenes/button_sound.hpp"
 #include "scenes/fade_image.hpp"
 #include "scenes/game_scenes.hpp"
@@ -117,6 +118,12 @@ kit::WeaponChooser& buildPlayerCanvas(Builder& b) {
     engine::Object& canvas = placed(b.e, nullptr, "PlayerCanvas", kFullScreen, "Player HUD", false);
     canvas.addComponent<engine::Canvas>();
     const kit::Hud hud = kit::buildHud(b.e, canvas);
+    // The chooser's buttons are named for the guns, in the gun store's order.
+    for (int i = 0; i < hud.chooser->buttons.size(); ++i) {
+        auto* layout = hud.chooser->buttons[i]->object().getComponent<engine::Layout>();
+        if (layout && i < static_cast<int>(kit::kGuns.size()))
+            layout->label = std::string(kit::kGuns[static_cast<std::size_t>(i)].name);
+    }
     mission::hookChooser(*hud.chooser);
     mission::hookHealthWidget(*hud.health);
     b.play.PlayerCanvas = canvas;
@@ -125,7 +132,8 @@ kit::WeaponChooser& buildPlayerCanvas(Builder& b) {
 
 // [SECTION] The mission's canvas: HUD, controls, minimap and the three panels
 
-void buildHudPanel(Builder& b, engine::Object& canvas, kit::PlayerCharacter& player, kit::WeaponChooser& chooser) {
+void buildHudPanel(Builder& b, engine::Object& canvas, kit::PlayerCharacter& player,
+                   kit::WeaponChooser& chooser) {
     engine::Object& hud = placed(b.e, &canvas, "GamePlayPanel", kFullScreen, "Mission HUD", false);
     b.play.GamePlayPanel = hud;
     b.clickButton(hud, "PauseButton", {146, 2, 12, 9}, "Pause").onClick.bind(b.play, "OnPause");
@@ -242,7 +250,8 @@ std::vector<std::string> buildLevels(Builder& b) {
     std::vector<std::string> problems = checked.problems;
     engine::Object& holder = b.e.createObject("Levels");
     auto add = [&](int index) {
-        const LevelPlan& plan = checked.plans[static_cast<std::size_t>(index == kBattleground ? kCampaignLevels : index)];
+        const LevelPlan& plan =
+            checked.plans[static_cast<std::size_t>(index == kBattleground ? kCampaignLevels : index)];
         const BuiltLevel built = buildLevel(b.e, &holder, plan);
         for (std::string& p : checkLevelRoot(*built.root)) problems.push_back(std::move(p));
         b.play.Vehicle_1.push_back(built.vehicle);

@@ -8,11 +8,11 @@
 
 #include "engine/colliders.hpp"
 #include "engine/random.hpp"
+#include "kit/geometry.hpp"
+#include "kit/prefabs.hpp"
 #include "game/mission/kit_hooks.hpp"
 #include "game/mission/npc_spawner.hpp"
 #include "game/mission/specifec_levels_properties.hpp"
-#include "kit/geometry.hpp"
-#include "kit/prefabs.hpp"
 
 namespace scenes {
 
@@ -39,8 +39,8 @@ struct Rect {
 };
 
 Rect footprint(const BoxPlan& box) {
-    return {box.center.x - box.size.x * 0.5f, box.center.z - box.size.z * 0.5f, box.center.x + box.size.x * 0.5f,
-            box.center.z + box.size.z * 0.5f};
+    return {box.center.x - box.size.x * 0.5f, box.center.z - box.size.z * 0.5f,
+            box.center.x + box.size.x * 0.5f, box.center.z + box.size.z * 0.5f};
 }
 
 float distanceToRect(Vector3 p, const Rect& r) {
@@ -63,7 +63,8 @@ float clearance(Vector3 p, const std::vector<BoxPlan>& walls) {
 std::array<Vector3, 5> volumeProbes(const BoxPlan& v) {
     const float hx = v.size.x * 0.5f, hz = v.size.z * 0.5f;
     const Vector3 c = v.center;
-    return {c, c + Vector3{-hx, 0, -hz}, c + Vector3{hx, 0, -hz}, c + Vector3{-hx, 0, hz}, c + Vector3{hx, 0, hz}};
+    return {c, c + Vector3{-hx, 0, -hz}, c + Vector3{hx, 0, -hz}, c + Vector3{-hx, 0, hz},
+            c + Vector3{hx, 0, hz}};
 }
 
 // [SECTION] Reachability: a flood fill from the start over the walkable cells
@@ -103,7 +104,8 @@ private:
     [[nodiscard]] int row(float z) const { return static_cast<int>(std::floor((z - originZ_) / kCell)); }
     [[nodiscard]] std::size_t index(int x, int z) const { return static_cast<std::size_t>(z * width_ + x); }
     [[nodiscard]] Vector3 center(int x, int z) const {
-        return {originX_ + (static_cast<float>(x) + 0.5f) * kCell, 0, originZ_ + (static_cast<float>(z) + 0.5f) * kCell};
+        return {originX_ + (static_cast<float>(x) + 0.5f) * kCell, 0,
+                originZ_ + (static_cast<float>(z) + 0.5f) * kCell};
     }
 
     void flood(Vector3 from) {
@@ -183,9 +185,11 @@ public:
             const BoxPlan wall{c, alongX ? Vector3{length, kWallHeight, kWallThickness}
                                          : Vector3{kWallThickness, kWallHeight, length}};
             const Rect r = footprint(wall);
-            if (r.minX < inner.minX || r.minZ < inner.minZ || r.maxX > inner.maxX || r.maxZ > inner.maxZ) continue;
+            if (r.minX < inner.minX || r.minZ < inner.minZ || r.maxX > inner.maxX || r.maxZ > inner.maxZ)
+                continue;
             if (distanceToRect(plan_.start, r) < 7 || distanceToRect(plan_.vehicleSpot, r) < 6) continue;
-            if (std::any_of(placed.begin(), placed.end(), [&](const Rect& o) { return closerThan(o, r, kPassage); }))
+            if (std::any_of(placed.begin(), placed.end(),
+                            [&](const Rect& o) { return closerThan(o, r, kPassage); }))
                 continue;
             placed.push_back(r);
             plan_.walls.push_back(wall);
@@ -291,7 +295,8 @@ std::vector<std::string> checkPlan(const LevelPlan& plan) {
     place("the vehicle", plan.vehicleSpot);
     for (std::size_t i = 0; i < plan.patrolPoints.size(); ++i)
         place("patrol point " + std::to_string(i), plan.patrolPoints[i]);
-    for (std::size_t i = 0; i < plan.soldiers.size(); ++i) place("soldier " + std::to_string(i), plan.soldiers[i]);
+    for (std::size_t i = 0; i < plan.soldiers.size(); ++i)
+        place("soldier " + std::to_string(i), plan.soldiers[i]);
     for (std::size_t i = 0; i < plan.spawnVolumes.size(); ++i) {
         for (Vector3 p : volumeProbes(plan.spawnVolumes[i])) place("spawn volume " + std::to_string(i), p);
     }
@@ -342,7 +347,8 @@ BuiltLevel buildLevel(engine::Engine& e, engine::Object* parent, const LevelPlan
 
     engine::Object& patrol = e.createObject("PatrolPoints", &root);
     for (std::size_t i = 0; i < plan.patrolPoints.size(); ++i) {
-        props.Enemies_WayPoints.push_back(marker(e, patrol, "PatrolPoint" + std::to_string(i), plan.patrolPoints[i]));
+        props.Enemies_WayPoints.push_back(
+            marker(e, patrol, "PatrolPoint" + std::to_string(i), plan.patrolPoints[i]));
     }
 
     engine::Object& soldiers = e.createObject("Soldiers", &root);
@@ -361,18 +367,21 @@ BuiltLevel buildLevel(engine::Engine& e, engine::Object* parent, const LevelPlan
     spawner.NpcsToSpawn = plan.npcsToSpawn;
     spawner.spawnDelay = plan.spawnDelay;
     for (std::size_t i = 0; i < plan.spawnVolumes.size(); ++i) {
-        engine::Object& v = marker(e, spawnerObject, "SpawnVolume" + std::to_string(i), plan.spawnVolumes[i].center);
+        engine::Object& v =
+            marker(e, spawnerObject, "SpawnVolume" + std::to_string(i), plan.spawnVolumes[i].center);
         auto& box = v.addComponent<engine::BoxCollider>();
         box.shape.size = plan.spawnVolumes[i].size;
         spawner.BossspwanRadius.push_back(engine::Ref<engine::Component>(box));
     }
-    engine::Object& bossPos = marker(e, spawnerObject, "BossPos", plan.spawnVolumes.empty()
-                                                                      ? Vector3{0, 0, 0}
-                                                                      : plan.spawnVolumes.front().center);
-    bossPos.transform().setRotation(kit::yawRotation(kit::flatDirection(bossPos.transform().position(), plan.start)));
+    engine::Object& bossPos =
+        marker(e, spawnerObject, "BossPos",
+               plan.spawnVolumes.empty() ? Vector3{0, 0, 0} : plan.spawnVolumes.front().center);
+    bossPos.transform().setRotation(
+        kit::yawRotation(kit::flatDirection(bossPos.transform().position(), plan.start)));
     spawner.bossPos = bossPos;
     for (std::size_t i = 0; i < plan.attackingPoints.size(); ++i) {
-        engine::Object& a = marker(e, spawnerObject, "AttackingPoint" + std::to_string(i), plan.attackingPoints[i]);
+        engine::Object& a =
+            marker(e, spawnerObject, "AttackingPoint" + std::to_string(i), plan.attackingPoints[i]);
         a.tag = "empty";
         spawner.AttackingPoints.push_back(a);
     }
@@ -382,7 +391,8 @@ BuiltLevel buildLevel(engine::Engine& e, engine::Object* parent, const LevelPlan
         spawner.points.push_back(w);
     }
     // Spawned soldiers patrol the level's first two points until they notice the player.
-    const engine::Ref<engine::Object> first = props.Enemies_WayPoints.empty() ? nullptr : props.Enemies_WayPoints[0];
+    const engine::Ref<engine::Object> first =
+        props.Enemies_WayPoints.empty() ? nullptr : props.Enemies_WayPoints[0];
     const engine::Ref<engine::Object> second =
         props.Enemies_WayPoints.size() < 2 ? first : props.Enemies_WayPoints[1];
     const float damage = plan.soldierDamage;
@@ -406,7 +416,8 @@ BuiltLevel buildLevel(engine::Engine& e, engine::Object* parent, const LevelPlan
 
 namespace {
 
-void collectTagged(const engine::Object& o, const std::string& tag, std::vector<const engine::Object*>& found) {
+void collectTagged(const engine::Object& o, const std::string& tag,
+                   std::vector<const engine::Object*>& found) {
     if (o.tag == tag) found.push_back(&o);
     for (int i = 0; i < o.childCount(); ++i) collectTagged(o.child(i), tag, found);
 }
@@ -427,12 +438,14 @@ std::vector<std::string> checkLevelRoot(const engine::Object& root) {
 
     const auto properties = root.getComponentsInChildren<Specifec_Levels_Properties>(true);
     const auto spawners = root.getComponentsInChildren<NPCSpawner>(true);
-    if (properties.size() != 1) problem(std::to_string(properties.size()) + " level properties instead of one");
+    if (properties.size() != 1)
+        problem(std::to_string(properties.size()) + " level properties instead of one");
     if (spawners.size() != 1) problem(std::to_string(spawners.size()) + " spawners instead of one");
 
     std::vector<const engine::Object*> starts;
     collectTagged(root, "start", starts);
-    if (std::none_of(starts.begin(), starts.end(), [&](const engine::Object* s) { return activeWithRoot(s, root); }))
+    if (std::none_of(starts.begin(), starts.end(),
+                     [&](const engine::Object* s) { return activeWithRoot(s, root); }))
         problem("no start point tagged \"start\"");
     if (properties.size() != 1 || spawners.size() != 1) return problems;
 
@@ -440,17 +453,20 @@ std::vector<std::string> checkLevelRoot(const engine::Object& root) {
     const NPCSpawner& spawner = *spawners.front();
     int waypoints = 0;
     for (const auto& p : props.Enemies_WayPoints) waypoints += p ? 1 : 0;
-    if (waypoints < 2 || waypoints != props.Enemies_WayPoints.size()) problem("fewer than two patrol points, or an empty one");
+    if (waypoints < 2 || waypoints != props.Enemies_WayPoints.size())
+        problem("fewer than two patrol points, or an empty one");
     if (props.enemy.empty()) problem("no pre-placed soldier");
     for (const auto& s : props.enemy) {
-        if (!s || s->patrol.waypoints.size() < 2) problem("a pre-placed soldier missing, or with fewer than two waypoint slots");
+        if (!s || s->patrol.waypoints.size() < 2)
+            problem("a pre-placed soldier missing, or with fewer than two waypoint slots");
     }
 
     int volumes = 0;
     for (const auto& v : spawner.BossspwanRadius) {
         volumes += v && (v.as<engine::BoxCollider>() || v.as<engine::SphereCollider>()) ? 1 : 0;
     }
-    if (volumes < 2 || volumes != spawner.BossspwanRadius.size()) problem("fewer than two spawn volumes, or one that is not a collider");
+    if (volumes < 2 || volumes != spawner.BossspwanRadius.size())
+        problem("fewer than two spawn volumes, or one that is not a collider");
     const bool templates = !spawner.BossLevelPrefab.empty() &&
                            std::all_of(spawner.BossLevelPrefab.begin(), spawner.BossLevelPrefab.end(),
                                        [](const engine::Template& t) { return static_cast<bool>(t); });
@@ -461,8 +477,8 @@ std::vector<std::string> checkLevelRoot(const engine::Object& root) {
     const int spawnable = spawner.maxActiveNpcs >= 1 && templates ? spawner.NpcsToSpawn : 0;
     const int reachable = props.enemy.size() + std::max(0, spawnable);
     if (props.Total_Enemies < 1 || props.Total_Enemies > reachable) {
-        problem("Total_Enemies " + std::to_string(props.Total_Enemies) + " that at most " + std::to_string(reachable) +
-                " enemies can reach");
+        problem("Total_Enemies " + std::to_string(props.Total_Enemies) + " that at most " +
+                std::to_string(reachable) + " enemies can reach");
     }
     return problems;
 }

@@ -25,34 +25,79 @@ void bar(CellBuffer& out, int x, int y, int width, float fill, Style style, Glyp
     for (int i = 0; i < width; ++i) out.put(x + i, y, i < filled ? full(g) : empty(g), style);
 }
 
-std::u32string centred(std::u32string_view text, int width) {
+// `text` centred in `width` columns, into `out`.
+void centreInto(std::u32string_view text, int width, std::u32string& out) {
+    out.clear();
     const int w = textWidth(text);
-    if (w >= width) return std::u32string(text);
-    std::u32string out(static_cast<std::size_t>((width - w) / 2), U' ');
-    out += text;
+    if (w >= width) {
+        out.append(text);
+        return;
+    }
+    out.append(static_cast<std::size_t>((width - w) / 2), U' ');
+    out.append(text);
     out.append(static_cast<std::size_t>(width - textWidth(out)), U' ');
-    return out;
 }
 
-std::u32string captionOf(const Element& e, Glyphs g) {
-    std::u32string s = safeText(e.caption, g);
-    if (!e.detail.empty()) {
-        s += U' ';
-        s += safeText(e.detail, g);
+// `text` at most `width` columns, cut in the middle (fitMiddle), into `out`.
+void fitMiddleInto(std::u32string_view text, int width, Glyphs g, std::u32string& out) {
+    out.clear();
+    if (width <= 0) return;
+    if (textWidth(text) <= width) {
+        out.append(text);
+        return;
     }
-    return s;
+    if (width < 3) {
+        out.append(text);
+        fitWidthInPlace(out, width, g);
+        return;
+    }
+    const int tailWidth = (width - 1) / 2;
+    std::size_t tailStart = text.size();
+    int used = 0;
+    while (tailStart > 0) {
+        const int w = glyphWidth(text[tailStart - 1]);
+        if (used + w > tailWidth) break;
+        --tailStart;
+        used += w;
+    }
+    out.append(text);
+    fitWidthInPlace(out, width - used, g);
+    out.append(text.substr(tailStart));
+}
+
+// The caption and, after a space, the detail, both safe.
+void captionInto(const Element& e, Glyphs g, PaintBuffers& b, std::u32string& out) {
+    safeTextInto(e.caption, g, out);
+    if (!e.detail.empty()) {
+        out += U' ';
+        safeTextInto(e.detail, g, b.scratch);
+        out += b.scratch;
+    }
 }
 
 // The caption and the detail in `room` columns: both whole when they fit; else the detail
 // shrinks to its first letter and the caption is cut in the middle, so a selected
 // "Avatar 3" reads "Av~3 s" rather than losing either.
-std::u32string squeeze(const Element& e, int room, Glyphs g) {
-    const std::u32string caption = safeText(e.caption, g);
-    const std::u32string detail = safeText(e.detail, g);
-    if (detail.empty()) return fitMiddle(caption, room, g);
-    if (textWidth(caption) + 1 + textWidth(detail) <= room) return caption + U" " + detail;
-    if (room < 4 || glyphWidth(detail.front()) != 1) return fitMiddle(caption, room, g);
-    return fitMiddle(caption, room - 2, g) + U" " + detail.front();
+void squeezeInto(const Element& e, int room, Glyphs g, PaintBuffers& b, std::u32string& out) {
+    safeTextInto(e.caption, g, b.caption);
+    safeTextInto(e.detail, g, b.detail);
+    if (b.detail.empty()) {
+        fitMiddleInto(b.caption, room, g, out);
+        return;
+    }
+    if (textWidth(b.caption) + 1 + textWidth(b.detail) <= room) {
+        out = b.caption;
+        out += U' ';
+        out += b.detail;
+        return;
+    }
+    if (room < 4 || glyphWidth(b.detail.front()) != 1) {
+        fitMiddleInto(b.caption, room, g, out);
+        return;
+    }
+    fitMiddleInto(b.caption, room - 2, g, out);
+    out += U' ';
+    out += b.detail.front();
 }
 
 Style widgetStyle(const Element& e, bool focused, bool pressed) {
@@ -63,14 +108,17 @@ Style widgetStyle(const Element& e, bool focused, bool pressed) {
     return s;
 }
 
-void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle& ps, CellBuffer& out) {
+void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle& ps, CellBuffer& out,
+                 PaintBuffers& b) {
     const Style s = widgetStyle(e, focused, pressed);
     const CellRect& r = e.rect;
     out.fill(r, U' ', Style{});
     const int y = middleRow(r);
-    const std::u32string caption = captionOf(e, ps.glyphs);
+    std::u32string& caption = b.line;
+    captionInto(e, ps.glyphs, b, caption);
     if (r.width < 3) {
-        out.write(r.x, y, fitWidth(caption, r.width, ps.glyphs), s, r.width);
+        fitWidthInPlace(caption, r.width, ps.glyphs);
+        out.write(r.x, y, caption, s, r.width);
         return;
     }
     const char32_t open = focused ? U'>' : U'[';
@@ -79,76 +127,112 @@ void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle&
     const char32_t pad = e.enabled ? U' ' : U'-';
     // The spaces inside the brackets go first when room is short, then the middle of
     // the caption (its end often tells buttons apart: "Avatar 1", "Avatar 2").
-    std::u32string inner;
+    std::u32string& inner = b.scratch;
     if (textWidth(caption) + 2 <= r.width - 2) {
-        inner = pad + caption + pad;
+        inner.clear();
+        inner += pad;
+        inner += caption;
+        inner += pad;
     } else if (e.enabled) {
-        inner = squeeze(e, r.width - 2, ps.glyphs);
+        squeezeInto(e, r.width - 2, ps.glyphs, b, inner);
     } else {
-        inner = pad + squeeze(e, std::max(0, r.width - 4), ps.glyphs) + pad;
+        squeezeInto(e, std::max(0, r.width - 4), ps.glyphs, b, inner);
+        inner.insert(inner.begin(), pad);
+        inner += pad;
     }
-    std::u32string line;
-    line += open;
-    line += centred(inner, r.width - 2);
-    line += close;
-    out.write(r.x, y, line, s, r.width);
+    // Centred between the brackets; `caption` is free again.
+    centreInto(inner, r.width - 2, caption);
+    out.put(r.x, y, open, s);
+    const int used = out.write(r.x + 1, y, caption, s, r.width - 2);
+    out.put(r.x + 1 + used, y, close, s);
 }
 
-std::u32string marker(bool focused) { return focused ? U">" : U" "; }
-
-void paintToggle(const Element& e, bool focused, const PaintStyle& ps, CellBuffer& out) {
+void paintToggle(const Element& e, bool focused, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
     const Style s = widgetStyle(e, focused, false);
     out.fill(e.rect, U' ', Style{});
-    std::u32string line = marker(focused);
+    std::u32string& line = b.line;
+    line.clear();
+    line += focused ? U'>' : U' ';
     line += e.on ? U"[x] " : U"[ ] ";
-    std::u32string caption = captionOf(e, ps.glyphs);
-    line += e.enabled ? caption : U"-" + caption + U"-";
-    line = fitWidth(line, e.rect.width - 1, ps.glyphs);
+    captionInto(e, ps.glyphs, b, b.caption);
+    if (!e.enabled) line += U'-';
+    line += b.caption;
+    if (!e.enabled) line += U'-';
+    fitWidthInPlace(line, e.rect.width - 1, ps.glyphs);
     if (focused) line += U'<';
     out.write(e.rect.x, middleRow(e.rect), line, s, e.rect.width);
 }
 
-std::u32string sliderPrefix(const Element& e, Glyphs g, bool focused) {
-    std::u32string prefix = marker(focused) + safeText(e.caption, g);
-    if (!e.enabled) prefix = marker(focused) + U"-" + safeText(e.caption, g) + U"-";
-    return prefix + U" [";
+void sliderPrefixInto(const Element& e, Glyphs g, bool focused, std::u32string& out, std::u32string& scratch) {
+    out.clear();
+    out += focused ? U'>' : U' ';
+    safeTextInto(e.caption, g, scratch);
+    if (!e.enabled) out += U'-';
+    out += scratch;
+    if (!e.enabled) out += U'-';
+    out += U" [";
 }
 
-std::u32string sliderValue(const Element& e) {
+void sliderValueInto(const Element& e, std::u32string& out) {
     char value[16];
     std::snprintf(value, sizeof value, "] %3d%%", static_cast<int>(std::lround(e.fill * 100)));
-    return safeText(value, Glyphs::Ascii);
+    out.clear();
+    for (const char* c = value; *c; ++c) out += static_cast<char32_t>(*c);
 }
 
-void paintSlider(const Element& e, bool focused, const PaintStyle& ps, CellBuffer& out) {
+// The track between a prefix and a suffix of these widths.
+CellRect trackOf(const Element& e, int prefix, int suffix) {
+    const int width = std::max(1, e.rect.width - prefix - suffix - 1);
+    const int x = std::min(e.rect.x + prefix, e.rect.right() - 1);
+    return {x, middleRow(e.rect), std::min(width, e.rect.right() - x), 1};
+}
+
+void paintSlider(const Element& e, bool focused, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
     const Style s = widgetStyle(e, focused, false);
     out.fill(e.rect, U' ', Style{});
     const int y = middleRow(e.rect);
-    const CellRect track = sliderTrack(e, ps.glyphs);
-    std::u32string prefix = sliderPrefix(e, ps.glyphs, focused);
-    out.write(e.rect.x, y, fitWidth(prefix, track.x - e.rect.x, ps.glyphs), s, track.x - e.rect.x);
+    // The track is placed as for an unfocused slider, so focusing it moves nothing.
+    sliderPrefixInto(e, ps.glyphs, false, b.caption, b.scratch);
+    sliderValueInto(e, b.detail);
+    const CellRect track = trackOf(e, textWidth(b.caption), textWidth(b.detail));
+    sliderPrefixInto(e, ps.glyphs, focused, b.line, b.scratch);
+    fitWidthInPlace(b.line, track.x - e.rect.x, ps.glyphs);
+    out.write(e.rect.x, y, b.line, s, track.x - e.rect.x);
     Style barStyle = s;
     barStyle.ink = ps.colors ? Ink::Cyan : Ink::Default;
     bar(out, track.x, y, track.width, e.fill, barStyle, ps.glyphs);
-    out.write(track.right(), y, sliderValue(e), s, e.rect.right() - track.right() - 1);
+    out.write(track.right(), y, b.detail, s, e.rect.right() - track.right() - 1);
     if (focused) out.put(e.rect.right() - 1, y, U'<', s);
 }
 
 void paintField(const Element& e, bool focused, bool editing, std::string_view typed, const PaintStyle& ps,
-                CellBuffer& out) {
+                CellBuffer& out, PaintBuffers& b) {
     const Style s = widgetStyle(e, focused && !editing, false);
     out.fill(e.rect, U' ', Style{});
     const int y = middleRow(e.rect);
-    std::u32string prefix = marker(focused) + safeText(e.caption, ps.glyphs) + U": [";
-    if (!e.enabled) prefix = marker(focused) + U"-" + safeText(e.caption, ps.glyphs) + U"-: [";
+    std::u32string& prefix = b.line;
+    prefix.clear();
+    prefix += focused ? U'>' : U' ';
+    safeTextInto(e.caption, ps.glyphs, b.scratch);
+    if (!e.enabled) prefix += U'-';
+    prefix += b.scratch;
+    if (!e.enabled) prefix += U'-';
+    prefix += U": [";
     const int boxEnd = e.rect.right() - 2;  // the last column is for the focus mark
     int x = e.rect.x + out.write(e.rect.x, y, prefix, s, e.rect.width - 2);
     // Text from the player: only ever drawn through safeText.
-    std::u32string shown = safeText(editing ? typed : std::string_view(e.detail), ps.glyphs);
+    std::u32string& shown = b.caption;
+    safeTextInto(editing ? typed : std::string_view(e.detail), ps.glyphs, shown);
     const int room = std::max(0, boxEnd - x - (editing ? 1 : 0));
     // While typing, the end of a long text is what matters; otherwise its start.
-    while (editing && textWidth(shown) > room && !shown.empty()) shown.erase(shown.begin());
-    if (!editing) shown = fitWidth(shown, room, ps.glyphs);
+    if (editing) {
+        std::size_t from = 0;
+        int width = textWidth(shown);
+        while (width > room && from < shown.size()) width -= glyphWidth(shown[from++]);
+        shown.erase(0, from);
+    } else {
+        fitWidthInPlace(shown, room, ps.glyphs);
+    }
     Style text = s;
     text.attrs |= attr::kUnderline;
     x += out.write(x, y, shown, text, room);
@@ -161,43 +245,52 @@ void paintField(const Element& e, bool focused, bool editing, std::string_view t
     if (focused) out.put(boxEnd + 1, y, U'<', s);
 }
 
-void paintText(const Element& e, const PaintStyle& ps, CellBuffer& out) {
+void paintText(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
     Style s{inkOf(e.color, ps.colors), static_cast<std::uint8_t>(e.bold ? attr::kBold : 0)};
-    const std::vector<std::u32string> lines = wrap(safeLines(e.caption, ps.glyphs), e.rect.width);
-    const int rows = std::min(static_cast<int>(lines.size()), e.rect.height);
+    safeLinesInto(e.caption, ps.glyphs, b.scratch);
+    const int count = wrapInto(b.scratch, e.rect.width, b.lines);
+    const int rows = std::min(count, e.rect.height);
     for (int i = 0; i < rows; ++i) {
-        std::u32string line = lines[static_cast<std::size_t>(i)];
+        std::u32string& line = b.lines[static_cast<std::size_t>(i)];
         // Text that does not fit ends in an ellipsis rather than stopping mid-sentence.
-        if (i == rows - 1 && rows < static_cast<int>(lines.size())) {
-            // Two extra columns force fitWidth to cut, which ends the line in an ellipsis.
-            line = fitWidth(line + U"  ", std::min(e.rect.width, textWidth(line) + 1), ps.glyphs);
+        if (i == rows - 1 && rows < count) {
+            // Two extra columns force the cut, which ends the line in an ellipsis.
+            const int width = std::min(e.rect.width, textWidth(line) + 1);
+            line.append(2, U' ');
+            fitWidthInPlace(line, width, ps.glyphs);
         }
         out.write(e.rect.x, e.rect.y + i, line, s, e.rect.width);
     }
 }
 
-void paintPanel(const Element& e, const PaintStyle& ps, CellBuffer& out) {
+void paintPanel(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
     out.fill(e.rect, U' ', Style{});
     if (e.rect.width < 3 || e.rect.height < 3) return;
     out.frame(e.rect, Style{inkOf(e.color, ps.colors), 0}, ps.glyphs);
     if (e.caption.empty() || e.rect.width < 7) return;
-    const std::u32string title =
-        U" " + fitWidth(safeText(e.caption, ps.glyphs), e.rect.width - 6, ps.glyphs) + U" ";
+    safeTextInto(e.caption, ps.glyphs, b.scratch);
+    fitWidthInPlace(b.scratch, e.rect.width - 6, ps.glyphs);
+    std::u32string& title = b.line;
+    title.clear();
+    title += U' ';
+    title += b.scratch;
+    title += U' ';
     out.write(e.rect.x + 2, e.rect.y, title, Style{Ink::Default, attr::kBold}, e.rect.width - 4);
 }
 
-void paintPicture(const Element& e, const PaintStyle& ps, CellBuffer& out) {
+void paintPicture(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
     const Style s{inkOf(e.color, ps.colors), 0};
     out.fill(e.rect, shade(ps.glyphs), s);
     if (e.caption.empty()) return;
     // The sprite's name, or its first word ("cash" of "cash icon") in a small picture,
     // with a margin of shade when there is room for one.
-    std::u32string hint = safeText(e.caption, ps.glyphs);
+    std::u32string& hint = b.line;
+    safeTextInto(e.caption, ps.glyphs, hint);
     if (textWidth(hint) > e.rect.width) {
         if (const std::size_t space = hint.find(U' '); space != std::u32string::npos) hint.resize(space);
     }
     const int room = textWidth(hint) + 2 <= e.rect.width ? e.rect.width - 2 : e.rect.width;
-    hint = fitWidth(hint, room, ps.glyphs);
+    fitWidthInPlace(hint, room, ps.glyphs);
     const int x = e.rect.x + (e.rect.width - textWidth(hint)) / 2;
     out.write(x, middleRow(e.rect), hint, Style{Ink::Default, attr::kDim}, e.rect.width);
 }
@@ -255,15 +348,14 @@ Ink inkOf(const engine::Color& c, bool colors) {
 }
 
 CellRect sliderTrack(const Element& e, Glyphs glyphs) {
-    const int prefix = textWidth(sliderPrefix(e, glyphs, false));
-    const int suffix = textWidth(sliderValue(e));
-    const int width = std::max(1, e.rect.width - prefix - suffix - 1);
-    const int x = std::min(e.rect.x + prefix, e.rect.right() - 1);
-    return {x, middleRow(e.rect), std::min(width, e.rect.right() - x), 1};
+    std::u32string prefix, value, scratch;
+    sliderPrefixInto(e, glyphs, false, prefix, scratch);
+    sliderValueInto(e, value);
+    return trackOf(e, textWidth(prefix), textWidth(value));
 }
 
 void paintScene(const SceneView& scene, const PaintState& state, const PaintStyle& style, CellBuffer& out,
-                HitMap& hits) {
+                HitMap& hits, PaintBuffers& buffers) {
     hits.reset(out.width(), out.height(), scene.size());
     for (int i = 0; i < scene.size(); ++i) {
         const Element& e = scene[i];
@@ -271,29 +363,29 @@ void paintScene(const SceneView& scene, const PaintState& state, const PaintStyl
         const bool focused = i == state.focused;
         switch (e.kind) {
             case ElementKind::Panel:
-                paintPanel(e, style, out);
+                paintPanel(e, style, out, buffers);
                 break;
             case ElementKind::Picture:
-                paintPicture(e, style, out);
+                paintPicture(e, style, out, buffers);
                 break;
             case ElementKind::Bar:
                 paintBar(e, style, out);
                 break;
             case ElementKind::Text:
-                paintText(e, style, out);
+                paintText(e, style, out, buffers);
                 break;
             case ElementKind::Button:
             case ElementKind::Pad:
-                paintButton(e, focused, i == state.pressed, style, out);
+                paintButton(e, focused, i == state.pressed, style, out, buffers);
                 break;
             case ElementKind::Toggle:
-                paintToggle(e, focused, style, out);
+                paintToggle(e, focused, style, out, buffers);
                 break;
             case ElementKind::Slider:
-                paintSlider(e, focused, style, out);
+                paintSlider(e, focused, style, out, buffers);
                 break;
             case ElementKind::Field:
-                paintField(e, focused, i == state.editing, state.editText, style, out);
+                paintField(e, focused, i == state.editing, state.editText, style, out, buffers);
                 break;
         }
         // Texts let clicks through to what is under them, as captions on a picture do.

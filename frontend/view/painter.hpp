@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,13 @@ struct PaintState {
     // Per element, non-zero for one that someone else draws (the mission view's claims):
     // it is neither painted nor hit. nullptr: none.
     const std::uint8_t* skipped = nullptr;
+};
+
+// Strings the painter reuses from one frame to the next, so painting allocates nothing
+// once they have grown to the scene's texts.
+struct PaintBuffers {
+    std::u32string caption, detail, line, scratch;
+    std::vector<std::u32string> lines;
 };
 
 class HitMap {
@@ -66,6 +74,6 @@ Ink inkOf(const engine::Color& color, bool colors);
 CellRect sliderTrack(const Element& slider, Glyphs glyphs);
 
 void paintScene(const SceneView& scene, const PaintState& state, const PaintStyle& style, CellBuffer& out,
-                HitMap& hits);
+                HitMap& hits, PaintBuffers& buffers);
 
 }  // namespace view

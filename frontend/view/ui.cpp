@@ -94,6 +94,7 @@ void Ui::resize(int width, int height) {
     height_ = std::max(0, height);
     sceneBuffer_.resize(width_, height_);
     frame_.resize(width_, height_);
+    painted_ = false;
 }
 
 // A panel up over the mission (its pause, its results) takes the keys back for its
@@ -140,8 +141,16 @@ void Ui::takeNotices(engine::Engine& engine) {
 }
 
 void Ui::paint() {
-    sceneBuffer_.clear();
     const bool world = engine_ && mission_ && mission_->shown(*engine_);
+    const int pressed = scene_.find(pressedWidget_.get());
+    const int editing = scene_.find(editField_.get());
+    // A scene that did not change since it was last painted is not painted again: an idle
+    // screen costs reading the tree and one comparison. The world of a mission moves.
+    if (!world && painted_ && scene_.sameAs(paintedScene_) && focusedIndex_ == paintedFocus_ &&
+        pressed == paintedPressed_ && editing == paintedEditing_ && typed_ == paintedTyped_) {
+        return;
+    }
+    sceneBuffer_.clear();
     claimed_.assign(static_cast<std::size_t>(scene_.size()), 0);
     if (world) {
         for (int i = 0; i < scene_.size(); ++i) {
@@ -151,11 +160,20 @@ void Ui::paint() {
     }
     PaintState state;
     state.focused = focusedIndex_;
-    state.pressed = scene_.find(pressedWidget_.get());
-    state.editing = scene_.find(editField_.get());
+    state.pressed = pressed;
+    state.editing = editing;
     state.editText = typed_;
     state.skipped = world ? claimed_.data() : nullptr;
-    paintScene(scene_, state, style_, sceneBuffer_, hits_);
+    paintScene(scene_, state, style_, sceneBuffer_, hits_, buffers_);
+    painted_ = !world;
+    if (painted_) {
+        // Assignments into storage kept from before: no allocation for a steady scene.
+        paintedScene_ = scene_;
+        paintedFocus_ = focusedIndex_;
+        paintedPressed_ = pressed;
+        paintedEditing_ = editing;
+        paintedTyped_ = typed_;
+    }
     if (world) {
         for (int i = 0; i < scene_.size(); ++i) {
             if (claimed_[static_cast<std::size_t>(i)]) {
@@ -580,7 +598,21 @@ const CellBuffer& Ui::frame(double now) {
     return frame_;
 }
 
-void Ui::drawStatus(CellBuffer& out) const {
+// The line changes only with what it describes, so it is made when that changes and
+// drawn from the copy kept.
+void Ui::drawStatus(CellBuffer& out) {
+    const int what = editField_ ? 2 : context_ == Context::Mission ? 1 : 0;
+    if (what != statusWhat_ || statusWidth_ != width_) {
+        statusWhat_ = what;
+        statusWidth_ = width_;
+        statusLine_ = fitWidth(safeText(statusText(), style_.glyphs), width_ - 2, style_.glyphs);
+    }
+    const int y = height_ - 1;
+    out.fill({0, y, width_, 1}, U' ', Style{Ink::Default, attr::kReverse});
+    out.write(1, y, statusLine_, Style{Ink::Default, attr::kReverse}, width_ - 2);
+}
+
+std::string Ui::statusText() const {
     const Bindings& b = options_.bindings;
     std::string line;
     if (editField_) {
@@ -594,10 +626,7 @@ void Ui::drawStatus(CellBuffer& out) const {
         line = firstKey(b, Action::FocusNext) + "/arrows move  " + firstKey(b, Action::Press) + " press  " +
                firstKey(b, Action::Back) + " back  " + firstKey(b, Action::Help) + " help  Ctrl-C quit";
     }
-    const int y = height_ - 1;
-    out.fill({0, y, width_, 1}, U' ', Style{Ink::Default, attr::kReverse});
-    out.write(1, y, fitWidth(safeText(line, style_.glyphs), width_ - 2, style_.glyphs),
-              Style{Ink::Default, attr::kReverse}, width_ - 2);
+    return line;
 }
 
 void Ui::drawToast(CellBuffer& out, double now) {

@@ -115,7 +115,8 @@ private:
     void stepSlider(int element, int direction, bool wrap);
     void missionPress(Action action, double now);
 
-    void drawStatus(CellBuffer& out) const;
+    void drawStatus(CellBuffer& out);
+    [[nodiscard]] std::string statusText() const;
     void drawToast(CellBuffer& out, double now);
     void drawMessage(CellBuffer& out) const;
     void drawHelp(CellBuffer& out) const;
@@ -128,6 +129,14 @@ private:
 
     SceneView scene_;
     HitMap hits_;
+    PaintBuffers buffers_;
+    // What the scene buffer shows, to skip painting it again unchanged.
+    bool painted_ = false;
+    SceneView paintedScene_;
+    int paintedFocus_ = -1, paintedPressed_ = -1, paintedEditing_ = -1;
+    std::string paintedTyped_;
+    int statusWhat_ = -1, statusWidth_ = -1;
+    std::u32string statusLine_;
     CellBuffer sceneBuffer_;
     CellBuffer frame_;
     engine::Engine* engine_ = nullptr;  // the engine of the last refresh

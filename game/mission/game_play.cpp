@@ -126,8 +126,12 @@ void GamePlay::FinishCutScene() {
     const engine::Ref<engine::Object> start = engine().findWithTag("start");
     Player->transform().setPosition(start->transform().position());
     Player->transform().setLocalRotation(start->transform().localRotation());
-    wardrobe::wearCurrentItems(
-        {.Shirts = Shirts, .Bottoms = Bottoms, .Shoes = Shoes, .Caps = Caps, .Glasses = Glasses, .Gloves = Gloves});
+    wardrobe::wearCurrentItems({.Shirts = Shirts,
+                                .Bottoms = Bottoms,
+                                .Shoes = Shoes,
+                                .Caps = Caps,
+                                .Glasses = Glasses,
+                                .Gloves = Gloves});
     PlayerCanvas->setActive(true);
     MainCanvas->setActive(true);
     MiniMapObj->getComponent<engine::Canvas>()->setEnabled(true);
@@ -200,7 +204,8 @@ void GamePlay::OnComplete() {
     Total_RewardTxt->text = std::to_string(reward());
     // The same rule in both modes: it compares levelNum whatever the mode.
     const int unlocked = PrefsStore::getInt(kLevels);
-    if (unlocked <= kLastLevel - 1 && MainMenu::levelNum == unlocked) PrefsStore::setInt(kLevels, unlocked + 1);
+    if (unlocked <= kLastLevel - 1 && MainMenu::levelNum == unlocked)
+        PrefsStore::setInt(kLevels, unlocked + 1);
     HidePanels();
     CompletePanel->setActive(true);
     ShowInterstitial();
@@ -241,8 +246,8 @@ void GamePlay::OnRestart() { engine().loadScene(engine().activeSceneName()); }
 void GamePlay::OnHome() { engine().loadScene(app::kMainMenuScene); }
 
 void GamePlay::showEnemyCount() {
-    Enemies_Txt->text =
-        std::to_string(Killed_Enemies) + "/" + std::to_string(Specifec_Levels_Properties::instance->Total_Enemies);
+    Enemies_Txt->text = std::to_string(Killed_Enemies) + "/" +
+                        std::to_string(Specifec_Levels_Properties::instance->Total_Enemies);
 }
 
 // [SECTION] Health kits and grenades

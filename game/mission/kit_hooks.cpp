@@ -72,7 +72,8 @@ void playerDeath(kit::PlayerCharacter& player) {
 
 // Paid for when the throw starts, before the grenade leaves the hand.
 void grenadeThrowRequest(kit::PlayerCharacter& player) {
-    if (!player.alive || !player.hasGrenadeTemplate() || player.throwing || player.reloading || player.driving) {
+    if (!player.alive || !player.hasGrenadeTemplate() || player.throwing || player.reloading ||
+        player.driving) {
         return;
     }
     if (PrefsStore::getInt(kGrenade) < 1) return;

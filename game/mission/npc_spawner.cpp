@@ -18,7 +18,8 @@ engine::Bounds boundsOf(const engine::Component& volume) {
 }
 
 engine::Vector3 closestPointOf(const engine::Component& volume, engine::Vector3 point) {
-    if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&volume)) return sphere->closestPoint(point);
+    if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&volume))
+        return sphere->closestPoint(point);
     if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&volume)) return box->closestPoint(point);
     throw engine::EngineError("a spawn volume must be a sphere or a box collider");
 }

@@ -2,10 +2,12 @@
 // several seeds of the game's random numbers: the levels the generator makes can be
 // finished, and their enemy totals are reached with the enemies they hold.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "kit/player_bot.hpp"
+#include "scenes/level_generator.hpp"
 
 #include "tests/game/mission_fixture.hpp"
 
@@ -16,7 +18,15 @@ struct LevelRun {
     bool completed = false;
     double seconds = 0;
     std::string summary;
+    // The exact bits of the end state, for replays.
+    std::string fingerprint;
 };
+
+std::string hex(float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%a", static_cast<double>(v));
+    return buffer;
+}
 
 class MissionBotTest : public MissionTest {
 protected:
@@ -39,9 +49,12 @@ protected:
         run.completed = play().CompletePanel->activeSelf() && player().alive;
         run.summary = "level " + std::to_string(index) + " seed " + std::to_string(seed) + ": " +
                       std::to_string(play().Killed_Enemies) + "/" + std::to_string(level().Total_Enemies) +
-                      " kills after " + std::to_string(run.seconds) + " s, hp " + std::to_string(player().hp) +
-                      ", spawned " + std::to_string(spawner().totalspawnedNpcAmt) +
-                      ", bullets " + std::to_string(player().weapons[0]->totalBullets());
+                      " kills after " + std::to_string(run.seconds) + " s, hp " +
+                      std::to_string(player().hp) + ", spawned " +
+                      std::to_string(spawner().totalspawnedNpcAmt) + ", MiniGun bullets " +
+                      std::to_string(player().weapons[0]->totalBullets());
+        run.fingerprint = run.summary + " " + hex(player().position().x) + " " + hex(player().position().z) +
+                          " " + std::to_string(play().headshots);
         return run;
     }
 };
@@ -53,8 +66,8 @@ TEST_F(MissionBotTest, TheBotFinishesEveryLevelForSeveralSeeds) {
     for (int gun = 1; gun < 8; ++gun) store->setInt("gun" + std::to_string(gun), 1);
     toMenu();
     std::vector<int> levels;
-    for (int i = 0; i < 50; ++i) levels.push_back(i);
-    levels.push_back(-1);
+    for (int i = 0; i < scenes::kCampaignLevels; ++i) levels.push_back(i);
+    levels.push_back(scenes::kBattleground);
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         for (int level : levels) {
             const LevelRun run = playLevel(level, seed);
@@ -62,6 +75,18 @@ TEST_F(MissionBotTest, TheBotFinishesEveryLevelForSeveralSeeds) {
             EXPECT_EQ(game->log().errorCount(), 0) << run.summary;
         }
     }
+}
+
+// One seed and one level give the same mission, bit for bit; another seed another one.
+TEST_F(MissionBotTest, ASeedReplaysTheSameMission) {
+    returningPlayer();
+    toMenu();
+    const LevelRun a = playLevel(5, 11);
+    const LevelRun b = playLevel(5, 11);
+    const LevelRun c = playLevel(5, 12);
+    EXPECT_TRUE(a.completed) << a.summary;
+    EXPECT_EQ(a.fingerprint.substr(a.fingerprint.find(':')), b.fingerprint.substr(b.fingerprint.find(':')));
+    EXPECT_NE(a.fingerprint.substr(a.fingerprint.find(':')), c.fingerprint.substr(c.fingerprint.find(':')));
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs_store.hpp"
+#include "kit/arena.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/mission/game_play.hpp"
 #include "game/mission/npc_spawner.hpp"
 #include "game/mission/specifec_levels_properties.hpp"
-#include "kit/arena.hpp"
 
 #include "tests/game/menu_fixture.hpp"
 
@@ -29,8 +29,8 @@ protected:
         store->setInt("gun0", 1);
         store->setInt("health", 3);
         store->setInt("grenade", 2);
-        for (const char* key :
-             {"currentShirt", "currentBottom", "currentCap", "currentShoe", "currentGlasses", "currentGloves"}) {
+        for (const char* key : {"currentShirt", "currentBottom", "currentCap", "currentShoe",
+                                "currentGlasses", "currentGloves"}) {
             store->setInt(key, -1);
         }
     }

@@ -1,6 +1,7 @@
 // The scene utility behaviours, each on a small scene of its own.
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -43,6 +44,8 @@ struct RotateCase {
     bool inFixedUpdate;
     float degrees;  // of yaw after one second
 };
+
+void PrintTo(const RotateCase& c, std::ostream* os) { *os << c.name; }
 
 class RotateObjectWhere : public UtilTest, public ::testing::WithParamInterface<RotateCase> {};
 
@@ -274,6 +277,8 @@ struct PercentCase {
     float content;
     const char* text;
 };
+
+void PrintTo(const PercentCase& c, std::ostream* os) { *os << c.content; }
 
 class SliderValuePassRounding : public ::testing::TestWithParam<PercentCase> {};
 

@@ -2,6 +2,7 @@
 // calendar's notification reaches them.
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ struct GrantCase {
     const char* key;
     const char* toast;
 };
+
+void PrintTo(const GrantCase& c, std::ostream* os) { *os << "day " << c.day; }
 
 class DailyRewardGrant : public DailyRewards, public ::testing::WithParamInterface<GrantCase> {};
 

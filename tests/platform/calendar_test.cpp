@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -97,6 +98,8 @@ struct StreakCase {
     const char* name;
     std::vector<Press> presses;
 };
+
+void PrintTo(const StreakCase& c, std::ostream* os) { *os << c.name; }
 
 class CalendarStreak : public CalendarTest, public ::testing::WithParamInterface<StreakCase> {};
 
@@ -259,6 +262,8 @@ struct TamperCase {
     bool available;
     int nextDay;
 };
+
+void PrintTo(const TamperCase& c, std::ostream* os) { *os << c.name; }
 
 class CalendarTampered : public CalendarTest, public ::testing::WithParamInterface<TamperCase> {};
 

@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
 # End-to-end: `vornhelm play` in a real terminal (a detached tmux pane, 100 x 30) with a
-# fresh save. Reads the screen with capture-pane and checks text, never timing: every
-# wait is "until this text shows", with a deadline. The screens are found by what they
-# say, so the test follows the game's scenes as they grow:
-#   - the consent panel, if there is one, is accepted;
-#   - a name field, if one comes up, gets a name, which must be there after a restart;
-#   - the terminal shrunk to 60 x 20 shows the size message, and the screen comes back;
-#   - the game is quit as a player would (Escape, then the "Yes" of a quit dialog, if the
-#     game has one; else Ctrl-C), exits 0 and gives the terminal back;
-#   - the second run ends with Ctrl-C, which also quits in order.
-# Usage: play_tmux.sh PATH/TO/vornhelm. Exit 0 passed, 1 failed, 77 skipped (no tmux).
+# fresh save, played the way a new player would with the keyboard. Reads the screen with
+# capture-pane and checks text, never timing: every wait is "until this text shows", with
+# a deadline. Screens are found by what they say, so the test follows the game's scenes
+# as they grow:
+#   1. the consent panel, if there is one, is accepted; a name field, if one comes up,
+#      gets a name; the main screen's Play button shows;
+#   2. the help overlay opens and closes; the terminal shrunk to 60 x 20 shows the size
+#      message, and the screen comes back at 100 x 30; a "Free ... cash" video, if the
+#      main screen offers one, is watched to its end and must change the balances;
+#   3. a mission: Play, the first mode, the first level, Next, Start, the cut scene
+#      skipped; the mission's HUD shows the drawn weapon and its bullets (the player '@'
+#      in the world), Space fires (the magazine count drops), P pauses (the pause panel),
+#      P resumes (the HUD again), a resize mid-mission pauses and resumes the same way,
+#      then the pause panel's Home leads back to the main screen;
+#   4. the balances on the main screen are noted, and the game is quit as a player would
+#      (Escape, then the "Yes" of a quit dialog if the game has one; else Ctrl-C): it
+#      exits 0 and gives the terminal back;
+#   5. a second run on the same save: no consent asked, the name and the balances as they
+#      were; it ends with Ctrl-C, which also quits in order.
+# Full-screen ads (the networks run in their automatic mode) are closed whenever one
+# comes up. Usage: play_tmux.sh PATH/TO/vornhelm. Exit 0 passed, 1 failed, 77 skipped
+# (no tmux).
 set -u
 
 program=${1:?usage: play_tmux.sh PATH/TO/vornhelm}
@@ -28,39 +40,73 @@ cleanup() {
 }
 trap cleanup EXIT
 
+screen() { tmuxc capture-pane -p -t "$session" 2>/dev/null; }
+shows() { screen | grep -Eq -- "$1"; }
+send() { tmuxc send-keys -t "$session" "$@"; }
+
 fail() {
     echo "FAIL: $*"
     echo "---- screen ----"
     screen
     echo "---- log ----"
-    cat "$work/state/vornhelm/vornhelm.log" 2>/dev/null | tail -20
+    tail -20 "$work/state/vornhelm/vornhelm.log" 2>/dev/null
     exit 1
 }
 
-screen() { tmuxc capture-pane -p -t "$session" 2>/dev/null; }
+# Closes a full-screen ad if one is up. One Escape at a time, and the next only once the
+# screen has had time to show the ad gone: a second Escape reaching the game would be
+# its back key.
+ad_up() { shows 'Advertisement|Rewarded video'; }
+close_ads() {
+    local tries=0 deadline
+    while ad_up && ((tries++ < 3)); do
+        send Escape
+        deadline=$((SECONDS + 3))
+        while ad_up && ((SECONDS < deadline)); do sleep 0.1; done
+    done
+}
 
-# Waits until the screen matches the extended regular expression.
+# Waits until the screen matches the extended regular expression, closing ads meanwhile.
 wait_for() {
-    local pattern=$1 what=${2:-$1} deadline=$((SECONDS + ${3:-20}))
+    local pattern=$1 what=${2:-$1} deadline=$((SECONDS + ${3:-30}))
     while ((SECONDS < deadline)); do
+        close_ads
         screen | grep -Eq -- "$pattern" && return 0
         sleep 0.1
     done
     fail "waited for $what"
 }
 
-shows() { screen | grep -Eq -- "$1"; }
+# Until the pattern no longer shows.
+wait_gone() {
+    local pattern=$1 what=${2:-$1} deadline=$((SECONDS + ${3:-15}))
+    while ((SECONDS < deadline)); do
+        close_ads
+        shows "$pattern" || return 0
+        sleep 0.1
+    done
+    fail "waited for $what to go"
+}
 
 # Moves the focus with Tab until the focused widget (drawn "> ... <") says LABEL.
 focus_on() {
     local label=$1
-    for _ in $(seq 1 40); do
+    for _ in $(seq 1 60); do
+        close_ads
         screen | grep -Eq -- ">[^<>]*${label}[^<>]*<" && return 0
-        tmuxc send-keys -t "$session" Tab
+        send Tab
         sleep 0.05
     done
     fail "no widget called '$label' took the focus"
 }
+press() {
+    focus_on "$1"
+    send Enter
+}
+
+# The digits on the main screen's counters: the rows that name the balances and the row
+# above each (where the amounts are drawn over their icons).
+balances() { screen | grep -B1 -E 'cash|gem' | grep -oE '[0-9]+' | tr '\n' ' '; }
 
 start() {
     rm -f "$work/status"
@@ -86,54 +132,144 @@ wait_exit() {
     fail "vornhelm play did not quit"
 }
 
-# The main screen: whatever the menu shows, it has a Play button.
-wait_main() { wait_for '\[ *Play *\]|> *Play *<' "the main screen's Play button" 30; }
+main_screen='\[ *Play *\]|> *Play *<'
+wait_main() { wait_for "$main_screen" "the main screen's Play button" 40; }
 
-# ---- First run: a new player -------------------------------------------------------
+# ---- 1. First run: a new player -----------------------------------------------------
 start
 wait_for '.' "anything on the screen"
 if shows '[Pp]rivacy'; then
     wait_for 'Accept' "the consent panel's Accept button"
-    focus_on Accept
-    tmuxc send-keys -t "$session" Enter
+    press Accept
 fi
 
 name=""
-deadline=$((SECONDS + 30))
+deadline=$((SECONDS + 40))
 while ((SECONDS < deadline)); do
+    close_ads
     if shows 'Name: \['; then
         name="Tester"
-        focus_on 'Name:'
-        tmuxc send-keys -t "$session" Enter
-        tmuxc send-keys -t "$session" -l "$name"
-        tmuxc send-keys -t "$session" Enter
+        press 'Name:'
+        send -l "$name"
+        send Enter
         wait_for "Name: \\[$name" "the typed name in its field"
-        focus_on Save
-        tmuxc send-keys -t "$session" Enter
+        press Save
         break
     fi
-    shows '\[ *Play *\]|> *Play *<' && break
+    shows "$main_screen" && break
     sleep 0.1
 done
 wait_main
 
-# The help overlay opens and closes.
-tmuxc send-keys -t "$session" '?'
+# ---- 2. Help, and a terminal too small -----------------------------------------------
+send '?'
 wait_for 'Controls' "the help overlay"
-tmuxc send-keys -t "$session" Escape
-deadline=$((SECONDS + 10))
-while shows 'Controls' && ((SECONDS < deadline)); do sleep 0.1; done
-shows 'Controls' && fail "the help overlay did not close"
+send Escape
+wait_gone 'Controls' "the help overlay"
 
-# Too small, then back.
 tmuxc resize-window -t "$session" -x 60 -y 20
 wait_for '60 x 20' "the size message with the current size"
 shows '80 x 24' || fail "the size message does not give the size needed"
 tmuxc resize-window -t "$session" -x 100 -y 30
 wait_main
 
-# Quit as a player: the back key, then the quit dialog's Yes if the game asks.
-tmuxc send-keys -t "$session" Escape
+# ---- 2b. A rewarded video, if the main screen offers one -------------------------------
+# Watched to the end (ads are not closed early here), it pays: the balances must change.
+video=none
+if shows 'Free [0-9]+ [a-z]+'; then
+    earned_before=$(balances)
+    focus_on 'Free [0-9]+'
+    send Enter
+    deadline=$((SECONDS + 15))
+    while ((SECONDS < deadline)) && ! shows 'Rewarded video'; do sleep 0.1; done
+    if shows 'Rewarded video'; then
+        deadline=$((SECONDS + 30))
+        while ((SECONDS < deadline)) && ! shows 'Watched to the end'; do sleep 0.2; done
+        shows 'Watched to the end' || fail "the rewarded video never ended"
+        send Enter
+        deadline=$((SECONDS + 10))
+        while ((SECONDS < deadline)) && shows 'Rewarded video'; do sleep 0.1; done
+        shows 'Rewarded video' && fail "Enter did not close the watched video"
+        deadline=$((SECONDS + 10))
+        while ((SECONDS < deadline)) && [[ "$(balances)" == "$earned_before" ]]; do sleep 0.1; done
+        [[ "$(balances)" != "$earned_before" ]] || fail "the watched video paid nothing ($earned_before)"
+        video="watched, balances $earned_before -> $(balances)"
+    else
+        video="none shown"
+    fi
+fi
+
+# ---- 3. A mission ---------------------------------------------------------------------
+press Play
+# The mode choice (if the game asks), the level selection, the gun store: each screen's
+# way forward, in the order a player meets them.
+deadline=$((SECONDS + 60))
+while ((SECONDS < deadline)); do
+    close_ads
+    if shows 'Skip|MiniGun [0-9]+/[0-9]+'; then break; fi
+    if shows 'Choose a mode'; then
+        press Campaign
+        wait_gone 'Choose a mode'
+    elif shows 'Select a level'; then
+        press ' 1 '
+        press Next
+        wait_gone 'Select a level'
+    elif shows 'Gun store'; then
+        press Start
+        wait_gone 'Gun store'
+    fi
+    sleep 0.2
+done
+if ! shows 'MiniGun [0-9]+/[0-9]+'; then
+    wait_for 'Skip' "the cut scene's Skip button" 40
+    press Skip
+fi
+weapon='[A-Za-z][A-Za-z0-9 ]* [0-9]+/[0-9]+'
+wait_for "$weapon" "the mission's drawn weapon and its bullets" 20
+wait_for '@' "the player in the world"
+shows 'w/a/s/d move' || fail "the status line does not give the mission's keys"
+
+magazine() { screen | grep -oE "$weapon" | head -1 | sed -E 's/.* ([0-9]+)\/[0-9]+/\1/'; }
+before=$(magazine)
+fired=no
+for _ in $(seq 1 30); do
+    send Space
+    sleep 0.1
+    now=$(magazine)
+    if [[ -n "$now" && -n "$before" && "$now" -lt "$before" ]]; then fired=yes; break; fi
+    shows 'reloading' && { fired=yes; break; }
+done
+[[ $fired == yes ]] || fail "Space did not fire (the magazine stayed at $before)"
+
+# Pause and resume with P.
+send p
+wait_for 'Paused' "the pause panel"
+wait_for '> *Resume *<' "the focus on Resume"
+send p
+wait_gone 'Paused' "the pause panel"
+wait_for 'Pause' "the mission's Pause button again"
+
+# Too small mid-mission: the message; back, the mission again.
+tmuxc resize-window -t "$session" -x 60 -y 20
+wait_for '60 x 20' "the size message in the mission"
+tmuxc resize-window -t "$session" -x 100 -y 30
+wait_for "$weapon" "the mission after the resize"
+
+# Home through the pause panel (or the results panel, if the mission ended meanwhile).
+send p
+deadline=$((SECONDS + 20))
+while ((SECONDS < deadline)); do
+    close_ads
+    if shows 'Home'; then break; fi
+    sleep 0.2
+done
+press Home
+wait_main
+balances_before=$(balances)
+[[ -n "$balances_before" ]] || fail "no balances on the main screen"
+
+# ---- 4. Quit as a player --------------------------------------------------------------
+send Escape
 deadline=$((SECONDS + 5))
 asked=no
 while ((SECONDS < deadline)); do
@@ -141,16 +277,15 @@ while ((SECONDS < deadline)); do
     sleep 0.1
 done
 if [[ $asked == yes ]]; then
-    focus_on Yes
-    tmuxc send-keys -t "$session" Enter
+    press Yes
 else
-    tmuxc send-keys -t "$session" C-c
+    send C-c
 fi
 wait_exit
 [[ -s "$work/save.sqlite3" ]] || fail "no save was written"
 grep -q 'PLAY: end' "$work/state/vornhelm/vornhelm.log" || fail "the log has no end of the run"
 
-# ---- Second run: the same save -----------------------------------------------------
+# ---- 5. Second run: the same save ---------------------------------------------------
 start
 wait_for '.' "the first frame"
 shows '[Pp]rivacy' && fail "the consent was asked again"
@@ -158,8 +293,13 @@ wait_main
 if [[ -n $name ]]; then
     wait_for "$name" "the name typed in the first run"
 fi
-tmuxc send-keys -t "$session" C-c
+balances_after=$(balances)
+[[ "$balances_after" == "$balances_before" ]] ||
+    fail "the balances changed between runs: '$balances_before' then '$balances_after'"
+send C-c
 wait_exit
 
-echo "PASS: played, resized and quit twice (name: ${name:-none asked}, quit dialog: $asked)"
+echo "PASS: consent, name (${name:-none asked}), help, resize, video ($video)," \
+    "a mission (fired, paused, resumed, home), quit (dialog: $asked)," \
+    "the same name and balances ($balances_before) in the second run"
 exit 0
