@@ -31,11 +31,11 @@
 
 #include "engine/engine.hpp"
 #include "engine/widgets.hpp"
-#include "frontend/view/kit_mission.hpp"
-#include "frontend/view/ui.hpp"
 #include "kit/arena.hpp"
 #include "kit/kit.hpp"
 #include "kit/training_ground.hpp"
+#include "frontend/view/kit_mission.hpp"
+#include "frontend/view/ui.hpp"
 
 namespace {
 
@@ -158,7 +158,11 @@ void BM_TerminalFrameRepaint(benchmark::State& state) {
     state.counters["allocs/frame"] =
         static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_TerminalFrameRepaint)->Args({80, 24})->Args({100, 30})->Args({200, 60})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TerminalFrameRepaint)
+    ->Args({80, 24})
+    ->Args({100, 30})
+    ->Args({200, 60})
+    ->Unit(benchmark::kMicrosecond);
 
 // A busy mission: 20 soldiers in a 70 m yard all fighting a player who stands in the open
 // and fires, with the mission view drawing it.
@@ -226,7 +230,11 @@ void BM_TerminalMissionFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["bullets"] = bullets / frames;
 }
-BENCHMARK(BM_TerminalMissionFrame)->Args({80, 24})->Args({100, 30})->Args({200, 60})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TerminalMissionFrame)
+    ->Args({80, 24})
+    ->Args({100, 30})
+    ->Args({200, 60})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_MissionPlayFrame(benchmark::State& state) {
     Mission m(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "engine/save_store.hpp"
-#include "frontend/terminal/curses_display.hpp"
 #include "kit/arena.hpp"
+#include "frontend/terminal/curses_display.hpp"
 #include "frontend/terminal/signals.hpp"
 #include "frontend/terminal/user_files.hpp"
 

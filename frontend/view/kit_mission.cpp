@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/widgets.hpp"
-#include "frontend/view/scene_view.hpp"
 #include "kit/arena.hpp"
 #include "kit/geometry.hpp"
 #include "kit/hud_widgets.hpp"
 #include "kit/player_character.hpp"
 #include "kit/weapon_chooser.hpp"
+#include "frontend/view/scene_view.hpp"
 
 namespace view {
 
@@ -27,7 +27,8 @@ bool drawnImage(const engine::Image* image) {
     const engine::Object& o = image->object();
     if (!o.activeInHierarchy()) return false;
     for (const engine::Object* up = &o; up; up = up->parent()) {
-        if (const auto* canvas = up->getComponent<engine::Canvas>(); canvas && !canvas->enabled()) return false;
+        if (const auto* canvas = up->getComponent<engine::Canvas>(); canvas && !canvas->enabled())
+            return false;
     }
     return true;
 }
@@ -87,7 +88,8 @@ void KitMission::letGo(engine::Engine&, kit::PlayerCharacter& p) {
     aimKeys_ = 0;
 }
 
-void KitMission::steer(engine::Engine& engine, kit::Arena& a, kit::PlayerCharacter& p, const MissionControls& c) {
+void KitMission::steer(engine::Engine& engine, kit::Arena& a, kit::PlayerCharacter& p,
+                       const MissionControls& c) {
     const double now = engine.time().realtimeSinceStartup;
     auto axis = [&](Action plus, Action minus) {
         return (c.isHeld(plus) ? 1.0f : 0.0f) - (c.isHeld(minus) ? 1.0f : 0.0f);
@@ -100,8 +102,8 @@ void KitMission::steer(engine::Engine& engine, kit::Arena& a, kit::PlayerCharact
     const Vector3 way{axis(Action::AimRight, Action::AimLeft), 0, axis(Action::AimUp, Action::AimDown)};
     const int keys = (c.isHeld(Action::AimUp) ? 1 : 0) | (c.isHeld(Action::AimDown) ? 2 : 0) |
                      (c.isHeld(Action::AimLeft) ? 4 : 0) | (c.isHeld(Action::AimRight) ? 8 : 0);
-    const int aimPresses = c.pressed(Action::AimUp) + c.pressed(Action::AimDown) + c.pressed(Action::AimLeft) +
-                           c.pressed(Action::AimRight);
+    const int aimPresses = c.pressed(Action::AimUp) + c.pressed(Action::AimDown) +
+                           c.pressed(Action::AimLeft) + c.pressed(Action::AimRight);
     const bool pointerMoved = c.pointerInside && (c.pointerX != pointerX_ || c.pointerY != pointerY_);
     if (way.x != 0 || way.z != 0) {
         const Vector3 unit = kit::flatNormalized(way);
@@ -266,7 +268,9 @@ const kit::CrosshairWidget* KitMission::crosshair(const engine::Engine& engine) 
 CrosshairLook KitMission::crosshairLook(const engine::Engine& engine, const kit::PlayerCharacter& p) const {
     const kit::CrosshairWidget* cw = crosshair(engine);
     // A scene without the kit's HUD: the world view shows the aim on its own.
-    if (!cw) return kit::CrosshairWidget::isHostile(p.aimTarget.get()) ? CrosshairLook::Enemy : CrosshairLook::Peaceful;
+    if (!cw)
+        return kit::CrosshairWidget::isHostile(p.aimTarget.get()) ? CrosshairLook::Enemy
+                                                                  : CrosshairLook::Peaceful;
     if (drawnImage(cw->enemy.get())) return CrosshairLook::Enemy;
     if (drawnImage(cw->peaceful.get())) return CrosshairLook::Peaceful;
     return CrosshairLook::Hidden;
@@ -297,7 +301,8 @@ WorldLook KitMission::look(const engine::Engine& engine, Glyphs glyphs, bool col
     return look;
 }
 
-void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs, bool colors) {
+void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs,
+                      bool colors) {
     kit::Arena* a = arena(engine);
     const kit::PlayerCharacter* p = a ? a->player() : nullptr;
     if (!p) return;
@@ -317,8 +322,8 @@ bool KitMission::claims(const engine::Engine& engine, const Element& element) co
     return false;
 }
 
-void KitMission::drawClaimed(const engine::Engine& engine, const Element& element, CellBuffer& out, Glyphs glyphs,
-                             bool colors) {
+void KitMission::drawClaimed(const engine::Engine& engine, const Element& element, CellBuffer& out,
+                             Glyphs glyphs, bool colors) {
     if (!looksLikeMap(element.caption)) return;
     if (kit::Arena* a = arena(engine)) paintMap(*a, element.rect, look(engine, glyphs, colors), out);
 }

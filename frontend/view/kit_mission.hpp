@@ -37,12 +37,12 @@
 #include <cstdint>
 
 #include "engine/engine.hpp"
-#include "frontend/view/overlays.hpp"
-#include "frontend/view/world_camera.hpp"
-#include "frontend/view/world_painter.hpp"
 #include "kit/arena.hpp"
 #include "kit/hud_widgets.hpp"
 #include "kit/player_character.hpp"
+#include "frontend/view/overlays.hpp"
+#include "frontend/view/world_camera.hpp"
+#include "frontend/view/world_painter.hpp"
 
 namespace view {
 
@@ -61,7 +61,8 @@ public:
     [[nodiscard]] bool takesControls(const engine::Engine& engine) const override;
     void control(engine::Engine& engine, const MissionControls& controls) override;
     void hold(engine::Engine& engine, bool held) override;
-    void draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs, bool colors) override;
+    void draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs,
+              bool colors) override;
     [[nodiscard]] bool claims(const engine::Engine& engine, const Element& element) const override;
     void drawClaimed(const engine::Engine& engine, const Element& element, CellBuffer& out, Glyphs glyphs,
                      bool colors) override;
@@ -84,7 +85,8 @@ private:
                                               engine::Vector3 way) const;
     [[nodiscard]] kit::Combatant* enemyNear(kit::Arena& arena, engine::Vector3 point, float radius) const;
     [[nodiscard]] const kit::CrosshairWidget* crosshair(const engine::Engine& engine) const;
-    [[nodiscard]] CrosshairLook crosshairLook(const engine::Engine& engine, const kit::PlayerCharacter& p) const;
+    [[nodiscard]] CrosshairLook crosshairLook(const engine::Engine& engine,
+                                              const kit::PlayerCharacter& p) const;
     [[nodiscard]] WorldLook look(const engine::Engine& engine, Glyphs glyphs, bool colors) const;
 
     // Found again when the scene changes; searched at most once a frame while missing.

@@ -163,7 +163,8 @@ void paintToggle(const Element& e, bool focused, const PaintStyle& ps, CellBuffe
     out.write(e.rect.x, middleRow(e.rect), line, s, e.rect.width);
 }
 
-void sliderPrefixInto(const Element& e, Glyphs g, bool focused, std::u32string& out, std::u32string& scratch) {
+void sliderPrefixInto(const Element& e, Glyphs g, bool focused, std::u32string& out,
+                      std::u32string& scratch) {
     out.clear();
     out += focused ? U'>' : U' ';
     safeTextInto(e.caption, g, scratch);

@@ -256,9 +256,13 @@ std::u32string safeLines(std::string_view utf8, Glyphs glyphs) {
     return out;
 }
 
-void safeTextInto(std::string_view utf8, Glyphs glyphs, std::u32string& out) { convert(utf8, glyphs, false, out); }
+void safeTextInto(std::string_view utf8, Glyphs glyphs, std::u32string& out) {
+    convert(utf8, glyphs, false, out);
+}
 
-void safeLinesInto(std::string_view utf8, Glyphs glyphs, std::u32string& out) { convert(utf8, glyphs, true, out); }
+void safeLinesInto(std::string_view utf8, Glyphs glyphs, std::u32string& out) {
+    convert(utf8, glyphs, true, out);
+}
 
 std::vector<std::u32string> wrap(std::u32string_view text, int width) {
     std::vector<std::u32string> lines;

@@ -108,7 +108,8 @@ int SceneView::find(const engine::Component* widget) const {
 bool SceneView::sameAs(const SceneView& other) const {
     if (count_ != other.count_ || area_ != other.area_) return false;
     for (int i = 0; i < count_; ++i) {
-        if (elements_[static_cast<std::size_t>(i)] != other.elements_[static_cast<std::size_t>(i)]) return false;
+        if (elements_[static_cast<std::size_t>(i)] != other.elements_[static_cast<std::size_t>(i)])
+            return false;
     }
     return true;
 }

@@ -62,7 +62,8 @@ bool overlaps(const kit::OrientedBox& box, const CellArea& cell) {
     const float dx = box.center.x - cell.centre.x, dz = box.center.z - cell.centre.z;
     const float axes[4][2] = {{1, 0}, {0, 1}, {ux, uz}, {vx, vz}};
     for (const auto& n : axes) {
-        const float boxReach = std::abs(ux * n[0] + uz * n[1]) * box.half.x + std::abs(vx * n[0] + vz * n[1]) * box.half.z;
+        const float boxReach =
+            std::abs(ux * n[0] + uz * n[1]) * box.half.x + std::abs(vx * n[0] + vz * n[1]) * box.half.z;
         const float cellReach = std::abs(n[0]) * cell.halfWidth + std::abs(n[1]) * cell.halfDepth;
         // Touching along an edge is not overlapping: a wall that ends on a cell border
         // leaves the next cell free.
@@ -164,16 +165,17 @@ void paintEnemies(const kit::Arena& arena, const WorldCamera& camera, const Worl
     }
 }
 
-void paintWeaponLine(const kit::PlayerCharacter& p, const WorldLook& look, CellBuffer& out, const CellRect& area) {
+void paintWeaponLine(const kit::PlayerCharacter& p, const WorldLook& look, CellBuffer& out,
+                     const CellRect& area) {
     char line[96];
     const kit::Weapon* w = p.drawnWeapon();
-    const char* state = !p.alive       ? "down"
-                        : p.driving    ? "driving"
-                        : p.reloading  ? "reloading"
-                        : p.swapping   ? "swapping"
-                        : p.throwing   ? "throwing"
-                        : !w           ? "unarmed"
-                                       : "";
+    const char* state = !p.alive      ? "down"
+                        : p.driving   ? "driving"
+                        : p.reloading ? "reloading"
+                        : p.swapping  ? "swapping"
+                        : p.throwing  ? "throwing"
+                        : !w          ? "unarmed"
+                                      : "";
     if (w) {
         std::snprintf(line, sizeof line, "%s %d/%d%s%s", w->object().name.c_str(), w->magazineBullets,
                       w->reserveBullets, *state ? "  " : "", state);
@@ -182,7 +184,8 @@ void paintWeaponLine(const kit::PlayerCharacter& p, const WorldLook& look, CellB
     }
     const std::string_view text(line);
     const int width = std::min(static_cast<int>(text.size()), area.width);
-    putAscii(out, area.x + (area.width - width) / 2, area.y, text, ink(look, Ink::Default, attr::kBold), width);
+    putAscii(out, area.x + (area.width - width) / 2, area.y, text, ink(look, Ink::Default, attr::kBold),
+             width);
 }
 
 }  // namespace
@@ -195,10 +198,12 @@ void paintWorld(kit::Arena& arena, const WorldCamera& camera, const WorldLook& l
     const engine::Bounds yard = arena.area();
     const Vector3 lo = yard.min(), hi = yard.max();
     const Style dim = ink(look, Ink::Default, attr::kDim);
-    for (float gz = std::ceil(lo.z / kGroundDotMetres) * kGroundDotMetres; gz <= hi.z; gz += kGroundDotMetres) {
+    for (float gz = std::ceil(lo.z / kGroundDotMetres) * kGroundDotMetres; gz <= hi.z;
+         gz += kGroundDotMetres) {
         const int y = camera.row(gz);
         if (y < clip.y || y >= clip.bottom()) continue;
-        for (float gx = std::ceil(lo.x / kGroundDotMetres) * kGroundDotMetres; gx <= hi.x; gx += kGroundDotMetres) {
+        for (float gx = std::ceil(lo.x / kGroundDotMetres) * kGroundDotMetres; gx <= hi.x;
+             gx += kGroundDotMetres) {
             const int x = camera.column(gx);
             if (x >= clip.x && x < clip.right()) out.put(x, y, kGround.in(g), dim);
         }
@@ -229,8 +234,8 @@ void paintWorld(kit::Arena& arena, const WorldCamera& camera, const WorldLook& l
     if (!p) return;
     if (look.hasAim && look.crosshair != CrosshairLook::Hidden && !look.target) {
         const bool enemy = look.crosshair == CrosshairLook::Enemy;
-        putAt(camera, look.aimPoint, enemy ? U'X' : U'+', ink(look, enemy ? Ink::Red : Ink::Default, attr::kBold),
-              out, clip);
+        putAt(camera, look.aimPoint, enemy ? U'X' : U'+',
+              ink(look, enemy ? Ink::Red : Ink::Default, attr::kBold), out, clip);
     }
     putAt(camera, p->position(), U'@',
           p->alive ? ink(look, Ink::Green, attr::kBold) : ink(look, Ink::Default, attr::kDim), out, clip);

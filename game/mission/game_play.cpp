@@ -25,6 +25,11 @@ constexpr double kFailedAfter = 3;
 
 void add(const char* key, int amount) { PrefsStore::setInt(key, PrefsStore::getInt(key) + amount); }
 
+// The minimap's canvas component; a minimap without one is a scene error, not a crash.
+engine::Canvas& canvasOf(engine::Object& o) {
+    return *engine::Ref<engine::Canvas>(o.getComponent<engine::Canvas>());
+}
+
 }  // namespace
 
 void GamePlay::reflect(engine::TypeBuilder<GamePlay>& t) {
@@ -134,7 +139,7 @@ void GamePlay::FinishCutScene() {
                                 .Gloves = Gloves});
     PlayerCanvas->setActive(true);
     MainCanvas->setActive(true);
-    MiniMapObj->getComponent<engine::Canvas>()->setEnabled(true);
+    canvasOf(*MiniMapObj).setEnabled(true);
     GamePlayPanel->setActive(true);
     MovementInput->setActive(true);
     PermanentInput->setActive(true);
@@ -215,7 +220,7 @@ void GamePlay::OnFail() {
     FadeOut();
     HidePanels();
     PlayerCanvas->setActive(false);
-    MiniMapObj->getComponent<engine::Canvas>()->setEnabled(false);
+    canvasOf(*MiniMapObj).setEnabled(false);
     startRoutine(Failed());
 }
 

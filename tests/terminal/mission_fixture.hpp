@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.hpp"
-#include "frontend/view/kit_mission.hpp"
-#include "frontend/view/ui.hpp"
 #include "kit/arena.hpp"
 #include "kit/kit.hpp"
 #include "kit/training_ground.hpp"
+#include "frontend/view/kit_mission.hpp"
+#include "frontend/view/ui.hpp"
 
 namespace terminaltest {
 
@@ -36,7 +36,8 @@ protected:
     // The yard with its HUD, the player in the open south of the long cover wall facing
     // north, and the soldiers moved out of the way (tests place the ones they need).
     void build(kit::TrainingGroundOptions options = {}, view::UiOptions ui = {}) {
-        engine.addScene("Ground", 0, [&](engine::Engine& e) { ground = kit::buildTrainingGround(e, options); });
+        engine.addScene("Ground", 0,
+                        [&](engine::Engine& e) { ground = kit::buildTrainingGround(e, options); });
         engine.startScene("Ground");
         player().placeAt({0, 0, -10});
         player().face({0, 0, 1});

@@ -1,12 +1,12 @@
 // The mission view on the kit's training ground: the top-down picture (who is where,
 // following the player, the walls, the crosshair's look, the map) and the mission keys
 // and the mouse reaching the player character.
-#include "tests/terminal/mission_fixture.hpp"
-
 #include "engine/widgets.hpp"
 #include "kit/grenade.hpp"
 #include "kit/prefabs.hpp"
 #include "kit/weapon_chooser.hpp"
+
+#include "tests/terminal/mission_fixture.hpp"
 
 namespace terminaltest {
 namespace {
@@ -30,11 +30,11 @@ TEST_F(MissionViewTest, DrawsWhoIsWhereAroundThePlayerAndFollowsThem) {
     soldier(1).placeAt({0, 0, -6});
     frames(1);
     EXPECT_EQ(near(0, 0), U'@');
-    EXPECT_EQ(near(6, 0), U's');       // on patrol: lower case
+    EXPECT_EQ(near(6, 0), U's');  // on patrol: lower case
     EXPECT_EQ(near(0, 4), U's');
-    EXPECT_EQ(near(0, 10), kWall);     // the long cover wall, 10 m north
-    EXPECT_NE(near(0, 8), kWall);      // and nothing of it a row nearer
-    EXPECT_EQ(near(10, 0), kWall);     // the short wall 10 m east
+    EXPECT_EQ(near(0, 10), kWall);  // the long cover wall, 10 m north
+    EXPECT_NE(near(0, 8), kWall);   // and nothing of it a row nearer
+    EXPECT_EQ(near(10, 0), kWall);  // the short wall 10 m east
 
     // Walking 4 m east: the player stays in the middle, the world moves 4 columns west.
     player().placeAt({4, 0, -10});
@@ -66,7 +66,7 @@ TEST_F(MissionViewTest, BulletsGrenadesVehiclesAndLowWallsEachHaveTheirGlyph) {
     frames(1);
     EXPECT_EQ(near(-6, 0), kLowWall);
     EXPECT_EQ(near(-17, -2), kVehicle);  // where the yard keeps it, (-17, -12)
-    EXPECT_EQ(near(8, -4), U'\u25E6');  // an enemy's bullet
+    EXPECT_EQ(near(8, -4), U'\u25E6');   // an enemy's bullet
     EXPECT_EQ(near(-8, -4), U'\u2022');  // the player's
     EXPECT_EQ(near(4, -2), U'\u25C6');
 
@@ -137,7 +137,7 @@ TEST_F(MissionViewTest, APictureNamedLikeAMapShowsTheWholeYard) {
     }
     EXPECT_EQ(players, 1);
     EXPECT_EQ(soldiers, 2);
-    EXPECT_GT(walls, 20);  // the fence all round
+    EXPECT_GT(walls, 20);                     // the fence all round
     EXPECT_EQ(at(kPlayerX, kPlayerY), U'@');  // and the world view is still there
 }
 
@@ -171,7 +171,8 @@ TEST_F(MissionViewTest, AnAimKeyCatchesTheEnemyThatWayInSightAndFollowsIt) {
     key(KeyCode::Right);
     EXPECT_EQ(mission.target(), &soldier(0));
     frames(10);
-    EXPECT_TRUE(kit::CrosshairWidget::isHostile(player().aimTarget.get())) << "the kit's own aim ray finds it";
+    EXPECT_TRUE(kit::CrosshairWidget::isHostile(player().aimTarget.get()))
+        << "the kit's own aim ray finds it";
     EXPECT_TRUE(picture().at(kPlayerX + 8, kPlayerY).style.attrs & view::attr::kReverse);
 
     // It walks; the aim stays on it.
@@ -251,7 +252,9 @@ TEST_F(MissionViewTest, FireReloadWeaponsGrenadeAndVehicleKeysReachThePlayer) {
 
 TEST_F(MissionViewTest, AFaultInAHookIsALoggedErrorAndTheGameGoesOn) {
     build();
-    player().grenadeRequestHook = [](kit::PlayerCharacter&) { throw engine::EngineError("no grenades here"); };
+    player().grenadeRequestHook = [](kit::PlayerCharacter&) {
+        throw engine::EngineError("no grenades here");
+    };
     key(U'g');
     EXPECT_EQ(engine.log().errorCount(), 1);
     key(U'd');

@@ -8,11 +8,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "frontend/play.hpp"
 #include "kit/arena.hpp"
 #include "kit/kit.hpp"
 #include "kit/training_ground.hpp"
 #include "platform/platform.hpp"
+#include "frontend/play.hpp"
 
 namespace terminaltest {
 namespace {
@@ -93,8 +93,9 @@ TEST_F(PlayPlatformTest, EveryRunSwitchesTheKitOnAndShowsTheWorld) {
 TEST_F(PlayPlatformTest, AToastShowsForAboutTwoSecondsAndASharedTextAsAMessage) {
     frames(1);
     auto toasts = phone().android.findClass<platform::ToastClass>(platform::AndroidBridge::kToastClass);
-    toasts->makeText(std::make_shared<platform::Context>(), std::make_shared<platform::JavaString>("Gift claimed"),
-                     platform::ToastClass::kLengthShort)
+    toasts
+        ->makeText(std::make_shared<platform::Context>(),
+                   std::make_shared<platform::JavaString>("Gift claimed"), platform::ToastClass::kLengthShort)
         ->show();
     frames(view::PlatformNotices::kEveryFrames);
     EXPECT_THAT(screen(), HasSubstr("Gift claimed"));
