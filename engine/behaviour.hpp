@@ -13,6 +13,7 @@
 // An error thrown by any callback is logged by the engine, which goes on with the next.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/component.hpp"
@@ -57,6 +58,7 @@ private:
     bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
     bool started_ = false;
     bool startQueued_ = false;
+    std::size_t slot_ = 0;  // where the engine's creation-order list holds this behaviour
 };
 
 }  // namespace engine

@@ -103,10 +103,7 @@ void Engine::endFrame() {
             if (Object* o = ref.get()) destroyNow(*o);
         }
     }
-    if (behavioursHaveHoles_) {
-        std::erase(behaviours_, nullptr);
-        behavioursHaveHoles_ = false;
-    }
+    if (behavioursHaveHoles_) compactBehaviours();
     if (store_) store_->flush();
 }
 
@@ -114,8 +111,7 @@ void Engine::shutdown() {
     pendingScene_ = nullptr;
     pendingAsync_.reset();
     while (!roots_.empty()) destroyNow(*roots_.back());
-    std::erase(behaviours_, nullptr);
-    behavioursHaveHoles_ = false;
+    compactBehaviours();
     routines_.clear();
     delayedCalls_.clear();
     if (store_) store_->save();
@@ -241,8 +237,15 @@ void Engine::setStore(SaveStore* store) {
 // [SECTION] Lifecycle
 
 void Engine::attached(Behaviour& b) {
+    b.slot_ = behaviours_.size();
     behaviours_.push_back(&b);
     if (b.object().activeInHierarchy_ && building_ == 0) wake(b);
+}
+
+void Engine::compactBehaviours() {
+    std::erase(behaviours_, nullptr);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+    behavioursHaveHoles_ = false;
 }
 
 void Engine::hierarchyChanged(Object& o) {
@@ -350,9 +353,8 @@ void Engine::forget(Object& o) {
     for (const auto& c : o.components_) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (!b) continue;
-        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-        if (it != behaviours_.end()) {
-            *it = nullptr;
+        if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) {
+            behaviours_[b->slot_] = nullptr;
             behavioursHaveHoles_ = true;
         }
         std::erase(startQueue_, b);

@@ -149,6 +149,7 @@ private:
 
     // Lifecycle
     void attached(Behaviour& b);
+    void compactBehaviours();
     void hierarchyChanged(Object& o);
     void activateTree(Object& o);
     void deactivateTree(Object& o);
