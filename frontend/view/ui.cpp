@@ -100,7 +100,7 @@ void Ui::resize(int width, int height) {
 // A panel up over the mission (its pause, its results) takes the keys back for its
 // buttons, whatever the mission view says.
 Context Ui::context(const engine::Engine& engine) const {
-    if (mission_ && mission_->shown(engine) && mission_->takesControls(engine)) {
+    if (mission_ && !panelUp_ && mission_->shown(engine) && mission_->takesControls(engine)) {
         return Context::Mission;
     }
     return Context::Screens;

@@ -59,6 +59,13 @@ protected:
     }
 };
 
+// Under the sanitizers a frame costs many times more; one seed still plays every level.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr std::uint64_t kSeeds[] = {1};
+#else
+constexpr std::uint64_t kSeeds[] = {1, 2, 3};
+#endif
+
 TEST_F(MissionBotTest, TheBotFinishesEveryLevelForSeveralSeeds) {
     returningPlayer();
     // A player who has come this far owns every gun; the bot swaps to the next one when
@@ -68,7 +75,7 @@ TEST_F(MissionBotTest, TheBotFinishesEveryLevelForSeveralSeeds) {
     std::vector<int> levels;
     for (int i = 0; i < scenes::kCampaignLevels; ++i) levels.push_back(i);
     levels.push_back(scenes::kBattleground);
-    for (std::uint64_t seed : {1u, 2u, 3u}) {
+    for (std::uint64_t seed : kSeeds) {
         for (int level : levels) {
             const LevelRun run = playLevel(level, seed);
             EXPECT_TRUE(run.completed) << run.summary;

@@ -373,6 +373,16 @@ TEST_F(MissionViewTest, PPressesThePauseButtonAndTheArrowsServeThePausePanel) {
     key(U'd');
     frames(10);
     EXPECT_GT(player().position().x, 0.1f) << "the keys walk again";
+
+    // A panel over a mission whose time runs on (the results of a won mission): its
+    // buttons have the arrows all the same.
+    frames(60);
+    panel.setActive(true);
+    frames(1);
+    ASSERT_TRUE(mission.takesControls(engine));
+    key(KeyCode::Down);
+    EXPECT_EQ(ui().scene()[ui().focused()].caption, "Home");
+    EXPECT_EQ(mission.target(), nullptr);
 }
 
 }  // namespace

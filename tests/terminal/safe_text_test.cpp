@@ -94,6 +94,34 @@ TEST(SafeText, WrapsOnWordsCutsLongWordsAndKeepsHardBreaks) {
     EXPECT_EQ(view::toUtf8(view::fitMiddle(U"Avatar", 6, Glyphs::Ascii)), "Avatar");
 }
 
+// The frame-by-frame forms (into kept storage, or only counting) break lines exactly as
+// wrap() does, whatever the storage held before.
+TEST(SafeText, ReusedAndCountedWrappingMatchWrap) {
+    std::vector<std::u32string> kept;
+    view::wrapInto(U"an old text of many words that leaves long lines behind it", 6, kept);
+    const char* texts[] = {"Press Play to pick a mission.",
+                           "abcdefghij",
+                           "one\ntwo three",
+                           "",
+                           "  lead  trail  ",
+                           "a\n\nb",
+                           "\xe4\xb8\xad\xe6\x96\x87\xe4\xb8\xad x"};
+    for (const char* text : texts) {
+        for (int width : {1, 3, 4, 12, 40}) {
+            const std::u32string safe = view::safeLines(text, Glyphs::Unicode);
+            const std::vector<std::u32string> expected = view::wrap(safe, width);
+            const int count = view::wrapInto(safe, width, kept);
+            ASSERT_EQ(count, static_cast<int>(expected.size())) << text << " at " << width;
+            for (int i = 0; i < count; ++i)
+                EXPECT_EQ(kept[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)]) << text;
+            EXPECT_EQ(view::wrappedLineCount(safe, width), count) << text << " at " << width;
+        }
+    }
+    std::u32string line = U"Campaign";
+    view::fitWidthInPlace(line, 5, Glyphs::Ascii);
+    EXPECT_EQ(line, U"Camp~");
+}
+
 TEST(CellBuffer, KeepsWideGlyphsWholeAndDropsWritesOutside) {
     view::CellBuffer b(5, 2);
     b.write(3, 0, view::safeText("\xe4\xb8\xad\xe6\x96\x87", Glyphs::Unicode), {});

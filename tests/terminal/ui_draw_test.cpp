@@ -1,6 +1,7 @@
 // What the player sees: every widget's state in glyphs (never by colour alone), text from
 // the game and the player drawn with its controls neutralised, and ASCII when the
 // terminal has no UTF-8.
+#include <functional>
 #include <string>
 
 #include "terminal_fixture.hpp"
@@ -175,6 +176,41 @@ TEST_F(UiDrawTest, LongTextsWrapInTheirRectangleAndEndInAnEllipsis) {
     EXPECT_THAT(s, HasSubstr("This game shows"));
     EXPECT_THAT(s, HasSubstr("advertisements. Our ad\xe2\x80\xa6"));
     EXPECT_THAT(s, Not(HasSubstr("partners")));
+}
+
+// An unchanged scene is not painted again; any change a widget can show must still reach
+// the picture at the next refresh.
+TEST_F(UiDrawTest, EveryChangeShowsAtTheNextRefreshOfASteadyScene) {
+    engine::Text& title = text(root, "Level 1", {100, 30, 40, 4});
+    engine::Image& bar = placed(root, "Bar", {100, 40, 40, 2}).addComponent<engine::Image>();
+    bar.sprite = "loading_bar";
+    bar.setFillAmount(0.2f);
+    show(kWidth, kHeight);
+    const std::string steady = screen();
+    ui().refresh(engine);
+    EXPECT_EQ(screen(), steady);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a text", [&] { title.text = "Level 2"; }},
+        {"a fill", [&] { bar.setFillAmount(0.9f); }},
+        {"a toggle", [&] { sound.setIsOnWithoutNotify(false); }},
+        {"a slider", [&] { volume.setValueWithoutNotify(0.9f); }},
+        {"a field", [&] { name.setText("Robin"); }},
+        {"interactable", [&] { shop.interactable = true; }},
+        {"an object gone", [&] { play.object().setActive(false); }},
+    };
+    for (const Case& c : cases) {
+        const std::string before = screen();
+        c.change();
+        ui().refresh(engine);
+        EXPECT_NE(screen(), before) << c.what;
+    }
+    EXPECT_THAT(screen(), HasSubstr("Level 2"));
+    EXPECT_THAT(screen(), HasSubstr("Robin"));
 }
 
 }  // namespace
