@@ -8,49 +8,12 @@
 // allocations made inside its measured frames ("allocs/frame"); an idle frame should make
 // none. "runs/frame" counts the delayed calls and routine resumes that ran, and
 // "per_behaviour" is the frame time divided by the number of behaviours.
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/alloc_counter.hpp"
 #include "engine/engine.hpp"
-
-namespace {
-
-std::atomic<std::uint64_t> gAllocations{0};
-
-void* allocate(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned(std::size_t size, std::align_val_t align) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const auto alignment = static_cast<std::size_t>(align);
-    // aligned_alloc wants the size to be a multiple of the alignment.
-    const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-    if (void* p = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-// libstdc++ routes the array and nothrow forms through these, so they count too.
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -101,7 +64,7 @@ private:
 template <class B>
 void runFrames(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
-    const std::uint64_t atSetup = gAllocations.load(std::memory_order_relaxed);
+    const std::uint64_t atSetup = bench::allocations();
     engine::VirtualClock clock;
     engine::Engine engine(clock);
     engine.addScene("Bench", 0, [count](engine::Engine& e) {
@@ -119,18 +82,18 @@ void runFrames(benchmark::State& state) {
     }
     // Building the scene must have allocated; if nothing was counted, the replaced
     // operator new is not the one in use and a zero below would mean nothing.
-    if (gAllocations.load(std::memory_order_relaxed) == atSetup) {
+    if (bench::allocations() == atSetup) {
         state.SkipWithError("the counting operator new is not in use");
         return;
     }
 
-    const std::uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = bench::allocations();
     const std::uint64_t workBefore = gWorkDone;
     for (auto _ : state) {
         clock.advance(kFrameSeconds);
         engine.frame();
     }
-    const std::uint64_t made = gAllocations.load(std::memory_order_relaxed) - before;
+    const std::uint64_t made = bench::allocations() - before;
     const std::uint64_t work = gWorkDone - workBefore;
 
     if (engine.log().errorCount() != 0) state.SkipWithError(engine.log().lines().front().c_str());

@@ -63,6 +63,7 @@ void Engine::runStarts() {
         b->startQueued_ = false;
         if (b->life_ != Behaviour::Life::Created || b->started_ || !b->enableCalled_) continue;
         b->started_ = true;
+        awakeChanged_ = true;
         guarded(b->type().name, "onStart", [b] { b->onStart(); });
     }
     snapshot_.clear();
@@ -76,21 +77,38 @@ void Engine::runPhysics() {
     while (fixedAccumulator_ >= step && steps < maxSteps) {
         fixedAccumulator_ -= step;
         ++steps;
-        snapshot_.assign(behaviours_.begin(), behaviours_.end());
-        for (Behaviour* b : snapshot_) {
-            if (b && b->started_ && b->enableCalled_)
-                guarded(b->type().name, "onFixedUpdate", [b] { b->onFixedUpdate(); });
-        }
+        runAwake("onFixedUpdate", &Behaviour::onFixedUpdate);
     }
     if (steps == maxSteps) fixedAccumulator_ = std::min(fixedAccumulator_, step);
-    snapshot_.clear();
 }
 
-void Engine::runUpdates() {
-    snapshot_.assign(behaviours_.begin(), behaviours_.end());
-    for (Behaviour* b : snapshot_) {
-        // Destruction is deferred to step 7, so every pointer in the snapshot is alive.
-        if (b && b->started_ && b->enableCalled_) guarded(b->type().name, "onUpdate", [b] { b->onUpdate(); });
+void Engine::runUpdates() { runAwake("onUpdate", &Behaviour::onUpdate); }
+
+void Engine::runAwake(std::string_view operation, void (Behaviour::*callback)()) {
+    if (awakeChanged_) {
+        awake_.clear();
+        for (Behaviour* b : behaviours_) {
+            if (b && b->started_ && b->enableCalled_) awake_.push_back(b);
+        }
+        awakeChanged_ = false;
+    }
+    snapshot_.assign(awake_.begin(), awake_.end());
+    wokeDuringStep_ = false;
+    std::size_t i = 0;
+    while (i < snapshot_.size()) {
+        // Destruction is deferred to step 7, so every pointer in the snapshot is alive; one
+        // disabled by an earlier callback of this step is skipped.
+        Behaviour* b = snapshot_[i++];
+        if (!b || !b->started_ || !b->enableCalled_) continue;
+        guarded(b->type().name, operation, [b, callback] { (b->*callback)(); });
+        if (wokeDuringStep_) {
+            // The callback enabled a started behaviour, which runs in this step when it comes
+            // later in creation order: the rest of the step goes over the whole list.
+            wokeDuringStep_ = false;
+            const auto next = static_cast<std::ptrdiff_t>(std::min(b->slot_ + 1, behaviours_.size()));
+            snapshot_.assign(behaviours_.begin() + next, behaviours_.end());
+            i = 0;
+        }
     }
     snapshot_.clear();
 }
@@ -292,6 +310,8 @@ void Engine::wake(Behaviour& b) {
     }
     if (b.enabled() && !b.enableCalled_) {
         b.enableCalled_ = true;
+        awakeChanged_ = true;
+        if (b.started_) wokeDuringStep_ = true;
         if (!b.started_ && !b.startQueued_) {
             b.startQueued_ = true;
             startQueue_.push_back(&b);
@@ -304,6 +324,7 @@ void Engine::sleep(Behaviour& b, bool objectGoing) {
     if (objectGoing) stopRoutines(b);
     if (!b.enableCalled_) return;
     b.enableCalled_ = false;
+    awakeChanged_ = true;
     guarded(b.type().name, "onDisable", [&b] { b.onDisable(); });
 }
 
@@ -356,6 +377,7 @@ void Engine::forget(Object& o) {
         if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) {
             behaviours_[b->slot_] = nullptr;
             behavioursHaveHoles_ = true;
+            awakeChanged_ = true;
         }
         std::erase(startQueue_, b);
     }

@@ -58,6 +58,18 @@ public:
     [[nodiscard]] std::vector<Object*> findAllWithTag(std::string_view tag) const;
     // Top-level objects: the current scene's, then those kept across loads.
     [[nodiscard]] std::vector<Object*> roots() const;
+    // The same objects in the same order, handed to `visit(Object&)` one by one without
+    // making a list: for readers of the whole tree every frame (a front end's drawing).
+    // The visitor must not create or destroy top-level objects.
+    template <class F>
+    void forEachRoot(F&& visit) const {
+        for (const auto& r : roots_) {
+            if (!r->keptOnLoad()) visit(*r);
+        }
+        for (const auto& r : roots_) {
+            if (r->keptOnLoad()) visit(*r);
+        }
+    }
     // Every live behaviour in creation order.
     [[nodiscard]] std::vector<Behaviour*> behaviours() const;
     template <class T>
@@ -170,6 +182,9 @@ private:
     void runStarts();
     void runPhysics();
     void runUpdates();
+    // One callback (onUpdate or onFixedUpdate) on every started, enabled behaviour in
+    // creation order, over a snapshot so callbacks may add or remove objects.
+    void runAwake(std::string_view operation, void (Behaviour::*callback)());
     void runDelayedCalls();
     void runRoutines();
     void endFrame();
@@ -198,6 +213,12 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
     std::vector<Behaviour*> snapshot_;    // reused by each frame step, so idle frames do not allocate
+    // The started, enabled behaviours in creation order, rebuilt only after one of them
+    // changed: a scene holds many behaviours on inactive objects (levels not played).
+    std::vector<Behaviour*> awake_;
+    bool awakeChanged_ = true;
+    // A started behaviour was enabled while a step was running over the awake list.
+    bool wokeDuringStep_ = false;
     std::vector<Behaviour*> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     bool behavioursHaveHoles_ = false;

@@ -16,6 +16,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     tmux                                 # end-to-end tests drive the terminal game through it
     clang clang-format clang-tidy        # fuzzers, make format, make tidy
+    valgrind                             # instruction counts per frame (scripts/perf-check.sh)
 )
 
 if [[ "${1:-}" == "--list" ]]; then

@@ -106,6 +106,10 @@ void DailyRewardsView::Refresh() {
         offeredMarks[i]->setActive(state.available && i == state.nextDay - 1);
     }
     claimBtn->interactable = state.available;
-    timerTxt->text = state.available ? "Your reward is ready"
-                                     : "Next reward in " + platform::formatCountdown(state.secondsToNext);
+    // Assigned in place: the text keeps its buffer, so an idle frame on this panel allocates nothing.
+    if (state.available) {
+        timerTxt->text = "Your reward is ready";
+    } else {
+        timerTxt->text.assign("Next reward in ").append(platform::formatCountdown(state.secondsToNext));
+    }
 }

@@ -78,6 +78,58 @@ TEST_F(EngineTest, ABehaviourEnabledDuringAFrameStartsInTheNextFrame) {
     EXPECT_THAT(take(), ElementsAre("b.start", "b.update"));
 }
 
+// A started behaviour switched on or off by another's update: it runs in the same frame when
+// it comes later in creation order and is on by then, never when it is off, and the frames
+// after follow its state (the engine keeps a list of awake behaviours between changes).
+class Toggler : public engine::Behaviour {
+public:
+    engine::Ref<engine::Object> target;
+    bool on = true;
+
+protected:
+    void onUpdate() override {
+        if (target) target->setActive(on);
+    }
+};
+
+TEST_F(EngineTest, AStartedBehaviourSwitchedDuringAFrameFollowsItsStateAtOnce) {
+    auto& early = engine.createObject("early");
+    recorder(early, "early");
+    auto& toggler = engine.createObject("toggler").addComponent<Toggler>();
+    auto& late = engine.createObject("late");
+    recorder(late, "late");
+    frame(2);
+    take();
+
+    // Off: the later behaviour misses this frame's update already.
+    toggler.target = late;
+    toggler.on = false;
+    frame();
+    EXPECT_THAT(take(), ElementsAre("early.update", "late.disable"));
+    frame();
+    EXPECT_THAT(take(), ElementsAre("early.update"));
+
+    // Back on during the frame: started already, so it runs in the same frame, after the toggler.
+    toggler.on = true;
+    frame();
+    EXPECT_THAT(take(), ElementsAre("early.update", "late.enable", "late.update"));
+    toggler.target = nullptr;
+    frame();
+    EXPECT_THAT(take(), ElementsAre("early.update", "late.update"));
+
+    // An earlier behaviour switched back on has had its turn: it runs from the next frame.
+    toggler.target = early;
+    toggler.on = false;
+    frame();
+    EXPECT_THAT(take(), ElementsAre("early.update", "early.disable", "late.update"));
+    toggler.on = true;
+    frame();
+    EXPECT_THAT(take(), ElementsAre("early.enable", "late.update"));
+    toggler.target = nullptr;
+    frame();
+    EXPECT_THAT(take(), ElementsAre("early.update", "late.update"));
+}
+
 TEST_F(EngineTest, DisablingTheBehaviourItselfCallsDisableAndEnable) {
     auto& o = engine.createObject("o");
     auto& r = recorder(o, "r");
