@@ -126,6 +126,10 @@ kit::WeaponChooser& buildPlayerCanvas(Builder& b) {
     }
     mission::hookChooser(*hud.chooser);
     mission::hookHealthWidget(*hud.health);
+    // The emptied widget stays on the HUD for the hub to show and hide, but its bar is
+    // not drawn: the bar the player sees is the mission's healthBar, and a second one
+    // standing full above it would only mislead.
+    if (engine::Image* kitBar = hud.health->bar.get()) kitBar->setEnabled(false);
     b.play.PlayerCanvas = canvas;
     return *hud.chooser;
 }

@@ -21,6 +21,7 @@ using engine::Vector3;
 constexpr float kShotHeight = 1.45f;
 
 bool looksLikeMap(const std::string& caption) { return caption.find("map") != std::string::npos; }
+bool looksLikeStick(const std::string& caption) { return caption.find("stick") != std::string::npos; }
 
 bool drawnImage(const engine::Image* image) {
     if (!image || !image->enabled() || image->color.a < 0.5f) return false;
@@ -313,7 +314,7 @@ void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect ar
 
 bool KitMission::claims(const engine::Engine& engine, const Element& element) const {
     if (element.kind != ElementKind::Picture) return false;
-    if (looksLikeMap(element.caption)) return true;
+    if (looksLikeMap(element.caption) || looksLikeStick(element.caption)) return true;
     const kit::CrosshairWidget* cw = crosshair(engine);
     if (!cw) return false;
     for (const engine::Object* o = element.object; o; o = o->parent()) {
@@ -324,8 +325,29 @@ bool KitMission::claims(const engine::Engine& engine, const Element& element) co
 
 void KitMission::drawClaimed(const engine::Engine& engine, const Element& element, CellBuffer& out,
                              Glyphs glyphs, bool colors) {
+    if (looksLikeStick(element.caption)) {
+        drawMoveHint(element.rect, out);
+        return;
+    }
     if (!looksLikeMap(element.caption)) return;
     if (kit::Arena* a = arena(engine)) paintMap(*a, element.rect, look(engine, glyphs, colors), out);
+}
+
+// The move keys over "move", in the middle of where the stick would be, each line with a
+// blank on either side so the world under it does not run into the letters. Key names are
+// ASCII (bindings.hpp), so a character is a column.
+void KitMission::drawMoveHint(CellRect rect, CellBuffer& out) const {
+    const std::string_view lines[] = {moveKeys_, "move"};
+    const int count = rect.height >= 2 ? 2 : 1;
+    const int top = rect.y + (rect.height - count) / 2;
+    const Style style{Ink::Default, attr::kDim};
+    for (int i = 0; i < count; ++i) {
+        const std::string_view text = count == 1 ? std::string_view(moveKeys_) : lines[i];
+        const int width = std::min(static_cast<int>(text.size()), std::max(0, rect.width - 2));
+        const int x = rect.x + (rect.width - width) / 2;
+        out.fill({x - 1, top + i, width + 2, 1}, U' ', Style{});
+        for (int c = 0; c < width; ++c) out.put(x + c, top + i, static_cast<char32_t>(text[c]), style);
+    }
 }
 
 }  // namespace view

@@ -4,14 +4,17 @@
 // It finds what it needs in any scene that has a kit arena with a player in it, and
 // knows no game class.
 //
-// Where it draws: the whole scene area, under the widgets. The mission's HUD (health
-// bars, the kit and grenade buttons with their counts, the enemy counter, the pause
+// Where it draws: the whole scene area, under the widgets. The mission's HUD (the health
+// bar, the kit and grenade buttons with their counts, the enemy counter, the pause
 // button, the on-screen controls) is the scene's own widgets, which the generic drawer
-// paints over the world; two of them are taken over here:
+// paints over the world; three of them are taken over here:
 //   - the kit's crosshair: drawn in the world where the aim is, in the look the HUD
 //     gives it (peaceful, enemy, hidden), since a crosshair fixed at the middle of a
 //     top-down view would only cover the player;
-//   - a picture named like a map ("minimap"): filled with the map of the whole yard.
+//   - a picture named like a map ("minimap"): filled with the map of the whole yard;
+//   - a picture named like a stick (the phone's "joystick"): a thumb's picture means
+//     nothing at a keyboard, so the move keys are written there instead ("w/a/s/d" over
+//     "move").
 //
 // Controls, read once a frame from view::MissionControls:
 //   move      the held move keys give a ground direction (north is up)
@@ -35,6 +38,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/engine.hpp"
 #include "kit/arena.hpp"
@@ -48,7 +52,7 @@ namespace view {
 
 class KitMission final : public MissionView {
 public:
-    static constexpr float kCatchDegrees = 30.0f;
+    static constexpr float kCatchDegrees = static_cast<float>(kAimCatchDegrees);
     static constexpr double kLoseSeconds = 0.75;
     static constexpr float kPointerCatchCells = 1.5f;
     static constexpr double kAimIdleSeconds = 1.5;
@@ -66,6 +70,7 @@ public:
     [[nodiscard]] bool claims(const engine::Engine& engine, const Element& element) const override;
     void drawClaimed(const engine::Engine& engine, const Element& element, CellBuffer& out, Glyphs glyphs,
                      bool colors) override;
+    void setMoveKeys(const std::string& keys) override { moveKeys_ = keys; }
 
     // The battlefield and its player on screen now, or nullptr.
     [[nodiscard]] kit::Arena* arena(const engine::Engine& engine) const;
@@ -88,6 +93,7 @@ private:
     [[nodiscard]] CrosshairLook crosshairLook(const engine::Engine& engine,
                                               const kit::PlayerCharacter& p) const;
     [[nodiscard]] WorldLook look(const engine::Engine& engine, Glyphs glyphs, bool colors) const;
+    void drawMoveHint(CellRect rect, CellBuffer& out) const;
 
     // Found again when the scene changes; searched at most once a frame while missing.
     mutable engine::Ref<kit::Arena> arena_;
@@ -110,6 +116,7 @@ private:
 
     WorldCamera camera_;
     bool drawn_ = false;
+    std::string moveKeys_ = "w/a/s/d";
 };
 
 }  // namespace view

@@ -60,6 +60,10 @@ struct MissionControls {
     [[nodiscard]] int pressed(Action a) const { return presses[static_cast<std::size_t>(a)]; }
 };
 
+// How far off the way of the aim keys an enemy may stand and still be caught by them:
+// the mission view aims by it and the help says it.
+inline constexpr int kAimCatchDegrees = 30;
+
 struct Element;
 
 class MissionView {
@@ -84,6 +88,9 @@ public:
     [[nodiscard]] virtual bool claims(const engine::Engine&, const Element&) const { return false; }
     // A claimed element, once the widgets are painted.
     virtual void drawClaimed(const engine::Engine&, const Element&, CellBuffer&, Glyphs, bool) {}
+    // The keys that walk, as the help names them ("w/a/s/d"), for a view that writes them
+    // where a phone shows its on-screen stick.
+    virtual void setMoveKeys(const std::string& keys) { (void)keys; }
 };
 
 }  // namespace view

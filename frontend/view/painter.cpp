@@ -38,33 +38,6 @@ void centreInto(std::u32string_view text, int width, std::u32string& out) {
     out.append(static_cast<std::size_t>(width - textWidth(out)), U' ');
 }
 
-// `text` at most `width` columns, cut in the middle (fitMiddle), into `out`.
-void fitMiddleInto(std::u32string_view text, int width, Glyphs g, std::u32string& out) {
-    out.clear();
-    if (width <= 0) return;
-    if (textWidth(text) <= width) {
-        out.append(text);
-        return;
-    }
-    if (width < 3) {
-        out.append(text);
-        fitWidthInPlace(out, width, g);
-        return;
-    }
-    const int tailWidth = (width - 1) / 2;
-    std::size_t tailStart = text.size();
-    int used = 0;
-    while (tailStart > 0) {
-        const int w = glyphWidth(text[tailStart - 1]);
-        if (used + w > tailWidth) break;
-        --tailStart;
-        used += w;
-    }
-    out.append(text);
-    fitWidthInPlace(out, width - used, g);
-    out.append(text.substr(tailStart));
-}
-
 // The caption and, after a space, the detail, both safe.
 void captionInto(const Element& e, Glyphs g, PaintBuffers& b, std::u32string& out) {
     safeTextInto(e.caption, g, out);
@@ -76,13 +49,13 @@ void captionInto(const Element& e, Glyphs g, PaintBuffers& b, std::u32string& ou
 }
 
 // The caption and the detail in `room` columns: both whole when they fit; else the detail
-// shrinks to its first letter and the caption is cut in the middle, so a selected
-// "Avatar 3" reads "Av~3 s" rather than losing either.
+// shrinks to its first letter and the caption is shortened (shortenLabelInto), so a
+// selected "Avatar 3" reads "Av 3 s" rather than losing either.
 void squeezeInto(const Element& e, int room, Glyphs g, PaintBuffers& b, std::u32string& out) {
     safeTextInto(e.caption, g, b.caption);
     safeTextInto(e.detail, g, b.detail);
     if (b.detail.empty()) {
-        fitMiddleInto(b.caption, room, g, out);
+        shortenLabelInto(b.caption, room, g, out);
         return;
     }
     if (textWidth(b.caption) + 1 + textWidth(b.detail) <= room) {
@@ -92,10 +65,10 @@ void squeezeInto(const Element& e, int room, Glyphs g, PaintBuffers& b, std::u32
         return;
     }
     if (room < 4 || glyphWidth(b.detail.front()) != 1) {
-        fitMiddleInto(b.caption, room, g, out);
+        shortenLabelInto(b.caption, room, g, out);
         return;
     }
-    fitMiddleInto(b.caption, room - 2, g, out);
+    shortenLabelInto(b.caption, room - 2, g, out);
     out += U' ';
     out += b.detail.front();
 }
@@ -125,8 +98,8 @@ void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle&
     const char32_t close = focused ? U'<' : U']';
     // Disabled: the caption between dashes, so it reads "cannot be pressed" without colour.
     const char32_t pad = e.enabled ? U' ' : U'-';
-    // The spaces inside the brackets go first when room is short, then the middle of
-    // the caption (its end often tells buttons apart: "Avatar 1", "Avatar 2").
+    // The spaces inside the brackets go first when room is short, then the caption is
+    // shortened as a label (a numbered end, which tells "Avatar 1" from "Avatar 2", stays).
     std::u32string& inner = b.scratch;
     if (textWidth(caption) + 2 <= r.width - 2) {
         inner.clear();

@@ -317,21 +317,66 @@ void fitWidthInPlace(std::u32string& text, int width, Glyphs glyphs) {
     text.push_back(glyphs == Glyphs::Ascii ? U'~' : U'\u2026');
 }
 
-std::u32string fitMiddle(std::u32string_view text, int width, Glyphs glyphs) {
-    if (width <= 0) return {};
-    if (textWidth(text) <= width) return std::u32string(text);
-    if (width < 3) return fitWidth(text, width, glyphs);
-    const int tailWidth = (width - 1) / 2;
-    std::u32string tail;
+namespace {
+
+// Appends the longest start of `text` at most `columns` wide.
+void appendStart(std::u32string& out, std::u32string_view text, int columns) {
     int used = 0;
-    for (auto it = text.rbegin(); it != text.rend(); ++it) {
-        const int w = glyphWidth(*it);
-        if (used + w > tailWidth) break;
-        tail.insert(tail.begin(), *it);
+    for (char32_t c : text) {
+        const int w = glyphWidth(c);
+        if (used + w > columns) break;
+        out.push_back(c);
         used += w;
     }
-    std::u32string head = fitWidth(text, width - used, glyphs);
-    return head + tail;
+}
+
+void dropTrailingSpaces(std::u32string& s) {
+    while (!s.empty() && s.back() == U' ') s.pop_back();
+}
+
+}  // namespace
+
+void shortenLabelInto(std::u32string_view text, int width, Glyphs glyphs, std::u32string& out) {
+    out.clear();
+    if (width <= 0) return;
+    if (textWidth(text) <= width) {
+        out.append(text);
+        return;
+    }
+    const std::size_t space = text.find_last_of(U' ');
+    if (space != std::u32string_view::npos && space > 0) {
+        const std::u32string_view last = text.substr(space + 1);
+        const bool numbered =
+            std::any_of(last.begin(), last.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+        const int lastWidth = textWidth(last);
+        if (numbered && lastWidth + 2 <= width) {
+            appendStart(out, text.substr(0, space), width - lastWidth - 1);
+            dropTrailingSpaces(out);
+            if (!out.empty()) {
+                out += U' ';
+                out.append(last);
+                return;
+            }
+        }
+    }
+    out.clear();
+    if (width >= kLabelEllipsisFrom) {
+        appendStart(out, text, width - 1);
+        dropTrailingSpaces(out);
+        out.push_back(glyphs == Glyphs::Ascii ? U'~' : U'\u2026');
+        return;
+    }
+    // The most leading words that fit whole.
+    std::size_t words = 0;
+    for (std::size_t i = 1; i <= text.size(); ++i) {
+        const bool wordEnds = (i == text.size() || text[i] == U' ') && text[i - 1] != U' ';
+        if (wordEnds && textWidth(text.substr(0, i)) <= width) words = i;
+    }
+    if (words > 0) {
+        out.append(text.substr(0, words));
+        return;
+    }
+    appendStart(out, text, width);
 }
 
 std::string toUtf8(std::u32string_view text) {

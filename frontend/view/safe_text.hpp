@@ -47,9 +47,19 @@ int wrappedLineCount(std::u32string_view text, int width);
 std::u32string fitWidth(std::u32string_view text, int width, Glyphs glyphs);
 // Cuts `text` in place the same way.
 void fitWidthInPlace(std::u32string& text, int width, Glyphs glyphs);
-// The same, cut in the middle so both ends show: "Avatar 1" and "Avatar 2" stay apart
-// as "Ava~ 1" and "Ava~ 2".
-std::u32string fitMiddle(std::u32string_view text, int width, Glyphs glyphs);
+
+// Labels of this many columns or more are cut with an ellipsis; in a smaller room a mark
+// would cost a letter out of very few.
+inline constexpr int kLabelEllipsisFrom = 8;
+// A label (a button's caption) in at most `width` columns, into `out`, shortened the way
+// a person abbreviates one rather than cut anywhere:
+//   - a last word with a digit in it ("Avatar 12", "Level 3") is what tells a row of
+//     such buttons apart: it stays whole and the words before it are cut ("Avat 12");
+//   - in a room of kLabelEllipsisFrom columns or more, the end is cut and marked with an
+//     ellipsis ('~' in ASCII): "Daily Re…";
+//   - in a smaller room, the leading words that fit whole ("Next" of "Next gun"), or
+//     else the start of the first word, unmarked: "Paus", "Prev".
+void shortenLabelInto(std::u32string_view text, int width, Glyphs glyphs, std::u32string& out);
 
 std::string toUtf8(std::u32string_view text);
 

@@ -118,7 +118,7 @@ void SceneView::build(const engine::Engine& engine, CellRect area) {
     area_ = area;
     count_ = 0;
     Flow flow{area, area.y};
-    for (engine::Object* root : engine.roots()) visit(*root, GridRect{}, area, flow, -1, area);
+    engine.forEachRoot([&](engine::Object& root) { visit(root, GridRect{}, area, flow, -1, area); });
 }
 
 CellRect SceneView::toCells(const GridRect& grid, const CellRect& bounds) const {

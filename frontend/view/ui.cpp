@@ -97,6 +97,15 @@ void Ui::resize(int width, int height) {
     painted_ = false;
 }
 
+void Ui::setMissionView(MissionView* mission) {
+    mission_ = mission;
+    if (mission_) {
+        mission_->setMoveKeys(groupKeys(
+            options_.bindings, {Action::MoveUp, Action::MoveLeft, Action::MoveDown, Action::MoveRight}));
+    }
+    painted_ = false;
+}
+
 // A panel up over the mission (its pause, its results) takes the keys back for its
 // buttons, whatever the mission view says.
 Context Ui::context(const engine::Engine& engine) const {
@@ -157,6 +166,14 @@ void Ui::paint() {
             claimed_[static_cast<std::size_t>(i)] = mission_->claims(*engine_, scene_[i]) ? 1 : 0;
         }
         mission_->draw(*engine_, sceneBuffer_, sceneArea(), style_.glyphs, style_.colors);
+        // A bar over the world keeps a blank cell at either end: a wall in the same glyph
+        // as its filled cells would otherwise read as more of the bar.
+        for (int i = 0; i < scene_.size(); ++i) {
+            const Element& e = scene_[i];
+            if (e.kind != ElementKind::Bar || claimed_[static_cast<std::size_t>(i)]) continue;
+            sceneBuffer_.fill({e.rect.x - 1, e.rect.y, 1, e.rect.height}, U' ', Style{});
+            sceneBuffer_.fill({e.rect.right(), e.rect.y, 1, e.rect.height}, U' ', Style{});
+        }
     }
     PaintState state;
     state.focused = focusedIndex_;
@@ -693,7 +710,9 @@ void Ui::drawHelp(CellBuffer& out) const {
     };
     const std::vector<Line> mission = {
         {groupKeys(b, {MoveUp, MoveLeft, MoveDown, MoveRight}), "walk"},
-        {groupKeys(b, {AimUp, AimLeft, AimDown, AimRight}) + ", mouse", "aim"},
+        {groupKeys(b, {AimUp, AimLeft, AimDown, AimRight}), "aim; locks onto the nearest enemy in sight"},
+        {"", "within " + std::to_string(kAimCatchDegrees) + " degrees of that way, and follows it"},
+        {"mouse", "aim where it points; a click fires"},
         {allKeys(b, Fire), "fire"},
         {allKeys(b, Reload), "reload"},
         {allKeys(b, Grenade), "throw a grenade"},

@@ -73,7 +73,8 @@ public:
     [[nodiscard]] bool editing() const { return static_cast<bool>(editField_); }
     // Where toasts, share texts and links come in; any thread.
     [[nodiscard]] Notices& notices() { return notices_; }
-    void setMissionView(MissionView* mission) { mission_ = mission; }
+    // The mission view is told the move keys, for its hint in place of the on-screen stick.
+    void setMissionView(MissionView* mission);
     void setAdScreens(AdScreens* ads) { ad_ = ads; }
 
     [[nodiscard]] const SceneView& scene() const { return scene_; }

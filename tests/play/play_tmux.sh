@@ -11,9 +11,10 @@
 #      main screen offers one, is watched to its end and must change the balances;
 #   3. a mission: Play, the first mode, the first level, Next, Start, the cut scene
 #      skipped; the mission's HUD shows the drawn weapon and its bullets (the player '@'
-#      in the world), Space fires (the magazine count drops), P pauses (the pause panel),
-#      P resumes (the HUD again), a resize mid-mission pauses and resumes the same way,
-#      then the pause panel's Home leads back to the main screen;
+#      in the world), one health bar and the move keys where a phone has its stick, the
+#      help says how the arrows aim, Space fires (the magazine count drops), P pauses
+#      (the pause panel), P resumes (the HUD again), a resize mid-mission pauses and
+#      resumes the same way, then the pause panel's Home leads back to the main screen;
 #   4. the balances on the main screen are noted, and the game is quit as a player would
 #      (Escape, then the "Yes" of a quit dialog if the game has one; else Ctrl-C): it
 #      exits 0 and gives the terminal back;
@@ -228,6 +229,21 @@ weapon='[A-Za-z][A-Za-z0-9 ]* [0-9]+/[0-9]+'
 wait_for "$weapon" "the mission's drawn weapon and its bullets" 20
 wait_for '@' "the player in the world"
 shows 'w/a/s/d move' || fail "the status line does not give the mission's keys"
+
+# The HUD: one health bar (the kit's own widget, which the game leaves full, is not
+# drawn), the move keys where a phone shows its stick, no caption cut to a letter, a
+# mark and a letter.
+bars=$(screen | head -6 | grep -cE '^ *(█|░){8,}')
+[[ $bars == 1 ]] || fail "the HUD shows $bars health bars, not one"
+shows 'joystick' && fail "the phone's joystick is drawn as a picture"
+[[ $(screen | grep -c 'w/a/s/d') -ge 2 ]] || fail "no move keys where the stick would be"
+shows '[A-Za-z]…[a-z][]<]' && fail "a short caption is cut in its middle"
+# The help says how the arrows aim.
+send '?'
+wait_for 'locks onto the nearest enemy in sight' "the help on aiming"
+shows 'within 30 degrees' || fail "the help does not say how near the way the aim catches"
+send Escape
+wait_gone 'Controls' "the help overlay in the mission"
 
 magazine() { screen | grep -oE "$weapon" | head -1 | sed -E 's/.* ([0-9]+)\/[0-9]+/\1/'; }
 before=$(magazine)

@@ -141,6 +141,51 @@ TEST_F(MissionViewTest, APictureNamedLikeAMapShowsTheWholeYard) {
     EXPECT_EQ(at(kPlayerX, kPlayerY), U'@');  // and the world view is still there
 }
 
+// A phone's on-screen stick means nothing at a keyboard: where it would be, the view
+// names the keys that walk, as the player bound them.
+TEST_F(MissionViewTest, TheStickPictureGivesWayToTheMoveKeys) {
+    view::UiOptions options;
+    options.bindings =
+        view::parseBindings("move-up = i\nmove-left = j\nmove-down = k\nmove-right = l\n", "keys.conf")
+            .bindings;
+    build({}, options);
+    engine::Object& stick = engine.createObject("MovementInput");
+    auto& layout = stick.addComponent<engine::Layout>();
+    layout.x = 8, layout.y = 62, layout.width = 20, layout.height = 20;
+    stick.addComponent<engine::Image>().sprite = "joystick";
+    frames(1);
+    EXPECT_THAT(text(), Not(HasSubstr("joystick")));
+    // The stick's rectangle: 20 x 20 units from (8, 62), columns 5 to 17, rows 19 to 25.
+    const view::CellBuffer& f = picture();
+    EXPECT_THAT(f.row(21), HasSubstr(" i/j/k/l "));
+    EXPECT_THAT(f.row(22), HasSubstr(" move "));
+    for (int y = 19; y < 26; ++y) {
+        for (int x = 5; x < 18; ++x) EXPECT_NE(f.at(x, y).glyph, U'\u2591') << "shade at " << x << "," << y;
+    }
+}
+
+// A bar of the HUD drawn over the world is set apart from a wall beside it.
+TEST_F(MissionViewTest, AHudBarKeepsABlankCellAtEitherEndOverTheWorld) {
+    build();
+    engine::Object& holder = engine.createObject("Bar");
+    auto& layout = holder.addComponent<engine::Layout>();
+    // Over the long cover wall 10 m north (row 9), columns 40 to 49: the wall goes on
+    // beyond both ends.
+    layout.x = 64, layout.y = 9 * 90.0f / 28, layout.width = 16, layout.height = 90.0f / 28;
+    auto& bar = holder.addComponent<engine::Image>();
+    bar.sprite = "health_bar";
+    bar.setFillAmount(0.5f);
+    frames(1);
+    const int i = ui().scene().find(&bar);
+    ASSERT_GE(i, 0);
+    const view::CellRect r = ui().scene()[i].rect;
+    ASSERT_EQ(at(r.x + 1, r.y), kWall);
+    EXPECT_EQ(at(r.x - 1, r.y), U' ');
+    EXPECT_EQ(at(r.right(), r.y), U' ');
+    EXPECT_EQ(at(r.x - 2, r.y), kWall);  // the wall goes on beyond the margin
+    EXPECT_EQ(at(r.right() + 1, r.y), kWall);
+}
+
 // [SECTION] The controls
 
 TEST_F(MissionViewTest, MoveKeysWalkThePlayerNorthUpAndLetGoWhenReleased) {

@@ -88,10 +88,41 @@ TEST(SafeText, WrapsOnWordsCutsLongWordsAndKeepsHardBreaks) {
     EXPECT_THAT(lines("", 5), ElementsAre(""));
     EXPECT_EQ(view::toUtf8(view::fitWidth(U"Campaign", 5, Glyphs::Ascii)), "Camp~");
     EXPECT_EQ(view::toUtf8(view::fitWidth(U"Campaign", 8, Glyphs::Ascii)), "Campaign");
-    // Cut in the middle, numbered captions stay apart.
-    EXPECT_EQ(view::toUtf8(view::fitMiddle(U"Avatar 1", 6, Glyphs::Ascii)), "Ava~ 1");
-    EXPECT_EQ(view::toUtf8(view::fitMiddle(U"Avatar 12", 5, Glyphs::Ascii)), "Av~12");
-    EXPECT_EQ(view::toUtf8(view::fitMiddle(U"Avatar", 6, Glyphs::Ascii)), "Avatar");
+}
+
+// Button captions too long for their room read as abbreviations, never as a letter, a
+// mark and a letter ("Pa~e").
+TEST(SafeText, LabelsAreShortenedAsAPersonAbbreviatesThem) {
+    struct Case {
+        const char32_t* label;
+        int width;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {U"Pause", 5, "Pause"},  // fits: as it is
+        {U"Pause", 4, "Paus"},   // a short room: the start, no mark
+        {U"Settings", 4, "Sett"},
+        {U"Next gun", 4, "Next"},  // the leading words that fit whole
+        {U"Previous gun", 3, "Pre"},
+        {U"Health kit", 7, "Health"},
+        {U"Avatar 1", 6, "Avat 1"},  // a numbered end stays whole
+        {U"Avatar 12", 5, "Av 12"},
+        {U"Avatar 12", 3, "Ava"},           // no room for the number and a letter
+        {U"Daily Reward", 9, "Daily Re~"},  // a room large enough for a mark
+        {U"Watch a video", 8, "Watch a~"},  // a space before the mark is dropped
+        {U"Campaign", 0, ""},
+    };
+    std::u32string out = U"left over";
+    for (const Case& c : cases) {
+        view::shortenLabelInto(c.label, c.width, Glyphs::Ascii, out);
+        EXPECT_EQ(view::toUtf8(out), c.shown) << view::toUtf8(c.label) << " in " << c.width;
+        EXPECT_LE(view::textWidth(out), c.width);
+    }
+    view::shortenLabelInto(U"Daily Reward", 9, Glyphs::Unicode, out);
+    EXPECT_EQ(view::toUtf8(out), "Daily Re\xe2\x80\xa6");
+    // Wide glyphs count two columns.
+    view::shortenLabelInto(U"\u4E2D\u6587\u4E2D\u6587", 5, Glyphs::Unicode, out);
+    EXPECT_EQ(view::textWidth(out), 4);
 }
 
 // The frame-by-frame forms (into kept storage, or only counting) break lines exactly as

@@ -74,6 +74,23 @@ TEST_F(SceneViewTest, ObjectsWithoutLayoutInheritOrFlow) {
     EXPECT_EQ(drawn(third).rect, (CellRect{0, 14, 40, 2}));
 }
 
+// Objects kept across scene loads (a fade over every scene) are drawn after the scene's
+// own, whenever they were made, so they stay on top; every top-level object is read.
+TEST_F(SceneViewTest, ObjectsKeptAcrossLoadsAreDrawnOverTheScene) {
+    engine::Object& fade = placed(engine.createObject("FadeCanvas"), "Fade", {0, 0, 160, 90});
+    fade.parent()->keepOnLoad();
+    auto& curtain = fade.addComponent<engine::Image>();
+    curtain.sprite = "fade";
+    engine::Object& later = engine.createObject("LaterRoot");
+    engine::Button& late = button(later, "Late", {10, 10, 20, 10});
+    engine::Button& early = button(root, "Early", {40, 10, 20, 10});
+
+    view.build(engine, {0, 0, 80, 24});
+    ASSERT_GE(view.find(&curtain), 0);
+    EXPECT_GT(view.find(&curtain), view.find(&late));
+    EXPECT_GT(view.find(&late), view.find(&early));
+}
+
 TEST_F(SceneViewTest, WhatIsDrawnAndWhatIsLeftOut) {
     engine::Object& dialog = panel(root, "Dialog", {10, 10, 100, 60}, "Settings");
     engine::Button& level = button(dialog, "2", {5, 5, 12, 10});

@@ -158,13 +158,45 @@ TEST_F(UiDrawTest, NarrowButtonsKeepWhatTellsThemApart) {
     placed(avatars[2]->object(), "Shine", {0, 0, 8, 8}).addComponent<engine::Image>().sprite = "shine";
     avatars[5]->interactable = false;
     show(kWidth, kHeight);
-    EXPECT_EQ(line(*avatars[1]), "[Ava\xe2\x80\xa6 2]");
-    EXPECT_EQ(line(*avatars[2]),
-              "[Av\xe2\x80\xa6"
-              "3 s]");  // the shine kept as its first letter
-    EXPECT_EQ(line(*avatars[5]),
-              "[-Av\xe2\x80\xa6"
-              "6-]");
+    EXPECT_EQ(line(*avatars[1]), "[Avat 2]");
+    EXPECT_EQ(line(*avatars[2]), "[Av 3 s]");  // the shine kept as its first letter
+    EXPECT_EQ(line(*avatars[5]), "[-Av 6-]");
+}
+
+// At the smallest terminal the mission's buttons are a few columns wide: their captions
+// read as abbreviations, never with a mark in the middle of a short word.
+TEST_F(UiDrawTest, AtEightyByTwentyFourShortCaptionsAreAbbreviated) {
+    struct Case {
+        const char* label;
+        Rect rect;  // on the 160 x 90 grid: 2 units a column at 80 columns
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Pause", {146, 2, 12, 9}, "[Paus]"},
+        {"Next gun", {120, 20, 12, 9}, "[Next]"},
+        {"Settings", {100, 20, 12, 9}, "[Sett]"},
+        {"Daily Reward", {2, 60, 24, 9}, "[Daily Rew\xe2\x80\xa6]"},
+        {"Resume", {60, 40, 50, 10}, "[        Resume         ]"},
+    };
+    std::vector<engine::Button*> buttons;
+    for (const Case& c : cases) buttons.push_back(&button(root, c.label, c.rect));
+    // Nothing else on the screen to take the focus from them.
+    play.object().setActive(false);
+    shop.object().setActive(false);
+    sound.object().setActive(false);
+    volume.object().setActive(false);
+    name.object().setActive(false);
+    show(80, 24);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const std::string shown = line(*buttons[i]);
+        // The focused one is drawn "> ... <".
+        std::string expected = cases[i].shown;
+        if (ui().focused() == ui().scene().find(buttons[i])) {
+            expected.front() = '>';
+            expected.back() = '<';
+        }
+        EXPECT_EQ(shown, expected) << cases[i].label;
+    }
 }
 
 TEST_F(UiDrawTest, LongTextsWrapInTheirRectangleAndEndInAnEllipsis) {

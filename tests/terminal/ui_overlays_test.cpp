@@ -20,7 +20,10 @@ protected:
 };
 
 TEST_F(UiOverlaysTest, TheHelpListsTheKeysAndClosesWithAnyKey) {
-    show(100, 30);
+    // The smallest terminal, with the longest help (the keys file named at its end).
+    view::UiOptions options;
+    options.keysFile = "/home/p/.config/vornhelm/keys.conf";
+    show(80, 24, options);
     type(U"?");
     ASSERT_TRUE(ui().helpShown());
     const std::string s = screen();
@@ -29,6 +32,12 @@ TEST_F(UiOverlaysTest, TheHelpListsTheKeysAndClosesWithAnyKey) {
     EXPECT_THAT(s, HasSubstr("w/a/s/d"));
     EXPECT_THAT(s, HasSubstr("Space"));
     EXPECT_THAT(s, HasSubstr("fire"));
+    // How the aim keys aim, whole: they lock onto someone rather than turn a crosshair.
+    EXPECT_THAT(s, HasSubstr("Up/Left/Down/Right     aim; locks onto the nearest enemy in sight"));
+    EXPECT_THAT(s, HasSubstr("within 30 degrees of that way, and follows it"));
+    EXPECT_THAT(s, HasSubstr("keys.conf"));
+    EXPECT_THAT(s, HasSubstr("Any key closes this help."));
+    EXPECT_THAT(s, Not(HasSubstr("\xe2\x80\xa6"))) << "a line of the help is cut:\n" << s;
     press(KeyCode::Enter);  // closes the help; does not press Play
     EXPECT_FALSE(ui().helpShown());
     EXPECT_THAT(recorder.calls, IsEmpty());
