@@ -17,6 +17,7 @@ std::mutex& bindingLock() {
 }
 
 SaveStore* bound = nullptr;
+int batches = 0;  // open PrefsStore::Batch scopes
 
 template <class Call>
 auto withStore(Call&& call) {
@@ -58,7 +59,27 @@ void PrefsStore::setString(const std::string& key, std::string value) {
 }
 
 bool PrefsStore::save() {
-    return withStore([](SaveStore& s) { return s.save(); });
+    return withStore([](SaveStore& s) { return batches == 0 && s.save(); });
+}
+
+PrefsStore::Batch::Batch() {
+    const std::lock_guard lock(bindingLock());
+    ++batches;
+}
+
+PrefsStore::Batch::~Batch() {
+    if (!open_) return;
+    const std::lock_guard lock(bindingLock());
+    --batches;
+}
+
+bool PrefsStore::Batch::commit() {
+    if (open_) {
+        open_ = false;
+        const std::lock_guard lock(bindingLock());
+        --batches;
+    }
+    return save();
 }
 
 }  // namespace engine

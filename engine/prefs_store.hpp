@@ -32,7 +32,24 @@ public:
     static void setInt(const std::string& key, int32_t value);
     static void setString(const std::string& key, std::string value);
     // The game's explicit save (SaveStore::save); false when the write failed and is pending.
+    // Inside a Batch it writes nothing and returns false: the changes stay pending.
     static bool save();
+
+    // Several changes that must reach the file together although code called during them
+    // saves: explicit saves wait, and commit() writes everything in one transaction (what it
+    // returns is what save() returns). Leaving the scope without commit() writes nothing
+    // either: the frame's own flush does. Main thread; batches nest.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        bool commit();
+
+    private:
+        bool open_ = true;
+    };
 };
 
 }  // namespace engine

@@ -140,12 +140,15 @@ bool Calendar::claim() {
     if (claiming_) return false;
     const CalendarState s = state();
     if (!s.available) return false;
+    // The listeners' grants and the record of the claim reach the file in one write, even
+    // when a listener saves: a crash between the two would offer the same claim again.
+    PrefsStore::Batch claimWrite;
     claiming_ = true;
     notify(s.nextDay);
     claiming_ = false;
     PrefsStore::setInt(kLastRewardKey, s.nextDay);
     PrefsStore::setString(kLastRewardTimeKey, engine::formatLocalDateTime(engine::toLocalDateTime(now())));
-    PrefsStore::save();
+    claimWrite.commit();
     return true;
 }
 

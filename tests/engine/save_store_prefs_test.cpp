@@ -59,6 +59,38 @@ TEST(PrefsStore, ReachesTheBoundStoreOnly) {
     expectNoSaveOpen();
 }
 
+// A daily claim: a listener grants and saves, then the calendar records the claim. Both must
+// reach the file in one write, or a crash between them offers the same claim again.
+TEST(PrefsStore, ABatchHoldsExplicitSavesUntilItCommitsEverythingAtOnce) {
+    ScratchDir dir;
+    auto store = SaveStore::open(dir.save());
+    PrefsStore::bind(store.get());
+    const auto onDisk = [&](const std::string& key) {
+        return RawDb(dir.save(), SQLITE_OPEN_READONLY).rows("SELECT value FROM prefs WHERE key = '" + key + "'");
+    };
+    {
+        PrefsStore::Batch claim;
+        PrefsStore::setInt("cash", 500);
+        {
+            PrefsStore::Batch nested;
+            EXPECT_FALSE(PrefsStore::save()) << "a save inside a batch reports that it wrote nothing";
+        }
+        EXPECT_FALSE(PrefsStore::save()) << "the outer batch is still open";
+        EXPECT_TRUE(onDisk("cash").empty());
+        PrefsStore::setInt("LastReward", 1);
+        EXPECT_TRUE(claim.commit());
+        EXPECT_EQ(onDisk("cash"), (std::vector<std::vector<std::string>>{{"500"}}));
+        EXPECT_EQ(onDisk("LastReward"), (std::vector<std::vector<std::string>>{{"1"}}));
+    }
+    {
+        PrefsStore::Batch abandoned;
+        PrefsStore::setInt("cash", 600);
+    }
+    EXPECT_TRUE(PrefsStore::save()) << "a batch left without commit holds nothing after it";
+    EXPECT_EQ(onDisk("cash"), (std::vector<std::vector<std::string>>{{"600"}}));
+    PrefsStore::bind(nullptr);
+}
+
 TEST(PrefsStore, ADestroyedStoreUnbindsItselfAndNoOther) {
     ScratchDir dir;
     auto bound = SaveStore::open(dir.path() / "a.sqlite3");
