@@ -13,6 +13,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SAVE ?=
 ARGS ?=
 BENCH_ARGS ?=
+FUZZ_SECONDS ?= 20
+FUZZ_JOBS ?= 4
 
 # Our own source folders, for format and tidy.
 SRC_DIRS := engine kit platform game scenes frontend cli tests bench
@@ -25,7 +27,7 @@ asan: export ASAN_OPTIONS = detect_leaks=1:detect_stack_use_after_return=1:check
 asan: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 tsan: export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: help deps configure build play test release asan tsan bench format format-check tidy clean
+.PHONY: help deps configure build play test release asan tsan soak fuzz bench perf-check format format-check tidy clean
 
 help:
 	@echo "Vornhelm: make targets"
@@ -36,8 +38,11 @@ help:
 	@echo "  make release   optimised build (build-release/)"
 	@echo "  make asan      build and test under AddressSanitizer + UBSan (build-asan/)"
 	@echo "  make tsan      build and test under ThreadSanitizer (build-tsan/)"
+	@echo "  make soak      the long forms of the kill and thread soaks (SOAK_KILLS, SOAK_CALLBACKS)"
+	@echo "  make fuzz      build the fuzzers (clang, build-fuzz/) and run each FUZZ_SECONDS s (default 20)"
 	@echo "  make bench     release build, then run every benchmark program"
 	@echo "                 (BENCH_ARGS=\"--benchmark_filter=...\" is passed to each)"
+	@echo "  make perf-check  instruction counts per frame under callgrind against bench/baseline/"
 	@echo "  make format    clang-format our sources in place (format-check only reports)"
 	@echo "  make tidy      clang-tidy our sources with build/compile_commands.json"
 	@echo "  make clean     remove the build folders"
@@ -85,6 +90,22 @@ tsan: deps
 	cmake --build --preset tsan -j$(JOBS)
 	ctest --preset tsan $(CTEST_FLAGS)
 
+# Ad network callbacks from four threads while the player shops and plays, under
+# ThreadSanitizer: every reward credited once, no race.
+SOAK_CALLBACKS ?= 1000000
+soak: export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1
+soak: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j$(JOBS) --target game_tests
+	VORNHELM_SOAK_CALLBACKS=$(SOAK_CALLBACKS) build-tsan/tests/game/game_tests --gtest_filter='AdsSoak.*'
+
+# Each fuzzer over a copy of its seeds in fuzz/corpus/; any crash, leak or timeout fails.
+fuzz: deps
+	FUZZ_JOBS=$(FUZZ_JOBS) scripts/fuzz.sh $(FUZZ_SECONDS)
+
+perf-check: deps
+	scripts/perf-check.sh
+
 bench: release
 	@if [[ -z "$(BENCHES)" ]]; then echo "make bench: no benchmark programs in bench/ yet."; fi
 	@for b in $(BENCHES); do \
@@ -105,4 +126,4 @@ tidy: configure
 	run-clang-tidy -quiet -p build -j $(JOBS) '$(CURDIR)/($(subst $() ,|,$(strip $(SRC_DIRS))))/'
 
 clean:
-	rm -rf build build-release build-asan build-tsan compile_commands.json
+	rm -rf build build-release build-asan build-tsan build-fuzz compile_commands.json

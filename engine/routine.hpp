@@ -31,8 +31,13 @@ class Routine {
 public:
     struct promise_type {
         // The coroutine's own function name, for error messages.
+#ifdef __cpp_lib_source_location
         explicit promise_type(std::source_location where = std::source_location::current())
             : function(where.function_name()) {}
+#else
+        // clang 14 over libstdc++ (the fuzz build) has no std::source_location.
+        explicit promise_type(const char* where = __builtin_FUNCTION()) : function(where) {}
+#endif
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

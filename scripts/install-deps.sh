@@ -15,7 +15,8 @@ packages=(
     libglm-dev nlohmann-json3-dev libcli11-dev libncurses-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     tmux                                 # end-to-end tests drive the terminal game through it
-    clang clang-format clang-tidy        # fuzzers, make format, make tidy
+    clang libclang-rt-14-dev             # the fuzzers (libFuzzer comes with the runtime package)
+    clang-format clang-tidy              # make format, make tidy
     valgrind                             # instruction counts per frame (scripts/perf-check.sh)
 )
 

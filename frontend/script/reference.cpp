@@ -49,12 +49,12 @@ std::variant<std::pair<std::string, std::string>, std::string> readDotted(std::s
     const std::string_view className = readIdentifier(text, pos);
     if (className.empty()) return std::string("a reference starts with a class name or '@'");
     if (pos == text.size() || text[pos] != '.') {
-        return "expected '.' and " + std::string(what) + " name after '" + std::string(className) + "'";
+        return "expected '.' and " + std::string(what) + " name after '" + printable(className) + "'";
     }
     ++pos;
     const std::string_view member = readIdentifier(text, pos);
     if (member.empty()) {
-        return "expected " + std::string(what) + " name after '" + std::string(className) + ".'";
+        return "expected " + std::string(what) + " name after '" + printable(className) + ".'";
     }
     return std::pair{std::string(className), std::string(member)};
 }
