@@ -38,7 +38,7 @@ help:
 	@echo "  make release   optimised build (build-release/)"
 	@echo "  make asan      build and test under AddressSanitizer + UBSan (build-asan/)"
 	@echo "  make tsan      build and test under ThreadSanitizer (build-tsan/)"
-	@echo "  make soak      the long forms of the kill and thread soaks (SOAK_KILLS, SOAK_CALLBACKS)"
+	@echo "  make soak      the long kill soak (SOAK_KILLS=1000) and thread soak (SOAK_CALLBACKS=1000000)"
 	@echo "  make fuzz      build the fuzzers (clang, build-fuzz/) and run each FUZZ_SECONDS s (default 20)"
 	@echo "  make bench     release build, then run every benchmark program"
 	@echo "                 (BENCH_ARGS=\"--benchmark_filter=...\" is passed to each)"
@@ -90,11 +90,15 @@ tsan: deps
 	cmake --build --preset tsan -j$(JOBS)
 	ctest --preset tsan $(CTEST_FLAGS)
 
-# Ad network callbacks from four threads while the player shops and plays, under
-# ThreadSanitizer: every reward credited once, no race.
+# The long forms of two CI tests: a player's process killed at random moments (each kill
+# checked against what the save acknowledged), and ad network callbacks from four threads
+# while the player shops and plays, under ThreadSanitizer.
+SOAK_KILLS ?= 1000
+SOAK_SEED ?= 20300101
 SOAK_CALLBACKS ?= 1000000
 soak: export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1
-soak: deps
+soak: build
+	tests/durability/soak.sh build $(SOAK_KILLS) $(SOAK_SEED)
 	cmake --preset tsan
 	cmake --build --preset tsan -j$(JOBS) --target game_tests
 	VORNHELM_SOAK_CALLBACKS=$(SOAK_CALLBACKS) build-tsan/tests/game/game_tests --gtest_filter='AdsSoak.*'

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -31,13 +34,31 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
+// SQLite's reasons can quote the file's own bytes (it echoes a bad schema back), and these
+// messages are printed on the player's terminal: no control character of the file gets there.
+std::string withoutControls(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string damagedMessage(const fs::path& path, const std::string& reason) {
-    return "SAVE: " + path.string() + " is damaged or is not a Vornhelm save (" + reason +
+    return "SAVE: " + path.string() + " is damaged or is not a Vornhelm save (" + withoutControls(reason) +
            "); it was left untouched. Move it aside to start a new save, or restore a backup.";
 }
 
 std::string unopenableMessage(const fs::path& path, const std::string& reason) {
-    return "SAVE: " + path.string() + " cannot be opened (" + reason +
+    return "SAVE: " + path.string() + " cannot be opened (" + withoutControls(reason) +
            "). Check that its folder exists and may be written to, or choose another save file.";
 }
 
@@ -72,14 +93,24 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && sqlite3_strnicmp(a.data(), b.data(), static_cast<int>(a.size())) == 0;
 }
 
+// An Inspector could not read the file (as opposed to finding it damaged).
+class Unreadable : public SaveError {
+public:
+    using SaveError::SaveError;
+};
+
 // A read-only connection that closes itself, for looking at a file before trusting it.
+// Messages name `shown`, the player's file, which may be elsewhere than the one looked at.
 class Inspector {
 public:
-    explicit Inspector(const fs::path& path) : path_(path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // `writable` only for a copy: a hot rollback journal beside the file is rolled back by the
+    // first connection that may write, and a read-only one cannot read the file at all.
+    Inspector(const fs::path& file, const fs::path& shown, bool writable = false) : file_(file), path_(shown) {
+        const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+        if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             const std::string what = db_ == nullptr ? "out of memory" : sqlite3_errmsg(db_);
             sqlite3_close(db_);
-            throw SaveError(unopenableMessage(path, what));
+            throw Unreadable(unopenableMessage(path_, what));
         }
         sqlite3_busy_timeout(db_, kSaveBusyTimeoutMs);
     }
@@ -106,6 +137,7 @@ public:
     // Returns false for a database with nothing in it yet (an empty file), which becomes a
     // new save.
     bool check() {
+        checkFormatBytes();
         const auto integrity = rows("PRAGMA integrity_check(1)");
         if (integrity.empty() || integrity[0].empty() || integrity[0][0] != "ok") {
             std::string what = integrity.empty() || integrity[0].empty() ? "no answer" : integrity[0][0];
@@ -129,28 +161,95 @@ public:
     }
 
 private:
+    // Header bytes 18 and 19 say which journal the file was written with (1 rollback, 2 WAL).
+    // SQLite opens a file with any other value read-only or not at all, and the integrity
+    // check does not look at them: such a save would start and then fail every write, or have
+    // its header rewritten by the switch to WAL before the game wrote anything.
+    void checkFormatBytes() const {
+        std::ifstream in(file_, std::ios::binary);
+        char header[100];
+        if (!in.read(header, sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) return;
+        for (const int at : {18, 19}) {
+            if (header[at] != 1 && header[at] != 2) {
+                throw SaveError(
+                    damagedMessage(path_, "its header names a file format version (" +
+                                              std::to_string(static_cast<unsigned char>(header[at])) +
+                                              ") SQLite does not write"));
+            }
+        }
+    }
+
     [[noreturn]] void fail() {
         const int code = sqlite3_errcode(db_) & 0xff;
         const std::string what = sqlite3_errmsg(db_);
-        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) throw SaveError(damagedMessage(path_, what));
-        throw SaveError(unopenableMessage(path_, what));
+        // SQLITE_ERROR: what the file holds made SQLite fail ("unsupported file format").
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR)
+            throw SaveError(damagedMessage(path_, what));
+        throw Unreadable(unopenableMessage(path_, what));
     }
 
+    const fs::path file_;
     const fs::path& path_;
     sqlite3* db_ = nullptr;
 };
 
-// Looks at an existing file before trusting it. A read-only connection to a file whose header
-// says WAL creates the -wal and -shm files beside it; a refused file gets them taken away
-// again, so what the player finds is exactly what was there.
+// The save and its -wal or -journal copied to a folder of their own, removed when done. The
+// first connection to open a save after a crash rebuilds the -shm the crash left, even a
+// read-only one, and a crash in the middle of a rollback-journal write (a new save switching
+// to WAL, or a file system without WAL) leaves a journal only a writer can roll back; looking
+// at a copy leaves the player's files as they were whatever is found.
+class InspectionCopy {
+public:
+    InspectionCopy(const fs::path& save, bool withWal, bool withJournal, std::error_code& error) {
+        std::string pattern = (fs::temp_directory_path(error) / "vornhelm-check-XXXXXX").string();
+        if (error) return;
+        if (mkdtemp(pattern.data()) == nullptr) {
+            error = std::error_code(errno, std::generic_category());
+            return;
+        }
+        dir_ = pattern;
+        fs::copy_file(save, path(), error);
+        if (!error && withWal) fs::copy_file(save.string() + "-wal", path().string() + "-wal", error);
+        if (!error && withJournal) fs::copy_file(save.string() + "-journal", path().string() + "-journal", error);
+    }
+    InspectionCopy(const InspectionCopy&) = delete;
+    InspectionCopy& operator=(const InspectionCopy&) = delete;
+    ~InspectionCopy() {
+        std::error_code ignored;
+        if (!dir_.empty()) fs::remove_all(dir_, ignored);
+    }
+    [[nodiscard]] fs::path path() const { return dir_ / "save.sqlite3"; }
+
+private:
+    fs::path dir_;
+};
+
+// Looks at an existing file before trusting it, so that a refused save is left exactly as
+// the player had it. With no -shm beside it, in place: a read-only connection to a file
+// whose header says WAL creates the -wal and -shm, which a refused file gets taken away
+// again. With a -shm or a rollback journal (a crash), through a copy (see InspectionCopy),
+// and in place only when the copy cannot be made or read. A sound save's journal is then
+// rolled back by the store's own connection: SQLite's recovery, back to the last commit.
 bool checkExisting(const fs::path& path) {
     const fs::path wal = path.string() + "-wal";
     const fs::path shm = path.string() + "-shm";
     std::error_code error;
     const bool hadWal = fs::exists(wal, error);
     const bool hadShm = fs::exists(shm, error);
+    const auto journalSize = fs::file_size(path.string() + "-journal", error);
+    const bool hadJournal = !error && journalSize > 0;
+    if (hadShm || hadJournal) {
+        InspectionCopy copy(path, hadWal, hadJournal, error);
+        if (!error) {
+            try {
+                return Inspector(copy.path(), path, hadJournal).check();
+            } catch (const Unreadable&) {
+                // The copy's folder, not the save, may be what failed.
+            }
+        }
+    }
     try {
-        return Inspector(path).check();
+        return Inspector(path, path).check();
     } catch (const SaveError&) {
         if (!hadWal && fs::file_size(wal, error) == 0 && !error) fs::remove(wal, error);
         if (!hadShm) fs::remove(shm, error);
@@ -331,6 +430,19 @@ void SaveStore::setString(const std::string& key, std::string value) {
     dirty_.insert(key);
 }
 
+SaveWriteState SaveStore::writeState() const {
+    const std::lock_guard lock(mutex_);
+    SaveWriteState state;
+    state.failing = failedWrites_ > 0;
+    state.failedAttempts = failedWrites_;
+    if (state.failing) {
+        state.problem = lastProblem_;
+        state.lastError = lastError_;
+    }
+    state.pendingKeys = dirty_.size();
+    return state;
+}
+
 std::vector<std::pair<std::string, SaveValue>> SaveStore::entries() const {
     std::vector<std::pair<std::string, SaveValue>> result;
     {
@@ -376,6 +488,18 @@ bool SaveStore::writePending(std::string& logLine) {
         return true;
     }
     lastError_ = sqlite3_errmsg(db_);
+    switch (sqlite3_errcode(db_) & 0xff) {
+        case SQLITE_FULL:
+            lastProblem_ = SaveWriteState::Problem::DiskFull;
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            lastProblem_ = SaveWriteState::Problem::Locked;
+            break;
+        default:
+            lastProblem_ = SaveWriteState::Problem::Other;
+            break;
+    }
     // Some errors (a full disk, an I/O error) end the transaction by themselves; a busy lock
     // leaves it open.
     if (sqlite3_get_autocommit(db_) == 0) step(rollback_);
@@ -399,7 +523,7 @@ bool SaveStore::flush() {
 }
 
 bool SaveStore::save() {
-    std::string logLine;
+    std::string logLine, checkpointLine;
     bool ok;
     {
         const std::lock_guard lock(mutex_);
@@ -411,13 +535,15 @@ bool SaveStore::save() {
         if (ok) {
             const int rc =
                 sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            if (rc != SQLITE_OK && rc != SQLITE_BUSY && logLine.empty()) {
-                logLine = "SAVE: checkpoint of " + path_.string() + " failed (" + sqlite3_errmsg(db_) + ")";
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+                checkpointLine = "SAVE: checkpoint of " + path_.string() + " failed (" + sqlite3_errmsg(db_) +
+                                 "); the changes are written and the next save or the quit tries again";
             }
         }
         sqlite3_busy_timeout(db_, kFrameBusyTimeoutMs);
     }
     if (!logLine.empty()) emit(logLine);
+    if (!checkpointLine.empty()) emit(checkpointLine);
     return ok;
 }
 
@@ -441,6 +567,15 @@ void SaveStore::close() {
         if (!writePending(ignored)) {
             logLine = "SAVE: " + counted(pending, "changed key") + " could not be written to " +
                       path_.string() + " at close (" + lastError_ + ") and are lost";
+        } else {
+            // Closing checkpoints too, but says nothing when that fails; a failing disk at the
+            // quit is worth a line even though the commits are safe in the WAL.
+            const int rc =
+                sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+                logLine = "SAVE: checkpoint of " + path_.string() + " failed at close (" +
+                          sqlite3_errmsg(db_) + "); nothing is lost, the next start finishes it";
+            }
         }
         finish();
     }

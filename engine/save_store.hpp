@@ -23,7 +23,8 @@
 //
 // A save that exists but is not a sound save is never written to: open() first reads it
 // through a read-only connection (header, PRAGMA integrity_check, the shape of the prefs
-// table) and throws SaveError, naming the file and what to do, when any of it is wrong.
+// table) and throws SaveError, naming the file and what to do, when any of it is wrong. A
+// refused save keeps its -wal and -shm byte for byte too.
 // The full integrity check rather than quick_check: it also compares the key index with the
 // table, which catches a damaged key, and a save of a few hundred keys takes about 0.15 ms.
 // It finds broken pages, a file cut short and a mismatched index; nothing can find a flipped
@@ -61,6 +62,18 @@ public:
 using SaveValue = std::variant<int32_t, std::string>;
 using SaveLog = std::function<void(const std::string& line)>;
 
+// How writing to the save goes, for a front end that tells the player when the game cannot
+// save. A run of failures lasts until a write works again; frames with nothing to write
+// leave it as it was.
+struct SaveWriteState {
+    enum class Problem { None, DiskFull, Locked, Other };
+    bool failing = false;             // the last write failed: changes wait in memory
+    int failedAttempts = 0;           // writes failed since the last one that worked
+    Problem problem = Problem::None;  // of the last failure
+    std::string lastError;            // SQLite's words for the last failure
+    size_t pendingKeys = 0;           // changed keys not yet in the file
+};
+
 // The owner of one open save file. Neither copied nor moved: PrefsStore and other threads
 // hold its address, so it lives where open() put it and the unique_ptr is what moves.
 class SaveStore {
@@ -92,7 +105,9 @@ public:
     // a frame.
     bool flush();
     // The game's explicit save: flush, waiting longer for a lock held by another program,
-    // then a checkpoint so the write survives a power cut.
+    // then a checkpoint so the write survives a power cut. True once the changes are
+    // committed; a checkpoint that fails after that is logged and left to the next save or
+    // the quit, as the commit stands and nothing is pending.
     bool save();
     // A crash, for scripts and tests: pending changes are dropped and the file is closed
     // without another write.
@@ -100,6 +115,10 @@ public:
     // An orderly quit: writes what is pending (logging what could not be written), then
     // closes the file. Later calls do nothing.
     void close();
+
+    // Cheap (one lock, a short copy) and safe from any thread, so a front end may ask every
+    // frame. Still answers after close().
+    [[nodiscard]] SaveWriteState writeState() const;
 
     // Every key with its value, sorted by key.
     [[nodiscard]] std::vector<std::pair<std::string, SaveValue>> entries() const;
@@ -131,6 +150,7 @@ private:
     std::set<std::string> dirty_;
     int failedWrites_ = 0;
     std::string lastError_;
+    SaveWriteState::Problem lastProblem_ = SaveWriteState::Problem::None;
 };
 
 // Where the save lives by default: $XDG_DATA_HOME/vornhelm/save.sqlite3, or

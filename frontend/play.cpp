@@ -49,6 +49,7 @@ bool PlayLoop::step() {
         kit::Arena::setAutonomous(true);
         ads_.attach(&session_.platform(), &engine);
         notices_.attach(&session_.platform());
+        saveNotice_ = view::SaveNotice(session_.store().path());
         ui_.resize(display_.width(), display_.height());
         ui_.refresh(engine);
     }
@@ -60,6 +61,7 @@ bool PlayLoop::step() {
     const double after = engine.clock().realSeconds();
     runFrames_ = engine.time().frameCount;
     notices_.poll(ui_.notices());
+    saveNotice_.update(session_.store().writeState(), after, ui_.notices());
     ui_.refresh(engine);
     display_.present(ui_.frame(after));
     return !engine.app().quitRequested();

@@ -33,6 +33,7 @@
 #include "frontend/view/kit_mission.hpp"
 #include "frontend/view/platform_ads.hpp"
 #include "frontend/view/platform_notices.hpp"
+#include "frontend/view/save_notice.hpp"
 #include "frontend/view/ui.hpp"
 
 namespace frontend {
@@ -96,6 +97,7 @@ private:
     view::KitMission mission_;
     view::PlatformAdScreens ads_;
     view::PlatformNotices notices_;
+    view::SaveNotice saveNotice_;
     std::vector<view::InputEvent> events_;
     const engine::Engine* run_ = nullptr;  // the run the loop has set up
     std::int64_t runFrames_ = 0;           // its frames so far
