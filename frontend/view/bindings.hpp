@@ -6,7 +6,7 @@
 // The player may rebind keys in keys.conf under the configuration folder, one action a
 // line, its keys separated by commas; '#' starts a comment:
 //     fire = Space, f
-//     move-up = w, Up
+//     move-up = w, k
 // A line replaces every default key of its action; an action without keys ("help =") is
 // unbound. Key names: a single character, or Up Down Left Right Tab Shift-Tab Enter Escape
 // Space Hash Comma Backspace Delete Home End PageUp PageDown F1..F12 (names in any case;

@@ -179,7 +179,8 @@ void breakLines(std::u32string_view text, int width, Sink& sink) {
         if (lineWidth > 0 && lineWidth + wordWidth > width) flush();
         for (; i < end; ++i) {
             const int w = glyphWidth(text[i]);
-            if (lineWidth + w > width) flush();
+            // A glyph wider than the whole line goes on a line of its own, not after an empty one.
+            if (lineWidth > 0 && lineWidth + w > width) flush();
             sink.push(text[i]);
             lineWidth += w;
         }

@@ -86,6 +86,8 @@ TEST(SafeText, WrapsOnWordsCutsLongWordsAndKeepsHardBreaks) {
     EXPECT_THAT(lines("abcdefghij", 4), ElementsAre("abcd", "efgh", "ij"));
     EXPECT_THAT(lines("one\ntwo three", 20), ElementsAre("one", "two three"));
     EXPECT_THAT(lines("", 5), ElementsAre(""));
+    // Wide glyphs on a line narrower than one (found by fuzzing): no empty line before each.
+    EXPECT_THAT(lines("\xe4\xb8\xad\xe6\x96\x87", 1), ElementsAre("\xe4\xb8\xad", "\xe6\x96\x87"));
     EXPECT_EQ(view::toUtf8(view::fitWidth(U"Campaign", 5, Glyphs::Ascii)), "Camp~");
     EXPECT_EQ(view::toUtf8(view::fitWidth(U"Campaign", 8, Glyphs::Ascii)), "Campaign");
 }
