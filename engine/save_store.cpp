@@ -96,7 +96,13 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 // An Inspector could not read the file (as opposed to finding it damaged).
 class Unreadable : public SaveError {
 public:
-    using SaveError::SaveError;
+    Unreadable(const fs::path& shown, std::string reason)
+        : SaveError(unopenableMessage(shown, reason)), reason_(std::move(reason)) {}
+    // SQLite's words, without the advice around them.
+    [[nodiscard]] const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // A read-only connection that closes itself, for looking at a file before trusting it.
@@ -110,7 +116,7 @@ public:
         if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             const std::string what = db_ == nullptr ? "out of memory" : sqlite3_errmsg(db_);
             sqlite3_close(db_);
-            throw Unreadable(unopenableMessage(path_, what));
+            throw Unreadable(path_, what);
         }
         sqlite3_busy_timeout(db_, kSaveBusyTimeoutMs);
     }
@@ -185,7 +191,7 @@ private:
         // SQLITE_ERROR: what the file holds made SQLite fail ("unsupported file format").
         if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR)
             throw SaveError(damagedMessage(path_, what));
-        throw Unreadable(unopenableMessage(path_, what));
+        throw Unreadable(path_, what);
     }
 
     const fs::path file_;
@@ -228,7 +234,7 @@ private:
 // the player had it. With no -shm beside it, in place: a read-only connection to a file
 // whose header says WAL creates the -wal and -shm, which a refused file gets taken away
 // again. With a -shm or a rollback journal (a crash), through a copy (see InspectionCopy),
-// and in place only when the copy cannot be made or read. A sound save's journal is then
+// and in place only when the copy cannot be made. A sound save's journal is then
 // rolled back by the store's own connection: SQLite's recovery, back to the last commit.
 bool checkExisting(const fs::path& path) {
     const fs::path wal = path.string() + "-wal";
@@ -243,8 +249,10 @@ bool checkExisting(const fs::path& path) {
         if (!error) {
             try {
                 return Inspector(copy.path(), path, hadJournal).check();
-            } catch (const Unreadable&) {
-                // The copy's folder, not the save, may be what failed.
+            } catch (const Unreadable& e) {
+                // The copy was made, so its folder works: what SQLite cannot read is in the
+                // files themselves. Looking again in place would rebuild the player's -shm.
+                throw SaveError(damagedMessage(path, e.reason()));
             }
         }
     }

@@ -5,7 +5,9 @@
 //     game prints before it starts;
 //   - a crash inside a transaction in rollback-journal mode (the store's mode where the
 //     file system has no WAL) left a hot journal, and the next start refused the save as
-//     "cannot be opened", though SQLite recovers such a save by rolling the journal back.
+//     "cannot be opened", though SQLite recovers such a save by rolling the journal back;
+//   - a crash image whose -wal SQLite cannot read ("out of memory") was looked at again in
+//     place after its copy failed, which rebuilt the player's -shm of a save then refused.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -134,6 +136,27 @@ TEST(SaveStoreFuzzRegressions, ACrashMidTransactionInRollbackModeIsRecovered) {
     EXPECT_EQ(store->getString("name"), "Ada");
     EXPECT_EQ(store->getString("note7"), std::string(60, 'n'));
     EXPECT_FALSE(fs::exists(journal) && fs::file_size(journal) > 0) << "the journal was not rolled back";
+}
+
+TEST(SaveStoreFuzzRegressions, ACrashImageSQLiteCannotReadIsRefusedWithItsShmUntouched) {
+    const fs::path data = VORNHELM_ENGINE_TEST_DATA;
+    ScratchDir dir;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        writeBytes(dir.save().string() + suffix, readBytes(data / (std::string("bad_wal_save.sqlite3") + suffix)));
+    }
+    const std::string shm = readBytes(dir.save().string() + "-shm");
+    try {
+        SaveStore::open(dir.save());
+        ADD_FAILURE() << "the crash image opened";
+    } catch (const SaveError& error) {
+        EXPECT_NE(std::string(error.what()).find("is damaged"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(readBytes(dir.save().string() + "-shm"), shm);
+    for (const char* suffix : {"", "-wal"}) {
+        EXPECT_EQ(readBytes(dir.save().string() + suffix),
+                  readBytes(data / (std::string("bad_wal_save.sqlite3") + suffix)))
+            << suffix;
+    }
 }
 
 }  // namespace
