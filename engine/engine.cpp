@@ -77,14 +77,15 @@ void Engine::runPhysics() {
     while (fixedAccumulator_ >= step && steps < maxSteps) {
         fixedAccumulator_ -= step;
         ++steps;
-        runAwake("onFixedUpdate", &Behaviour::onFixedUpdate);
+        runAwake<&Behaviour::onFixedUpdate>("onFixedUpdate");
     }
     if (steps == maxSteps) fixedAccumulator_ = std::min(fixedAccumulator_, step);
 }
 
-void Engine::runUpdates() { runAwake("onUpdate", &Behaviour::onUpdate); }
+void Engine::runUpdates() { runAwake<&Behaviour::onUpdate>("onUpdate"); }
 
-void Engine::runAwake(std::string_view operation, void (Behaviour::*callback)()) {
+template <void (Behaviour::*Callback)()>
+void Engine::runAwake(std::string_view operation) {
     if (awakeChanged_) {
         awake_.clear();
         for (Behaviour* b : behaviours_) {
@@ -92,21 +93,24 @@ void Engine::runAwake(std::string_view operation, void (Behaviour::*callback)())
         }
         awakeChanged_ = false;
     }
-    snapshot_.assign(awake_.begin(), awake_.end());
+    // The awake list changes only above, so callbacks that add or remove objects leave it
+    // as it is: no copy is needed.
+    const std::vector<Behaviour*>* list = &awake_;
     wokeDuringStep_ = false;
     std::size_t i = 0;
-    while (i < snapshot_.size()) {
-        // Destruction is deferred to step 7, so every pointer in the snapshot is alive; one
+    while (i < list->size()) {
+        // Destruction is deferred to step 7, so every pointer in the list is alive; one
         // disabled by an earlier callback of this step is skipped.
-        Behaviour* b = snapshot_[i++];
+        Behaviour* b = (*list)[i++];
         if (!b || !b->started_ || !b->enableCalled_) continue;
-        guarded(b->type().name, operation, [b, callback] { (b->*callback)(); });
+        guarded(b->type().name, operation, [b] { (b->*Callback)(); });
         if (wokeDuringStep_) {
             // The callback enabled a started behaviour, which runs in this step when it comes
-            // later in creation order: the rest of the step goes over the whole list.
+            // later in creation order: the rest of the step goes over a snapshot of the whole list.
             wokeDuringStep_ = false;
             const auto next = static_cast<std::ptrdiff_t>(std::min(b->slot_ + 1, behaviours_.size()));
             snapshot_.assign(behaviours_.begin() + next, behaviours_.end());
+            list = &snapshot_;
             i = 0;
         }
     }

@@ -183,8 +183,10 @@ private:
     void runPhysics();
     void runUpdates();
     // One callback (onUpdate or onFixedUpdate) on every started, enabled behaviour in
-    // creation order, over a snapshot so callbacks may add or remove objects.
-    void runAwake(std::string_view operation, void (Behaviour::*callback)());
+    // creation order; callbacks may add or remove objects meanwhile.
+    // (The callback is a template argument so each loop calls it directly.)
+    template <void (Behaviour::*Callback)()>
+    void runAwake(std::string_view operation);
     void runDelayedCalls();
     void runRoutines();
     void endFrame();
