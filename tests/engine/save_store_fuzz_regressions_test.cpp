@@ -139,24 +139,27 @@ TEST(SaveStoreFuzzRegressions, ACrashMidTransactionInRollbackModeIsRecovered) {
 }
 
 TEST(SaveStoreFuzzRegressions, ACrashImageSQLiteCannotReadIsRefusedWithItsShmUntouched) {
+    // The fuzzer's input as three files, kept under names no save pattern matches.
     const fs::path data = VORNHELM_ENGINE_TEST_DATA;
+    struct File {
+        const char* suffix;
+        std::string bytes;
+    };
+    File files[] = {{"", readBytes(data / "bad_wal_save.main")},
+                    {"-wal", readBytes(data / "bad_wal_save.wal")},
+                    {"-shm", readBytes(data / "bad_wal_save.shm")}};
     ScratchDir dir;
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        writeBytes(dir.save().string() + suffix, readBytes(data / (std::string("bad_wal_save.sqlite3") + suffix)));
+    for (const File& f : files) {
+        ASSERT_FALSE(f.bytes.empty()) << "the test's data is missing from " << data;
+        writeBytes(dir.save().string() + f.suffix, f.bytes);
     }
-    const std::string shm = readBytes(dir.save().string() + "-shm");
     try {
         SaveStore::open(dir.save());
         ADD_FAILURE() << "the crash image opened";
     } catch (const SaveError& error) {
         EXPECT_NE(std::string(error.what()).find("is damaged"), std::string::npos) << error.what();
     }
-    EXPECT_EQ(readBytes(dir.save().string() + "-shm"), shm);
-    for (const char* suffix : {"", "-wal"}) {
-        EXPECT_EQ(readBytes(dir.save().string() + suffix),
-                  readBytes(data / (std::string("bad_wal_save.sqlite3") + suffix)))
-            << suffix;
-    }
+    for (const File& f : files) EXPECT_EQ(readBytes(dir.save().string() + f.suffix), f.bytes) << f.suffix;
 }
 
 }  // namespace
