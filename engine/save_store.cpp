@@ -34,14 +34,13 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
-// SQLite's reasons can quote the file's own bytes (it echoes a bad schema back), and these
-// messages are printed on the player's terminal: no control character of the file gets there.
-std::string withoutControls(std::string_view text) {
+// Control characters (and `also`) as \xNN: text from the file never acts on a terminal.
+std::string hexEscaped(std::string_view text, std::string_view also = {}) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
+        if (byte < 0x20 || byte == 0x7f || also.find(c) != std::string_view::npos) {
             out += "\\x";
             out += kHex[byte >> 4];
             out += kHex[byte & 0xf];
@@ -51,6 +50,10 @@ std::string withoutControls(std::string_view text) {
     }
     return out;
 }
+
+// SQLite's reasons can quote the file's own bytes (it echoes a bad schema back), and these
+// messages are printed on the player's terminal.
+std::string withoutControls(std::string_view text) { return hexEscaped(text); }
 
 std::string damagedMessage(const fs::path& path, const std::string& reason) {
     return "SAVE: " + path.string() + " is damaged or is not a Vornhelm save (" + withoutControls(reason) +
@@ -62,22 +65,8 @@ std::string unopenableMessage(const fs::path& path, const std::string& reason) {
            "). Check that its folder exists and may be written to, or choose another save file.";
 }
 
-// Keys come from a file anyone can edit; a log line shows them without control characters.
-std::string printable(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || c == '"' || c == '\\') {
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+// Keys come from a file anyone can edit; a log line shows them quoted, without control characters.
+std::string printable(std::string_view text) { return "\"" + hexEscaped(text, "\"\\") + "\""; }
 
 std::string counted(size_t n, const std::string& thing) {
     return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
