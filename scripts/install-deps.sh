@@ -15,6 +15,8 @@ packages=(
     libglm-dev nlohmann-json3-dev libcli11-dev libncurses-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     tmux                                 # end-to-end tests drive the terminal game through it
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core   # the window front end
+    xvfb xauth                           # a real display for looking at the window here
     clang libclang-rt-14-dev             # the fuzzers (libFuzzer comes with the runtime package)
     clang-format clang-tidy              # make format, make tidy
     valgrind                             # instruction counts per frame (scripts/perf-check.sh)
