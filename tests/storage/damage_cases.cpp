@@ -535,8 +535,13 @@ void checkDamaged(const DamagedSave& damaged, const fs::path& path, Tallies& tal
     if (damaged.acceptable) {
         EXPECT_EQ(damaged.acceptable(got), "");
     }
-    const auto lines = log.lines();
-    for (const auto& line : lines) EXPECT_EQ(line.rfind("SAVE: ", 0), 0U) << line;
+    // The loop above reads every key as both types on purpose; each read of the type a key
+    // does not hold is a line of its own, apart from the lines about foreign values at open.
+    std::vector<std::string> lines;
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.rfind("SAVE: ", 0), 0U) << line;
+        if (line.find("where the game reads") == std::string::npos) lines.push_back(line);
+    }
     if (!damaged.foreignKeys.empty()) {
         const size_t n = damaged.foreignKeys.size();
         EXPECT_EQ(lines.size(), std::min<size_t>(n, 10) + (n > 10 ? 1 : 0))
