@@ -102,7 +102,8 @@ class Inspector {
 public:
     // `writable` only for a copy: a hot rollback journal beside the file is rolled back by the
     // first connection that may write, and a read-only one cannot read the file at all.
-    Inspector(const fs::path& file, const fs::path& shown, bool writable = false) : file_(file), path_(shown) {
+    Inspector(const fs::path& file, const fs::path& shown, bool writable = false)
+        : file_(file), path_(shown) {
         const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
         if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             const std::string what = db_ == nullptr ? "out of memory" : sqlite3_errmsg(db_);
@@ -207,7 +208,8 @@ public:
         dir_ = pattern;
         fs::copy_file(save, path(), error);
         if (!error && withWal) fs::copy_file(save.string() + "-wal", path().string() + "-wal", error);
-        if (!error && withJournal) fs::copy_file(save.string() + "-journal", path().string() + "-journal", error);
+        if (!error && withJournal)
+            fs::copy_file(save.string() + "-journal", path().string() + "-journal", error);
     }
     InspectionCopy(const InspectionCopy&) = delete;
     InspectionCopy& operator=(const InspectionCopy&) = delete;
@@ -316,7 +318,8 @@ std::pair<std::uint64_t, std::uint64_t> fileId(const fs::path& path) {
 
 std::unique_ptr<SaveStore> SaveStore::open(const fs::path& path, SaveLog log) {
     if (path.empty())
-        throw SaveError("SAVE: no save file was named; name a file, or leave the option out to use your own save");
+        throw SaveError(
+            "SAVE: no save file was named; name a file, or leave the option out to use your own save");
     std::unique_ptr<SaveStore> store(new SaveStore(path, std::move(log)));
     Leftovers leftovers(path);
     std::error_code error;
@@ -359,8 +362,9 @@ bool SaveStore::lockFile() {
                             (path_ / "save.sqlite3").string());
         }
         if (!S_ISREG(info.st_mode)) {
-            throw SaveError("SAVE: " + shown +
-                            " is not a regular file (a pipe or a device?); name an ordinary file for the save");
+            throw SaveError(
+                "SAVE: " + shown +
+                " is not a regular file (a pipe or a device?); name an ordinary file for the save");
         }
     }
     bool created = false;
@@ -496,8 +500,9 @@ void SaveStore::load() {
 void SaveStore::noteMistyped(const std::string& key, const char* stored, const char* read,
                              std::string& line) const {
     if (!mistyped_.insert(key).second) return;
-    line = "SAVE: key " + printable(key) + " in " + path_.string() + " holds " + stored + " where the game reads " +
-           read + "; the game uses its default and the stored value stays until the game writes the key";
+    line = "SAVE: key " + printable(key) + " in " + path_.string() + " holds " + stored +
+           " where the game reads " + read +
+           "; the game uses its default and the stored value stays until the game writes the key";
 }
 
 int32_t SaveStore::getInt(const std::string& key) const {
@@ -592,9 +597,10 @@ bool SaveStore::writePending(std::string& logLine) {
     if (dirty_.empty()) return true;
     if (!replaced_ && fileReplaced()) {
         detachReplaced();
-        logLine = "SAVE: " + path_.string() +
-                  " was moved, replaced or deleted while the game ran; the game no longer writes to it and keeps " +
-                  counted(dirty_.size(), "changed key") + " in memory until the quit";
+        logLine =
+            "SAVE: " + path_.string() +
+            " was moved, replaced or deleted while the game ran; the game no longer writes to it and keeps " +
+            counted(dirty_.size(), "changed key") + " in memory until the quit";
     }
     if (replaced_) {
         ++failedWrites_;
@@ -724,7 +730,8 @@ void SaveStore::close() {
         }
         std::string ignored;
         if (replaced_ ? pending > 0 : !writePending(ignored)) {
-            const std::string what = counted(pending, "changed key") + " could not be written to " + path_.string();
+            const std::string what =
+                counted(pending, "changed key") + " could not be written to " + path_.string();
             lossAtClose_ = what + " (" + lastError_ + ") and are lost";
             logLine = "SAVE: " + what + " at close (" + lastError_ + ") and are lost";
         } else if (!replaced_) {
@@ -768,7 +775,8 @@ void SaveStore::finish() {
 
 bool SaveStore::fileReplaced() const {
     if (lockFd_ < 0) return false;
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (::fstat(lockFd_, &held) != 0) return false;
     if (held.st_nlink == 0) return true;
     if (::stat(path_.c_str(), &named) != 0) return errno == ENOENT || errno == ENOTDIR;

@@ -443,6 +443,10 @@ int Runner::run(const script::Script& script) {
     }
     session_.quit();
     out_ << passed_ << " passed, " << failed_ << " failed\n";
+    if (!session_.saveLoss().empty()) {
+        err_ << file_ << ": " << session_.saveLoss() << "\n";
+        return 1;
+    }
     return failed_ > 0 ? 1 : 0;
 }
 

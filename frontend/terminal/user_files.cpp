@@ -1,6 +1,7 @@
 #include "frontend/terminal/user_files.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,11 +50,32 @@ LogFile::LogFile(const std::filesystem::path& path) : path_(path) {
     }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > kRotateBytes) {
-        std::filesystem::rename(path, path.string() + ".1", ec);
+    // Only a log file of our own is rotated: a size that cannot be read is no reason to move
+    // whatever the player put at that path (a link, a pipe, a folder) out of the way.
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (!ec && std::filesystem::is_regular_file(status)) {
+        const auto size = std::filesystem::file_size(path, ec);
+        if (!ec && size > kRotateBytes) std::filesystem::rename(path, path.string() + ".1", ec);
     }
-    file_ = std::fopen(path.c_str(), "a");
-    if (!file_) error_ = "cannot write the log " + path.string() + ": " + std::strerror(errno);
+    // Without waiting: a pipe nobody reads would hold the game before its first frame.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) {
+        error_ = "cannot write the log " + path.string() + ": " + std::strerror(errno);
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISCHR(info.st_mode))) {
+        ::close(fd);
+        error_ = "cannot write the log " + path.string() + ": it is not a regular file";
+        return;
+    }
+    ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
+    file_ = ::fdopen(fd, "a");
+    if (!file_) {
+        error_ = "cannot write the log " + path.string() + ": " + std::strerror(errno);
+        ::close(fd);
+    }
 }
 
 LogFile::~LogFile() {
@@ -85,7 +107,10 @@ void LogFile::write(const std::string& line) {
 }
 
 StderrToLog::StderrToLog(const std::filesystem::path& log) {
-    const int fd = log.empty() ? -1 : ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd =
+        log.empty()
+            ? -1
+            : ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     // No log: the lines are dropped rather than drawn over the game.
     const int target = fd >= 0 ? fd : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (target < 0) return;
