@@ -155,6 +155,18 @@ public:
                                 equalsNoCase(columns[1][1], "ANY") && columns[1][3] == "0";
         if (!shapeRight)
             throw SaveError(damagedMessage(path_, "its prefs table is not the one the game makes"));
+        // A trigger could quietly drop or change every write while the commits succeed; a view
+        // or another table is not the game's either. SQLite's own tables (ANALYZE) are harmless.
+        const auto extra = rows(
+            "SELECT type, name FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'prefs') AND "
+            "NOT (type = 'index' AND tbl_name = 'prefs' AND name LIKE 'sqlite\\_autoindex\\_prefs\\_%' "
+            "ESCAPE '\\') AND "
+            "NOT (type = 'table' AND name LIKE 'sqlite\\_stat%' ESCAPE '\\') ORDER BY type, name LIMIT 1");
+        if (!extra.empty()) {
+            throw SaveError(
+                damagedMessage(path_, "it holds " + std::string(extra[0][0] == "index" ? "an " : "a ") +
+                                          extra[0][0] + " \"" + extra[0][1] + "\" the game does not make"));
+        }
         return true;
     }
 

@@ -104,7 +104,10 @@ void Runner::check(bool held, const std::string& expected, const std::string& go
         return;
     }
     ++failed_;
-    err_ << file_ << ":" << line_ << ": expected " << expected << ", got " << got << "\n";
+    // What a check got can come from the save (a key, a player's name in a text widget): its
+    // bytes never reach the tester's terminal raw.
+    err_ << file_ << ":" << line_ << ": expected " << engine::escapeControls(expected) << ", got "
+         << engine::escapeControls(got) << "\n";
 }
 
 void Runner::frames(std::int64_t count) {
@@ -432,13 +435,13 @@ int Runner::run(const script::Script& script) {
             std::visit(Visitor{*this}, step.command);
         }
     } catch (const ScriptError& e) {
-        err_ << file_ << ":" << line_ << ": " << e.what() << "\n";
+        err_ << file_ << ":" << line_ << ": " << engine::escapeControls(e.what()) << "\n";
         return 2;
     } catch (const engine::SaveError& e) {
-        err_ << file_ << ":" << line_ << ": " << e.what() << "\n";
+        err_ << file_ << ":" << line_ << ": " << engine::escapeControls(e.what()) << "\n";
         return 2;
     } catch (const std::exception& e) {
-        err_ << file_ << ":" << line_ << ": " << e.what() << "\n";
+        err_ << file_ << ":" << line_ << ": " << engine::escapeControls(e.what()) << "\n";
         return 2;
     }
     session_.quit();

@@ -254,6 +254,49 @@ odd_log_paths)
     done
     ;;
 
+# Saves edited by hand (planted with python3's sqlite3): bytes from the save never reach the
+# tester's terminal raw; a trigger is refused as foreign; a value of the other type (a `once`
+# typed as text) is logged and marked in the dump.
+planted_save)
+    command -v python3 >/dev/null 2>&1 || skip "python3 is not installed"
+    script fresh 'start\nframe\n'
+    plant() {
+        vh run "$work/fresh.scn" --save "$save"
+        expect_status 0 "making the save"
+        python3 -c 'import sqlite3, sys
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.executescript(sys.argv[2])
+db.close()' "$save" "$1" || fail "could not plant: $1"
+    }
+    has_escape() { LC_ALL=C grep -q $'\x1b\|\x07' "$@"; }
+
+    plant "INSERT OR REPLACE INTO prefs VALUES (char(27) || ']0;retitled' || char(7), 1), ('title', char(27) || '[2J' || char(27) || ']0;x' || char(7));"
+    script look 'dump\nexpect store title = "plain"\n'
+    vh run "$work/look.scn" --save "$save"
+    expect_status 1 "a failed check on a planted value"
+    grep -q 'store \\x1b\]0;retitled\\x07 = 1' "$work/out" || fail "dump lacks the escaped key: $out"
+    grep -q 'expected store title = "plain", got "\\x1b\[2J' "$work/err" || fail "the failure lacks the escaped value: $err"
+    has_escape "$work/out" && fail "dump printed raw control bytes"
+    has_escape "$work/err" && fail "a failed check printed raw control bytes"
+    vh run "$work/look.scn" --save "$save" --json
+    has_escape "$work/out" && fail "the JSON dump printed raw control bytes"
+
+    rm -f "$save" "$save-wal" "$save-shm"
+    plant "CREATE TRIGGER keep BEFORE UPDATE ON prefs BEGIN SELECT RAISE(IGNORE); END;"
+    before=$(sha256sum <"$save")
+    vh run "$work/fresh.scn" --save "$save"
+    expect_status 2 "a save with a trigger"
+    expect_err 'is damaged or is not a Vornhelm save (it holds a trigger "keep" the game does not make)' "a save with a trigger"
+    [[ "$(sha256sum <"$save")" == "$before" ]] || fail "the refused save was changed"
+
+    rm -f "$save" "$save-wal" "$save-shm"
+    script again 'store int policy 1\nstore string once "1"\nstore int gems 5000\nstart\nuntil scene MainMenu within 10\nframe\nexpect log "SAVE: key \\"once\\" in * holds a text where the game reads an integer*" = 1\ndump\n'
+    vh run "$work/again.scn" --save "$save"
+    expect_status 0 "a run on a save whose once is a text"
+    grep -q '^store once = .*(read as the other type' "$work/out" || fail "the dump does not mark once: $out"
+    [[ $(grep -c 'read as the other type' "$work/out") == 1 ]] || fail "the dump marks other keys: $out"
+    ;;
+
 *)
     echo "unknown case $case_name"
     exit 2
