@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -68,14 +69,20 @@ public:
             ++gThrowawayCount;
         }
         for (const int signal : kEndingSignals) {
-            struct sigaction action {};
+            struct sigaction action {}, before {};
             action.sa_handler = removeThrowawayAndDie;
             sigemptyset(&action.sa_mask);
-            sigaction(signal, &action, nullptr);
+            sigaction(signal, &action, &before);
+            // A signal the caller ignores (nohup, a background job) stays ignored.
+            if (before.sa_handler == SIG_IGN) {
+                sigaction(signal, &before, nullptr);
+            } else {
+                handled_.push_back(signal);
+            }
         }
     }
     ~ThrowawaySave() {
-        for (const int signal : kEndingSignals) std::signal(signal, SIG_DFL);
+        for (const int signal : handled_) std::signal(signal, SIG_DFL);
         gThrowawayCount = 0;
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
@@ -86,6 +93,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    std::vector<int> handled_;
 };
 
 int runScript(const std::string& file, const std::string& savePath, bool json) {

@@ -216,6 +216,8 @@ odd_save_paths)
 
 # Ctrl-C on a run without --save leaves no throwaway folder in the temporary folder.
 run_interrupted)
+    # Job control, so the background run does not start with SIGINT ignored.
+    set -m
     mkdir "$work/tmp"
     { echo start; for _ in $(seq 40); do echo "wait 100000"; done; } >"$work/long.scn"
     for signal in INT TERM HUP; do
