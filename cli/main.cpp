@@ -69,7 +69,8 @@ public:
             ++gThrowawayCount;
         }
         for (const int signal : kEndingSignals) {
-            struct sigaction action {}, before {};
+            struct sigaction action {
+            }, before{};
             action.sa_handler = removeThrowawayAndDie;
             sigemptyset(&action.sa_mask);
             sigaction(signal, &action, &before);
