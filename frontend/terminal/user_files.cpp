@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 namespace terminal {
 
@@ -33,14 +31,40 @@ std::filesystem::path stateFolder() { return xdgFolder("XDG_STATE_HOME", ".local
 std::optional<std::string> readKeysFile(const std::filesystem::path& path, std::string& error) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Without waiting, so a pipe at that path cannot hold the game before its first frame.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
         error = "cannot read " + path.string() + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "cannot read " + path.string() + ": it is not a regular file";
+        return std::nullopt;
+    }
+    // One byte more than allowed tells a file that grew past the limit from one that fits.
+    std::string text(kMaxKeysFileBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot read " + path.string() + ": " + std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > kMaxKeysFileBytes) {
+        error = path.string() + " is larger than " + std::to_string(kMaxKeysFileBytes / 1024) +
+                " KB; a key file needs a line or two for each action";
+        return std::nullopt;
+    }
+    text.resize(got);
+    return text;
 }
 
 LogFile::LogFile(const std::filesystem::path& path) : path_(path) {

@@ -85,6 +85,40 @@ signals)
     done
     ;;
 
+# A hostile keys.conf: too large, thousands of mistakes, one action with thousands of keys, a
+# link to an endless device, a pipe. The game shows its first screen at once with a short
+# report, the defaults in force, and writes a few log lines, not one a mistake.
+hostile_keys)
+    keys="$work/config/vornhelm/keys.conf"
+    mkdir -p "$(dirname "$keys")"
+    for kind in large mistakes many_keys endless pipe; do
+        rm -f "$keys"
+        case $kind in
+        large) python3 -c 'print("fire = " + ", ".join(["a"] * 360000))' >"$keys" ;;
+        mistakes) for i in $(seq 3000); do echo "jump$i = x"; done >"$keys" ;;
+        many_keys) python3 -c 'print("fire = " + ", ".join(chr(c) for c in range(0x4e00, 0x4e00 + 4000)))' >"$keys" ;;
+        endless) ln -s /dev/zero "$keys" ;;
+        pipe) mkfifo "$keys" ;;
+        esac
+        rm -f "$work/state/vornhelm/vornhelm.log"
+        started=$SECONDS
+        play_in_pane
+        wait_screen 'Key bindings' "the key bindings report ($kind)" 10
+        ((SECONDS - started <= 5)) || fail "the first screen took $((SECONDS - started)) s ($kind)"
+        lines=$(grep -c 'KEYS: ' "$work/state/vornhelm/vornhelm.log")
+        ((lines >= 1 && lines <= 6)) || fail "$lines log lines for a keys.conf that is $kind"
+        case $kind in
+        large) want='is larger than 64 KB' ;;
+        mistakes) want='and 2995 more problems in keys.conf' ;;
+        many_keys) want='at most 8 keys for fire' ;;
+        endless | pipe) want='it is not a regular file' ;;
+        esac
+        grep -q "KEYS: .*$want" "$work/state/vornhelm/vornhelm.log" || fail "the log lacks '$want' ($kind)"
+        tmuxc send-keys -t game C-c
+        wait_end "Ctrl-C ($kind)"
+    done
+    ;;
+
 *)
     echo "unknown case $case_name"
     exit 2
