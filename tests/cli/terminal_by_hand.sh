@@ -119,6 +119,30 @@ hostile_keys)
     done
     ;;
 
+# A huge window: the game draws its top-left part, says the window is too large, stays small
+# in memory and quick to quit; made smaller, it uses the whole window again.
+huge_window)
+    play_in_pane 4000 2000
+    wait_screen 'more than the game draws' "the word that the window is too large" 20
+    screen | grep -q 'This window is 4000 x 2000' || fail "the size of the window is not given"
+    screen | grep -Eq 'Accept' || fail "the game is not drawn in the part it uses"
+    pid=$(game_pid)
+    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
+    ((rss < 300000)) || fail "the game holds $rss kB in a huge window"
+    tmuxc resize-window -t game -x 100 -y 30
+    deadline=$((SECONDS + 10))
+    while ((SECONDS < deadline)) && screen | grep -q 'more than the game draws'; do sleep 0.1; done
+    screen | grep -q 'more than the game draws' && fail "the word stays after the window was made smaller"
+    wait_screen 'Accept' "the game in the whole window again"
+    tmuxc resize-window -t game -x 5000 -y 3000
+    wait_screen 'This window is 5000 x 3000' "the word after the window grew again" 20
+    started=$SECONDS
+    kill -TERM "$pid"
+    wait_end "SIGTERM in a huge window" 10
+    ((SECONDS - started <= 3)) || fail "SIGTERM took $((SECONDS - started)) s in a huge window"
+    expect_restored "SIGTERM in a huge window"
+    ;;
+
 *)
     echo "unknown case $case_name"
     exit 2
