@@ -6,6 +6,7 @@
 
 #include "frontend/view/focus.hpp"
 #include "frontend/view/safe_text.hpp"
+#include "frontend/view/save_notice.hpp"
 
 namespace view {
 
@@ -568,7 +569,11 @@ void Ui::missionPress(Action action, double now) {
 void Ui::beforeFrame(engine::Engine& engine, double now) {
     const bool shown = mission_ && mission_->shown(engine);
     if (shown) {
-        const bool held = tooSmall() || helpShown_;
+        // A "Could not save" message asks the player to act before going on: like the help,
+        // it stops the mission's time until it is closed.
+        const bool saveNoticeUp = !messages_.empty() && messages_.front().kind == Notice::Kind::Message &&
+                                  messages_.front().title == SaveNotice::kTitle;
+        const bool held = tooSmall() || helpShown_ || saveNoticeUp;
         if (held != missionHeld_) {
             mission_->hold(engine, held);
             missionHeld_ = held;
