@@ -69,7 +69,8 @@ TEST(ByHandStore, ABackupPutBackWithItsOwnWalKeepsItAndTheStoreWritesNoMore) {
     EXPECT_FALSE(store->flush());
     store->close();
     EXPECT_THAT(store->lossAtClose(), HasSubstr("1 changed key could not be written"));
-    EXPECT_THAT(log.lines(), testing::Contains(HasSubstr("was moved, replaced or deleted while the game ran")));
+    EXPECT_THAT(log.lines(),
+                testing::Contains(HasSubstr("was moved, replaced or deleted while the game ran")));
 
     auto reopened = engine::SaveStore::open(dir.save());
     EXPECT_EQ(reopened->getInt("gems"), 500);

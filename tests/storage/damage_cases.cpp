@@ -210,7 +210,8 @@ std::vector<DamagedSave> wrongTables(const RealSaves& save, const fs::path& work
         {"a trigger that drops every write",
          "CREATE TRIGGER keep BEFORE UPDATE ON prefs BEGIN SELECT RAISE(IGNORE); END", false},
         {"a trigger that rewrites every new key",
-         "CREATE TRIGGER zero AFTER INSERT ON prefs BEGIN UPDATE prefs SET value = 0 WHERE key = new.key; END",
+         "CREATE TRIGGER zero AFTER INSERT ON prefs BEGIN UPDATE prefs SET value = 0 WHERE key = new.key; "
+         "END",
          false},
         {"a view beside prefs", "CREATE VIEW everything AS SELECT * FROM prefs", false},
         // The statistics a player's ANALYZE leaves are SQLite's own.
