@@ -402,7 +402,8 @@ PlayerCharacter::ThrowPlan PlayerCharacter::planThrow() {
     plan.blastRadius = grenadeBlastRadius;
     const Vector3 from = flat(position());
     const Vector3 aim = hasAimPoint_ ? flat(aimPoint_) : from + facing() * throwDistance;
-    const Vector3 way = flatNormalized(aim - from, facing());
+    // An aim at one's own feet has no way of its own: the throw keeps to the facing.
+    const Vector3 way = flatDistance(from, aim) < 0.5f ? facing() : flatNormalized(aim - from, facing());
     const float nearest = std::min(grenadeBlastRadius + kBlastMargin, throwDistance);
     const float distance = std::clamp(flatDistance(from, aim), nearest, std::max(throwDistance, nearest));
     const Vector3 target = from + way * distance;
