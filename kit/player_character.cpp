@@ -470,6 +470,7 @@ void PlayerCharacter::reflect(engine::TypeBuilder<PlayerCharacter>& t) {
     t.field("aimRange", &PlayerCharacter::aimRange);
     t.field("grenadeBlastRadius", &PlayerCharacter::grenadeBlastRadius);
     t.field("lowHealthShare", &PlayerCharacter::lowHealthShare);
+    t.field("throwRefusal", &PlayerCharacter::throwRefusal_);
     t.op("die", &PlayerCharacter::die);
     t.op("throwGrenade", &PlayerCharacter::throwGrenade);
     t.op("swapWeapon", &PlayerCharacter::swapWeapon);

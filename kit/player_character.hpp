@@ -39,6 +39,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/engine.hpp"
 #include "engine/errors.hpp"
@@ -157,7 +158,7 @@ public:
     [[nodiscard]] double emptyTriggerAt() const { return emptyTriggerAt_; }
     [[nodiscard]] double throwRefusedAt() const { return throwRefusedAt_; }
     // The word for the last refusal (kTooClose), or "" before the first.
-    [[nodiscard]] const char* throwRefusal() const { return throwRefusal_; }
+    [[nodiscard]] const std::string& throwRefusal() const { return throwRefusal_; }
     // The drawn weapon is on its last magazine (and not yet dry).
     [[nodiscard]] bool lowAmmo() const;
     // The drawn weapon's magazine and reserve are both empty.
@@ -226,7 +227,7 @@ private:
     double headshotAt_ = -1;
     double emptyTriggerAt_ = -1;
     double throwRefusedAt_ = -1;
-    const char* throwRefusal_ = "";
+    std::string throwRefusal_;
 };
 
 }  // namespace kit

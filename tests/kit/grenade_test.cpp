@@ -101,7 +101,7 @@ TEST_F(GrenadeTest, AGrenadeThrownAtTheNearestWallNeverHarmsTheThrower) {
                     EXPECT_EQ(paid, paidBefore) << what << ": refused before it is paid for";
                     ASSERT_EQ(refusals.size(), refusedBefore + 1) << what;
                     EXPECT_EQ(refusals.back(), "Too close");
-                    EXPECT_STREQ(me->throwRefusal(), "Too close");
+                    EXPECT_EQ(me->throwRefusal(), "Too close");
                 } else {
                     ASSERT_TRUE(blast) << what << ": a wall beyond the blast takes the throw";
                     EXPECT_TRUE(plan.safe) << what;
