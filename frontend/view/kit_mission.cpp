@@ -16,9 +16,6 @@ namespace {
 
 using engine::Vector3;
 
-bool looksLikeMap(const std::string& caption) { return caption.find("map") != std::string::npos; }
-bool looksLikeStick(const std::string& caption) { return caption.find("stick") != std::string::npos; }
-
 bool drawnImage(const engine::Image* image) {
     if (!image || !image->enabled() || image->color.a < 0.5f) return false;
     const engine::Object& o = image->object();
@@ -253,24 +250,19 @@ void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect ar
     paintWorld(*a, camera_, look(engine, glyphs, colors), out);
 }
 
-bool KitMission::claims(const engine::Engine& engine, const Element& element) const {
+bool KitMission::claims(const engine::Engine&, const Element& element) const {
     if (element.kind != ElementKind::Picture) return false;
-    if (looksLikeMap(element.caption) || looksLikeStick(element.caption)) return true;
-    const kit::CrosshairWidget* cw = crosshair(engine);
-    if (!cw) return false;
-    for (const engine::Object* o = element.object; o; o = o->parent()) {
-        if (o == &cw->object()) return true;
-    }
-    return false;
+    return element.roles.has(engine::Role::Minimap) || element.roles.has(engine::Role::Stick) ||
+           element.roles.has(engine::Role::Crosshair);
 }
 
 void KitMission::drawClaimed(const engine::Engine& engine, const Element& element, CellBuffer& out,
                              Glyphs glyphs, bool colors) {
-    if (looksLikeStick(element.caption)) {
+    if (element.roles.has(engine::Role::Stick)) {
         drawMoveHint(element.rect, out);
         return;
     }
-    if (!looksLikeMap(element.caption)) return;
+    if (!element.roles.has(engine::Role::Minimap)) return;
     if (kit::Arena* a = arena(engine)) paintMap(*a, element.rect, look(engine, glyphs, colors), out);
 }
 
