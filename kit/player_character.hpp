@@ -18,8 +18,8 @@
 // scene that builds the player or by a game object created with the scene.
 //
 // [SECTION] Grenades
-// A throw goes to the aim point, no nearer than its own blast (blast radius plus a step)
-// and no farther than throwDistance; it rolls along the ground and stops short of the
+// A throw goes to the aim point, no nearer than its own blast allows (grenadeBlastRadius
+// plus kBlastMargin) and no farther than throwDistance; it rolls along the ground and stops short of the
 // first wall on its way. A throw that a wall would stop inside the thrower's own blast is
 // refused with the word kTooClose (planThrow() says beforehand where a throw in the
 // current aim would land): at the press, before the request hook (so nothing is paid),
