@@ -744,8 +744,9 @@ void SaveStore::close() {
         if (replaced_ ? pending > 0 : !writePending(ignored)) {
             const std::string what =
                 counted(pending, "changed key") + " could not be written to " + path_.string();
-            lossAtClose_ = what + " (" + lastError_ + ") and are lost";
-            logLine = "SAVE: " + what + " at close (" + lastError_ + ") and are lost";
+            const char* lost = pending == 1 ? ") and is lost" : ") and are lost";
+            lossAtClose_ = what + " (" + lastError_ + lost;
+            logLine = "SAVE: " + what + " at close (" + lastError_ + lost;
         } else if (!replaced_) {
             // Closing checkpoints too, but says nothing when that fails; a failing disk at the
             // quit is worth a line even though the commits are safe in the WAL.

@@ -182,7 +182,7 @@ time.sleep(60)' "$save" >"$work/holder" &
     vh run "$work/write.scn" --save "$save"
     expect_status 1 "a run whose changes could not be written"
     expect_err "1 changed key could not be written to $save" "a run whose changes could not be written"
-    expect_err "and are lost" "a run whose changes could not be written"
+    expect_err "and is lost" "a run whose changes could not be written"
     ;;
 
 # Save paths that are not a file: a pipe does not hang the game, a folder and an empty name
