@@ -149,6 +149,9 @@ void KitMission::press(engine::Engine& engine, kit::PlayerCharacter& p, const Mi
     p.setTrigger(c.isHeld(Action::Fire) || (c.pointerInside && c.pointerDown));
     if (c.pressed(Action::Fire) + c.clicks > 0) p.pullTrigger();
     if (c.pressed(Action::Reload) > 0) engine.guarded("PlayerCharacter", "reload", [&] { p.reload(); });
+    if (c.pressed(Action::HealthKit) > 0) {
+        engine.guarded("PlayerCharacter", "useHealthKit", [&] { p.useHealthKit(); });
+    }
     if (c.pressed(Action::Grenade) > 0) {
         engine.guarded("PlayerCharacter", "throwGrenade", [&] { p.throwGrenade(); });
     }

@@ -157,9 +157,9 @@ void Ui::buildStatus() {
             statusText_ =
                 groupKeys(b, {Action::MoveUp, Action::MoveLeft, Action::MoveDown, Action::MoveRight}) +
                 " move  " + firstKey(b, Action::Fire) + " fire  " + firstKey(b, Action::Reload) +
-                " reload  " + firstKey(b, Action::Grenade) + " grenade  " + firstKey(b, Action::Pause) +
-                (escape_ >= 0 ? "/" + escape : std::string()) + " pause  " + firstKey(b, Action::Help) +
-                " help";
+                " reload  " + firstKey(b, Action::Grenade) + " grenade  " + firstKey(b, Action::HealthKit) +
+                " kit  " + firstKey(b, Action::Pause) + (escape_ >= 0 ? "/" + escape : std::string()) +
+                " pause  " + firstKey(b, Action::Help) + " help";
             break;
         case Status::Screens:
             statusText_ = firstKey(b, Action::FocusNext) + "/arrows move  " + firstKey(b, Action::Press) +
