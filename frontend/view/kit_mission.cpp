@@ -243,13 +243,21 @@ WorldLook KitMission::look(const engine::Engine& engine, Glyphs glyphs, bool col
     return look;
 }
 
-void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs,
-                      bool colors) {
+// The camera follows the player: the pointer aims through it, so it is placed whenever
+// the scene is read, not only when the terminal paints.
+void KitMission::place(const engine::Engine& engine, CellRect area) {
     kit::Arena* a = arena(engine);
     const kit::PlayerCharacter* p = a ? a->player() : nullptr;
     if (!p) return;
     camera_ = WorldCamera::following(area, p->position());
     drawn_ = true;
+}
+
+void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs,
+                      bool colors) {
+    place(engine, area);
+    kit::Arena* a = arena(engine);
+    if (!a || !a->player()) return;
     paintWorld(*a, camera_, look(engine, glyphs, colors), out);
 }
 

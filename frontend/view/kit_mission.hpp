@@ -67,6 +67,7 @@ public:
     [[nodiscard]] bool takesControls(const engine::Engine& engine) const override;
     void control(engine::Engine& engine, const MissionControls& controls) override;
     void hold(engine::Engine& engine, bool held) override;
+    void place(const engine::Engine& engine, CellRect area) override;
     void draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs,
               bool colors) override;
     [[nodiscard]] bool claims(const engine::Engine& engine, const Element& element) const override;

@@ -84,6 +84,7 @@ void Ui::refresh(engine::Engine& engine) {
     panelUp_ = false;
     for (const Element& e : scene_) panelUp_ = panelUp_ || e.kind == ElementKind::Panel;
     const bool world = mission_ && mission_->shown(engine);
+    if (world) mission_->place(engine, sceneArea());
     context_ = context(engine);
     claimed_.assign(static_cast<std::size_t>(scene_.size()), 0);
     if (world) {
