@@ -1,5 +1,5 @@
 // main(): the `vornhelm` command. `run` plays a scenario script headless on a virtual
-// clock; `play` is the game in a terminal.
+// clock; `play` is the game in a window or a terminal.
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +18,9 @@
 #include "frontend/play.hpp"
 #include "frontend/runner/runner.hpp"
 #include "frontend/script/parser.hpp"
+#ifdef VORNHELM_WINDOW
+#include "frontend/window/window_play.hpp"
+#endif
 
 namespace {
 
@@ -68,6 +71,31 @@ int runScript(const std::string& file, const std::string& savePath, bool json) {
     return runner.run(std::get<script::Script>(parsed));
 }
 
+// `vornhelm play`: in a window when one can be opened (or --window says so), else in
+// this terminal, with one line saying which and why.
+int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceTerminal) {
+    if (forceTerminal) return frontend::play(vornhelm(), options);
+#ifdef VORNHELM_WINDOW
+    std::string why;
+    window::OpenWindow win = window::openWindow({}, why);
+    if (win.host) {
+        std::cerr << "vornhelm: playing in a window (--terminal plays here instead)\n";
+        return window::playInWindow(vornhelm(), options, std::move(win));
+    }
+    if (forceWindow) {
+        std::cerr << "vornhelm: cannot play in a window: " << why << "\n";
+        return 1;
+    }
+    std::cerr << "vornhelm: playing in the terminal: " << why << "\n";
+#else
+    if (forceWindow) {
+        std::cerr << "vornhelm: cannot play in a window: this build has no window front end (SDL2 was not found)\n";
+        return 1;
+    }
+#endif
+    return frontend::play(vornhelm(), options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,12 +118,16 @@ int main(int argc, char** argv) {
     std::string playSave, scene;
     std::uint64_t seed = 0;
     bool noColor = false;
-    auto* play = app.add_subcommand("play", "Play the game in this terminal");
+    bool forceWindow = false, forceTerminal = false;
+    auto* play = app.add_subcommand("play", "Play the game: in a window when a display can be opened, else in this terminal");
     play->add_option("--save", playSave, "Use this save file instead of the player's own");
     auto* seedOption =
         play->add_option("--seed", seed, "Seed the game's random numbers (default: a fresh seed)");
     play->add_flag("--no-color", noColor, "Draw without colours (NO_COLOR is honoured too)");
     play->add_option("--scene", scene, "Open this scene first (AdTest: the developer ad screen)");
+    auto* windowFlag = play->add_flag("--window", forceWindow, "Play in a window, or stop if none can be opened");
+    play->add_flag("--terminal", forceTerminal, "Play in this terminal even when a window could be opened")
+        ->excludes(windowFlag);
 
     try {
         app.parse(argc, argv);
@@ -115,7 +147,7 @@ int main(int argc, char** argv) {
         if (seedOption->count() > 0) options.seed = seed;
         options.noColor = noColor;
         if (!scene.empty()) options.scene = scene;
-        return frontend::play(vornhelm(), options);
+        return playGame(options, forceWindow, forceTerminal);
     } catch (const engine::SaveError& e) {
         std::cerr << e.what() << "\n";
         return 2;

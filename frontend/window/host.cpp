@@ -4,8 +4,13 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace window {
 
@@ -15,14 +20,49 @@ namespace {
 // may open and close windows as it likes.
 int gOpen = 0;
 
+bool isSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
 }  // namespace
 
+QuietStderr::QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, 2);
+        close(null);
+    }
+}
+
+QuietStderr::~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+}
+
 std::unique_ptr<Host> Host::open(const HostOptions& options, std::string& why) {
+    const bool driverAsked = isSet("SDL_VIDEODRIVER");
+    if (!driverAsked && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
     if (gOpen == 0) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // quit signals stay ours
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             why = std::string("no display could be opened (") + SDL_GetError() + ")";
+            return nullptr;
+        }
+        // SDL falls back to drawing in memory when no display answers; that is a window
+        // only a test asks for.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (!driverAsked && (driver == "offscreen" || driver == "dummy")) {
+            why = "no display could be opened (only SDL's " + driver + " driver answered)";
+            SDL_Quit();
             return nullptr;
         }
         if (TTF_Init() != 0) {
@@ -34,7 +74,10 @@ std::unique_ptr<Host> Host::open(const HostOptions& options, std::string& why) {
     ++gOpen;
     std::unique_ptr<Host> host(new Host());
     if (options.controllers) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    if (options.audio) host->audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (options.audio) {
+        QuietStderr quiet;
+        host->audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
 
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     host->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -30,6 +30,19 @@ struct Stage {
     [[nodiscard]] float unit() const { return width / 160.0f; }
 };
 
+// While it lives, what libraries write to stderr goes nowhere: the sound library of a
+// machine without a sound card prints its complaints there, over the player's terminal.
+class QuietStderr {
+public:
+    QuietStderr();
+    ~QuietStderr();
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 class Host {
 public:
     static constexpr int kMinWidth = 640, kMinHeight = 360;

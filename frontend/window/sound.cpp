@@ -9,6 +9,7 @@
 #include "kit/player_character.hpp"
 #include "kit/weapon.hpp"
 #include "frontend/view/overlays.hpp"
+#include "frontend/window/host.hpp"
 
 namespace window {
 
@@ -147,7 +148,10 @@ bool Sound::open(std::string& why) {
     want.callback = &Sound::callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    {
+        QuietStderr quiet;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
     if (!device_) {
         why = std::string("no sound (") + SDL_GetError() + ")";
         return false;
