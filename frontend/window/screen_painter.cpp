@@ -41,7 +41,7 @@ bool contains(std::string_view s, std::string_view part) { return s.find(part) !
 Icon iconFor(std::string_view sprite) {
     if (contains(sprite, "gem")) return Icon::Gem;
     if (contains(sprite, "cash") || contains(sprite, "coin") || contains(sprite, "money")) return Icon::Cash;
-    if (contains(sprite, "video") || contains(sprite, "ad")) return Icon::Video;
+    if (contains(sprite, "video")) return Icon::Video;
     if (contains(sprite, "lock")) return Icon::Lock;
     if (contains(sprite, "tick") || contains(sprite, "check")) return Icon::Tick;
     if (contains(sprite, "grenade")) return Icon::Grenade;

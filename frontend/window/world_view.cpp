@@ -347,7 +347,7 @@ void WorldView::drawWeaponPanel(Canvas& c, kit::Arena& arena) {
                         : p->throwing  ? "Throwing"
                         : !w           ? "Unarmed"
                                        : "";
-    const float x = 58, y = 1, wd = 44, h = 9;
+    const float x = 2, y = 40, wd = 44, h = 9;  // under the map, clear of the HUD's counters
     c.chamfer(x, y, wd, h, 1.0f, Rgba{16, 20, 26, 200});
     if (w) drawGun(c, x + 1, y + 0.5f, 14, h - 1, std::clamp(p->currentWeapon, 0, 7));
     char line[64];

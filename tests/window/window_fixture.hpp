@@ -36,7 +36,7 @@ inline void useOffscreen() {
 }
 
 class WindowGame : public ::testing::Test {
-protected:
+public:
     static constexpr double kFrameSeconds = 1.0 / 30;
 
     std::filesystem::path dir;
@@ -210,7 +210,7 @@ protected:
     // [SECTION] Pictures
 
     // The window's picture now, as a PNG at `path`.
-    void shoot(const std::filesystem::path& path) {
+    void shootTo(const std::filesystem::path& path) {
         display->draw(clock.realSeconds());
         std::string why;
         std::filesystem::create_directories(path.parent_path());
