@@ -1,6 +1,6 @@
 # Helpers shared by the folders' CMakeLists.
 
-# vornhelm_library(NAME DIR [EXCLUDE SUBDIR...] DEPS...): a static library of every .cpp
+# vornhelm_library(NAME DIR DEPS... [EXCLUDE SUBDIR...]): a static library of every .cpp
 # in DIR (subfolders included, but those named after EXCLUDE, which build a library of
 # their own), with the repository root as include root.
 function(vornhelm_library name dir)

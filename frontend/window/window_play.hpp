@@ -16,6 +16,8 @@
 
 namespace window {
 
+// The fonts' textures belong to the host's renderer: the fonts go first (members are
+// destroyed in reverse order; never assign over a live one).
 struct OpenWindow {
     std::unique_ptr<Host> host;
     std::unique_ptr<Fonts> fonts;

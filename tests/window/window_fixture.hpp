@@ -57,7 +57,8 @@ public:
         if (session && session->running()) session->quit();
         session.reset();
         ui_.reset();
-        win = {};
+        win.fonts.reset();  // the font textures go before their renderer
+        win.host.reset();
         std::filesystem::remove_all(dir);
     }
 
