@@ -86,7 +86,8 @@ int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceT
         std::cerr << "vornhelm: cannot play in a window: " << why << "\n";
         return 1;
     }
-    std::cerr << "vornhelm: playing in the terminal: " << why << "\n";
+    // Said only where the terminal game can start: otherwise its own error is the one line.
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) std::cerr << "vornhelm: playing in the terminal: " << why << "\n";
 #else
     if (forceWindow) {
         std::cerr << "vornhelm: cannot play in a window: this build has no window front end (SDL2 was not found)\n";
