@@ -33,7 +33,7 @@ void drawGun(Canvas& c, float x, float y, float w, float h, int index, Rgba tint
 void drawVehicle(Canvas& c, float x, float y, float w, float h, int index);
 void drawAvatar(Canvas& c, float x, float y, float w, float h, int index);
 
-enum class Icon { None, Cash, Gem, Video, Lock, Tick, Star, Grenade, Kit, Pause };
+enum class Icon { None, Cash, Gem, Video, Lock, Tick, Star, Grenade, Kit, Pause, Gift };
 void drawIcon(Canvas& c, float x, float y, float w, float h, Icon icon);
 
 }  // namespace window

@@ -48,14 +48,18 @@ void drawGun(Canvas& c, float x, float y, float w, float h, int index, Rgba tint
     const float ox = x + (w - len) / 2, oy = y + (h - tall) / 2;
     auto X = [&](float u) { return ox + u * len; };
     auto Y = [&](float v) { return oy + v * tall; };
-    auto box = [&](float u0, float v0, float u1, float v1, Rgba col) { c.rect(X(u0), Y(v0), X(u1) - X(u0), Y(v1) - Y(v0), col); };
+    auto box = [&](float u0, float v0, float u1, float v1, Rgba col) {
+        c.rect(X(u0), Y(v0), X(u1) - X(u0), Y(v1) - Y(v0), col);
+    };
     const Rgba body = tint.a ? tint : g.body;
     const Rgba dark = body.shade(-0.4f), light = body.shade(0.25f);
     const Rgba furniture = g.wood ? kWood : body.shade(-0.15f);
 
     // Barrel (and its jacket or suppressor), then the receiver over its root.
     if (g.rotary) {
-        for (int i = 0; i < 3; ++i) box(g.receiverTo, 0.34f + 0.07f * static_cast<float>(i), g.muzzle, 0.38f + 0.07f * static_cast<float>(i), dark);
+        for (int i = 0; i < 3; ++i)
+            box(g.receiverTo, 0.34f + 0.07f * static_cast<float>(i), g.muzzle,
+                0.38f + 0.07f * static_cast<float>(i), dark);
         box(g.muzzle - 0.04f, 0.30f, g.muzzle, 0.56f, body);
         box(g.receiverTo, 0.30f, g.receiverTo + 0.05f, 0.56f, body);
     } else {
@@ -70,20 +74,26 @@ void drawGun(Canvas& c, float x, float y, float w, float h, int index, Rgba tint
             }
         }
         if (index == 4) box(g.receiverTo, 0.32f, g.muzzle - 0.12f, 0.355f, dark);  // the gas tube
-        box(g.muzzle - 0.02f, 0.37f, g.muzzle, 0.49f, dark);                     // muzzle
+        box(g.muzzle - 0.02f, 0.37f, g.muzzle, 0.49f, dark);                       // muzzle
     }
     box(g.receiverFrom, 0.30f, g.receiverTo, 0.58f, body);
     box(g.receiverFrom, 0.30f, g.receiverTo, 0.34f, light);
     // Grip.
     const float grip = g.stock == Stock::Bullpup ? g.receiverTo - 0.14f : g.receiverFrom + 0.06f;
-    c.poly({{X(grip), Y(0.56f)}, {X(grip + 0.06f), Y(0.56f)}, {X(grip + 0.04f), Y(0.86f)}, {X(grip - 0.03f), Y(0.86f)}},
+    c.poly({{X(grip), Y(0.56f)},
+            {X(grip + 0.06f), Y(0.56f)},
+            {X(grip + 0.04f), Y(0.86f)},
+            {X(grip - 0.03f), Y(0.86f)}},
            furniture.shade(-0.1f));
     // Trigger guard.
     c.ring(X(grip + 0.09f), Y(0.62f), (X(0.05f) - X(0)), std::max(0.15f, (X(0.01f) - X(0))), dark);
     // Stock.
     switch (g.stock) {
         case Stock::Solid:
-            c.poly({{X(g.receiverFrom), Y(0.32f)}, {X(g.receiverFrom), Y(0.58f)}, {X(0.02f), Y(0.76f)}, {X(0.0f), Y(0.40f)}},
+            c.poly({{X(g.receiverFrom), Y(0.32f)},
+                    {X(g.receiverFrom), Y(0.58f)},
+                    {X(0.02f), Y(0.76f)},
+                    {X(0.0f), Y(0.40f)}},
                    furniture);
             break;
         case Stock::Skeleton:
@@ -103,10 +113,17 @@ void drawGun(Canvas& c, float x, float y, float w, float h, int index, Rgba tint
     const float magAt = g.stock == Stock::Bullpup ? g.receiverFrom + 0.04f : g.receiverTo - 0.12f;
     switch (g.mag) {
         case Mag::Box:
-            c.poly({{X(magAt), Y(0.58f)}, {X(magAt + 0.07f), Y(0.58f)}, {X(magAt + 0.08f), Y(0.90f)}, {X(magAt + 0.01f), Y(0.90f)}}, dark);
+            c.poly({{X(magAt), Y(0.58f)},
+                    {X(magAt + 0.07f), Y(0.58f)},
+                    {X(magAt + 0.08f), Y(0.90f)},
+                    {X(magAt + 0.01f), Y(0.90f)}},
+                   dark);
             break;
         case Mag::Curved:
-            c.poly({{X(magAt), Y(0.58f)}, {X(magAt + 0.07f), Y(0.58f)}, {X(magAt + 0.14f), Y(0.94f)}, {X(magAt + 0.07f), Y(0.98f)}},
+            c.poly({{X(magAt), Y(0.58f)},
+                    {X(magAt + 0.07f), Y(0.58f)},
+                    {X(magAt + 0.14f), Y(0.94f)},
+                    {X(magAt + 0.07f), Y(0.98f)}},
                    Rgba{150, 90, 40});
             break;
         case Mag::Drum:
@@ -117,7 +134,8 @@ void drawGun(Canvas& c, float x, float y, float w, float h, int index, Rgba tint
             box(magAt - 0.06f, 0.58f, magAt + 0.10f, 0.92f, Rgba{90, 96, 60});
             for (int i = 0; i < 6; ++i) {
                 const float u = magAt - 0.08f - 0.03f * static_cast<float>(i);
-                box(u, 0.62f + 0.04f * static_cast<float>(i), u + 0.02f, 0.68f + 0.04f * static_cast<float>(i), Rgba{200, 160, 60});
+                box(u, 0.62f + 0.04f * static_cast<float>(i), u + 0.02f,
+                    0.68f + 0.04f * static_cast<float>(i), Rgba{200, 160, 60});
             }
             break;
         case Mag::None:
@@ -127,7 +145,8 @@ void drawGun(Canvas& c, float x, float y, float w, float h, int index, Rgba tint
     }
     // Sights.
     if (g.scope > 0) {
-        const float s0 = g.receiverFrom + 0.02f, s1 = g.scope == 2 ? g.receiverTo + 0.16f : g.receiverTo - 0.04f;
+        const float s0 = g.receiverFrom + 0.02f,
+                    s1 = g.scope == 2 ? g.receiverTo + 0.16f : g.receiverTo - 0.04f;
         box(s0 + 0.04f, 0.24f, s1 - 0.04f, 0.30f, dark);
         box(s0, 0.14f, s1, 0.25f, Rgba{28, 30, 34});
         box(s1 - 0.02f, 0.12f, s1, 0.27f, pal::kSky.shade(-0.3f));
@@ -151,16 +170,20 @@ void drawVehicle(Canvas& c, float x, float y, float w, float h, int index) {
     const float ox = x + (w - len) / 2, oy = y + (h - tall) / 2;
     auto X = [&](float u) { return ox + u * len; };
     auto Y = [&](float v) { return oy + v * tall; };
-    auto box = [&](float u0, float v0, float u1, float v1, Rgba col) { c.rect(X(u0), Y(v0), X(u1) - X(u0), Y(v1) - Y(v0), col); };
+    auto box = [&](float u0, float v0, float u1, float v1, Rgba col) {
+        c.rect(X(u0), Y(v0), X(u1) - X(u0), Y(v1) - Y(v0), col);
+    };
     auto wheel = [&](float u, float r) {
         c.circle(X(u), Y(0.80f), r * len, Rgba{26, 26, 28});
         c.circle(X(u), Y(0.80f), r * len * 0.5f, Rgba{150, 150, 156});
     };
-    c.poly({{X(0.04f), Y(0.95f)}, {X(0.96f), Y(0.95f)}, {X(0.92f), Y(1.0f)}, {X(0.08f), Y(1.0f)}}, Rgba{0, 0, 0, 70});
+    c.poly({{X(0.04f), Y(0.95f)}, {X(0.96f), Y(0.95f)}, {X(0.92f), Y(1.0f)}, {X(0.08f), Y(1.0f)}},
+           Rgba{0, 0, 0, 70});
     if (index % 2 == 0) {
         // An open jeep: a long bonnet, a windscreen frame, a roll bar, a spare wheel.
         const Rgba paint{112, 124, 70};
-        c.poly({{X(0.06f), Y(0.45f)}, {X(0.94f), Y(0.45f)}, {X(0.97f), Y(0.72f)}, {X(0.03f), Y(0.72f)}}, paint);
+        c.poly({{X(0.06f), Y(0.45f)}, {X(0.94f), Y(0.45f)}, {X(0.97f), Y(0.72f)}, {X(0.03f), Y(0.72f)}},
+               paint);
         box(0.58f, 0.38f, 0.94f, 0.47f, paint.shade(0.12f));  // bonnet
         c.line(X(0.56f), Y(0.45f), X(0.50f), Y(0.16f), 0.02f * len, Rgba{40, 44, 40});
         box(0.505f, 0.17f, 0.545f, 0.42f, pal::kSky.alpha(120));
@@ -175,11 +198,17 @@ void drawVehicle(Canvas& c, float x, float y, float w, float h, int index) {
     } else {
         // A six-wheeled armoured carrier with a turret.
         const Rgba paint{96, 104, 110};
-        c.poly({{X(0.04f), Y(0.40f)}, {X(0.86f), Y(0.40f)}, {X(0.98f), Y(0.58f)}, {X(0.96f), Y(0.74f)}, {X(0.04f), Y(0.74f)}},
+        c.poly({{X(0.04f), Y(0.40f)},
+                {X(0.86f), Y(0.40f)},
+                {X(0.98f), Y(0.58f)},
+                {X(0.96f), Y(0.74f)},
+                {X(0.04f), Y(0.74f)}},
                paint);
         box(0.32f, 0.22f, 0.62f, 0.40f, paint.shade(0.1f));  // turret
-        box(0.60f, 0.27f, 0.95f, 0.31f, Rgba{40, 42, 46});  // its gun
-        for (int i = 0; i < 3; ++i) box(0.10f + 0.08f * static_cast<float>(i), 0.46f, 0.15f + 0.08f * static_cast<float>(i), 0.54f, pal::kSky.shade(-0.4f));
+        box(0.60f, 0.27f, 0.95f, 0.31f, Rgba{40, 42, 46});   // its gun
+        for (int i = 0; i < 3; ++i)
+            box(0.10f + 0.08f * static_cast<float>(i), 0.46f, 0.15f + 0.08f * static_cast<float>(i), 0.54f,
+                pal::kSky.shade(-0.4f));
         box(0.04f, 0.62f, 0.96f, 0.66f, paint.shade(-0.3f));
         wheel(0.18f, 0.09f);
         wheel(0.46f, 0.09f);
@@ -192,7 +221,8 @@ void drawVehicle(Canvas& c, float x, float y, float w, float h, int index) {
 void drawAvatar(Canvas& c, float x, float y, float w, float h, int index) {
     const float d = std::min(w, h);
     const float cx = x + w / 2, cy = y + h / 2;
-    constexpr Rgba kBackgrounds[6] = {pal::kBlue, pal::kGreen, pal::kOrange, pal::kPurple, pal::kSky, pal::kVermillion};
+    constexpr Rgba kBackgrounds[6] = {pal::kBlue,   pal::kGreen, pal::kOrange,
+                                      pal::kPurple, pal::kSky,   pal::kVermillion};
     const int i = ((index % kAvatarLooks) + kAvatarLooks) % kAvatarLooks;
     c.circle(cx, cy, d / 2, kBackgrounds[i]);
     c.ring(cx, cy, d / 2, std::max(0.3f, d * 0.05f), pal::kWhite);
@@ -218,16 +248,22 @@ void drawIcon(Canvas& c, float x, float y, float w, float h, Icon icon) {
             c.text("$", cx - r, cy - r * 0.5f, 2 * r, r, r * 0.8f, pal::kCash.shade(-0.5f), true);
             break;
         case Icon::Gem:
-            c.poly({{cx - r * 0.9f, cy - r * 0.25f}, {cx - r * 0.5f, cy - r * 0.75f}, {cx + r * 0.5f, cy - r * 0.75f},
-                    {cx + r * 0.9f, cy - r * 0.25f}, {cx, cy + r * 0.9f}},
+            c.poly({{cx - r * 0.9f, cy - r * 0.25f},
+                    {cx - r * 0.5f, cy - r * 0.75f},
+                    {cx + r * 0.5f, cy - r * 0.75f},
+                    {cx + r * 0.9f, cy - r * 0.25f},
+                    {cx, cy + r * 0.9f}},
                    pal::kGem);
-            c.poly({{cx - r * 0.5f, cy - r * 0.75f}, {cx + r * 0.5f, cy - r * 0.75f}, {cx + r * 0.3f, cy - r * 0.25f},
+            c.poly({{cx - r * 0.5f, cy - r * 0.75f},
+                    {cx + r * 0.5f, cy - r * 0.75f},
+                    {cx + r * 0.3f, cy - r * 0.25f},
                     {cx - r * 0.3f, cy - r * 0.25f}},
                    pal::kGem.shade(0.45f));
             break;
         case Icon::Video:
             c.chamfer(cx - r, cy - r * 0.7f, 2 * r, r * 1.4f, r * 0.25f, pal::kVideo);
-            c.poly({{cx - r * 0.3f, cy - r * 0.4f}, {cx + r * 0.5f, cy}, {cx - r * 0.3f, cy + r * 0.4f}}, pal::kWhite);
+            c.poly({{cx - r * 0.3f, cy - r * 0.4f}, {cx + r * 0.5f, cy}, {cx - r * 0.3f, cy + r * 0.4f}},
+                   pal::kWhite);
             break;
         case Icon::Lock:
             c.ring(cx, cy - r * 0.2f, r * 0.5f, r * 0.18f, pal::kLock);
@@ -256,6 +292,14 @@ void drawIcon(Canvas& c, float x, float y, float w, float h, Icon icon) {
             c.polyPx(centre, 5, pal::kYellow);
             break;
         }
+        case Icon::Gift:
+            // A parcel with its ribbon and bow: the daily reward.
+            c.rect(cx - r * 0.8f, cy - r * 0.3f, r * 1.6f, r * 1.1f, pal::kMain);
+            c.rect(cx - r * 0.9f, cy - r * 0.55f, r * 1.8f, r * 0.35f, pal::kMain.shade(0.2f));
+            c.rect(cx - r * 0.14f, cy - r * 0.55f, r * 0.28f, r * 1.35f, pal::kHealthLow);
+            c.circle(cx - r * 0.3f, cy - r * 0.7f, r * 0.22f, pal::kHealthLow);
+            c.circle(cx + r * 0.3f, cy - r * 0.7f, r * 0.22f, pal::kHealthLow);
+            break;
         case Icon::Grenade:
             c.circle(cx, cy + r * 0.15f, r * 0.7f, Rgba{96, 110, 60});
             c.rect(cx - r * 0.25f, cy - r * 0.85f, r * 0.5f, r * 0.35f, Rgba{140, 140, 140});

@@ -47,6 +47,7 @@ Icon iconFor(std::string_view sprite) {
     if (contains(sprite, "grenade")) return Icon::Grenade;
     if (contains(sprite, "kit") || contains(sprite, "health")) return Icon::Kit;
     if (contains(sprite, "star")) return Icon::Star;
+    if (contains(sprite, "gift")) return Icon::Gift;
     return Icon::None;
 }
 
@@ -144,13 +145,13 @@ void ScreenPainter::picture(const view::SceneView& scene, int index, const Paint
         drawVehicle(c_, b.x, b.y, b.w, b.h, item >= 0 ? item : spriteNumber(sprite, 0));
     } else if (roles.has(engine::Role::Avatar)) {
         drawAvatar(c_, b.x, b.y, b.w, b.h, spriteNumber(sprite, std::max(0, item)));
-    } else if (roles.has(engine::Role::Shirt) || roles.has(engine::Role::Bottom) || roles.has(engine::Role::Shoes) ||
-               roles.has(engine::Role::Cap) || roles.has(engine::Role::Glasses) ||
-               roles.has(engine::Role::Gloves)) {
-        const int kind = roles.has(engine::Role::Shirt)    ? 0
-                         : roles.has(engine::Role::Bottom) ? 1
-                         : roles.has(engine::Role::Shoes)  ? 2
-                         : roles.has(engine::Role::Cap)    ? 3
+    } else if (roles.has(engine::Role::Shirt) || roles.has(engine::Role::Bottom) ||
+               roles.has(engine::Role::Shoes) || roles.has(engine::Role::Cap) ||
+               roles.has(engine::Role::Glasses) || roles.has(engine::Role::Gloves)) {
+        const int kind = roles.has(engine::Role::Shirt)     ? 0
+                         : roles.has(engine::Role::Bottom)  ? 1
+                         : roles.has(engine::Role::Shoes)   ? 2
+                         : roles.has(engine::Role::Cap)     ? 3
                          : roles.has(engine::Role::Glasses) ? 4
                                                             : 5;
         drawCostumeItem(c_, b.x, b.y, b.w, b.h, kind, std::max(0, item));
@@ -166,7 +167,8 @@ void ScreenPainter::picture(const view::SceneView& scene, int index, const Paint
     } else if (!sprite.empty()) {
         // A picture nobody named: a soft tile, so the layout still reads.
         const Rgba tint = rgbaOf(e.color);
-        c_.chamfer(b.x, b.y, b.w, b.h, 0.8f, Rgba{tint.r, tint.g, tint.b, static_cast<std::uint8_t>(tint.a / 5)});
+        c_.chamfer(b.x, b.y, b.w, b.h, 0.8f,
+                   Rgba{tint.r, tint.g, tint.b, static_cast<std::uint8_t>(tint.a / 5)});
     }
     (void)input;
 }
@@ -219,13 +221,16 @@ ScreenPainter::Children ScreenPainter::children(const Element& e, float sink) {
         if (const auto* img = child.getComponent<engine::Image>(); img && img->enabled()) {
             const engine::Roles roles = layout->roles;
             if (roles.has(engine::Role::Avatar)) {
-                drawAvatar(c_, x, y, layout->width, layout->height, spriteNumber(img->sprite, std::max(0, layout->item)));
+                drawAvatar(c_, x, y, layout->width, layout->height,
+                           spriteNumber(img->sprite, std::max(0, layout->item)));
             } else if (const Icon icon = iconFor(img->sprite); icon != Icon::None) {
                 drawIcon(c_, x, y, layout->width, layout->height, icon);
-            } else {
+            } else if (contains(img->sprite, "shine") || contains(img->sprite, "chosen")) {
                 // A mark laid over the widget (a tab's selection): a bright edge under it.
                 c_.rect(x + 0.6f, y + layout->height - 1.0f, layout->width - 1.2f, 0.6f, pal::kYellow);
                 continue;
+            } else {
+                continue;  // a picture with no look of its own here: the caption says it
             }
             if (layout->x < 3) out.left = std::max(out.left, layout->x + layout->width);
         }
@@ -283,7 +288,8 @@ void ScreenPainter::button(const Element& e, const PaintInput& in, int index) {
         tw = b.w - inside.left - 2.0f;
     }
     const bool bold = main || b.h >= 9;
-    if (!inside.text) c_.text(e.caption, tx, b.y + sink, tw, b.h, captionSize(b.h, bold), ink, bold, Align::Centre);
+    if (!inside.text)
+        c_.text(e.caption, tx, b.y + sink, tw, b.h, captionSize(b.h, bold), ink, bold, Align::Centre);
     if (in.focused == index) focusMark(b.x, b.y, b.w, b.h);
 }
 
@@ -332,14 +338,16 @@ void ScreenPainter::field(const Element& e, const PaintInput& in, int index) {
     const float size = captionSize(b.h, false);
     const bool empty = value.empty();
     const std::string_view shown = empty && !editing ? std::string_view(e.caption) : value;
-    const float textW = static_cast<float>(c_.fonts().measure(shown, static_cast<int>(std::lround(c_.px(size))), false)) /
-                        c_.stage().unit();
+    const float textW =
+        static_cast<float>(c_.fonts().measure(shown, static_cast<int>(std::lround(c_.px(size))), false)) /
+        c_.stage().unit();
     const float tx = b.x + 1.2f;
     if (editing && in.editUnchanged && !empty) {
-        c_.rect(tx - 0.2f, b.y + b.h * 0.2f, std::min(textW + 0.4f, b.w - 1.5f), b.h * 0.6f, pal::kSky.alpha(140));
+        c_.rect(tx - 0.2f, b.y + b.h * 0.2f, std::min(textW + 0.4f, b.w - 1.5f), b.h * 0.6f,
+                pal::kSky.alpha(140));
     }
-    c_.text(shown, tx, b.y, b.w - 2.4f, b.h, size, empty && !editing ? Rgba{110, 116, 124} : pal::kInkDark, false,
-            Align::Left);
+    c_.text(shown, tx, b.y, b.w - 2.4f, b.h, size, empty && !editing ? Rgba{110, 116, 124} : pal::kInkDark,
+            false, Align::Left);
     if (editing && std::fmod(in.now, 1.0) < 0.6) {
         const float x = std::min(tx + textW + 0.2f, b.x + b.w - 1.0f);
         c_.rect(x, b.y + b.h * 0.18f, 0.35f, b.h * 0.64f, pal::kInkDark);
@@ -357,7 +365,8 @@ void ScreenPainter::pad(const Element& e, const PaintInput& in, int index) {
         c_.ring(b.x + b.w / 2, b.y + b.h / 2, r, 0.4f, ring);
         c_.circle(b.x + b.w / 2, b.y + b.h / 2, r * 0.4f, Rgba{255, 255, 255, 60});
     } else {
-        c_.chamfer(b.x, b.y, b.w, b.h, 1.0f, Rgba{255, 255, 255, static_cast<std::uint8_t>(in.hovered == index ? 50 : 28)});
+        c_.chamfer(b.x, b.y, b.w, b.h, 1.0f,
+                   Rgba{255, 255, 255, static_cast<std::uint8_t>(in.hovered == index ? 50 : 28)});
         c_.frame(b.x, b.y, b.w, b.h, 0.3f, ring);
     }
     c_.text(e.caption, b.x, b.y, b.w, b.h, captionSize(b.h, false), pal::kInk, false, Align::Centre);

@@ -31,9 +31,8 @@ constexpr double kRepeatSeconds = 0.08;
 constexpr float kHomeDistance = 4.0f;
 constexpr float kHomeHeight = 1.6f;
 
-
 bool costumeRole(engine::Roles r, int& kind) {
-    constexpr engine::Role kKinds[6] = {engine::Role::Shirt, engine::Role::Bottom, engine::Role::Shoes,
+    constexpr engine::Role kKinds[6] = {engine::Role::Shirt, engine::Role::Bottom,  engine::Role::Shoes,
                                         engine::Role::Cap,   engine::Role::Glasses, engine::Role::Gloves};
     for (int i = 0; i < 6; ++i) {
         if (r.has(kKinds[i])) {
@@ -52,8 +51,8 @@ void dress(const engine::Object& o, Outfit& outfit) {
         if (const auto* layout = child->getComponent<engine::Layout>()) {
             int kind = -1;
             if (costumeRole(layout->roles, kind)) {
-                int* slot[6] = {&outfit.shirt, &outfit.bottom, &outfit.shoes, &outfit.cap, &outfit.glasses,
-                                &outfit.gloves};
+                int* slot[6] = {&outfit.shirt, &outfit.bottom,  &outfit.shoes,
+                                &outfit.cap,   &outfit.glasses, &outfit.gloves};
                 *slot[kind] = std::max(0, layout->item);
             }
         }
@@ -71,10 +70,29 @@ WindowDisplay::WindowDisplay(Host& host, Fonts& fonts)
 
 WindowDisplay::~WindowDisplay() = default;
 
-void WindowDisplay::attach(frontend::Session& session, const view::Ui& ui, const view::KitMission& mission) {
+void WindowHits::use(const view::Ui& ui) {
+    ui_ = &ui;
+    setLayoutVersion(ui.layoutVersion());
+}
+
+int WindowHits::at(int x, int y) const {
+    for (const view::CellRect& g : ground_) {
+        if (g.contains(x, y)) return kNone;
+    }
+    return ui_ ? ui_->hits().at(x, y) : kNone;
+}
+
+bool WindowHits::reachable(int element) const { return ui_ && ui_->hits().reachable(element); }
+
+view::CellRect WindowHits::sliderTrack(const view::Element& slider) const {
+    return ui_ ? ui_->hits().sliderTrack(slider) : HitTest::sliderTrack(slider);
+}
+
+void WindowDisplay::attach(frontend::Session& session, const view::Ui& ui, view::KitMission& mission) {
     session_ = &session;
     ui_ = &ui;
     mission_ = &mission;
+    hits_.use(ui);
 }
 
 bool WindowDisplay::inMission() const {
@@ -109,6 +127,7 @@ void WindowDisplay::pointerEvent(view::MouseKind kind, int x, int y, std::vector
         const view::WorldCamera& cam = mission_->camera();
         const int col = std::clamp(cam.column(ground.x), cam.area.x, cam.area.right() - 1);
         const int row = std::clamp(cam.row(ground.z), cam.area.y, cam.area.bottom() - 1);
+        hits_.addGround(col, row);
         out.push_back(InputEvent::pointer(kind, col, row));
         return;
     }
@@ -117,6 +136,8 @@ void WindowDisplay::pointerEvent(view::MouseKind kind, int x, int y, std::vector
 
 void WindowDisplay::poll(std::vector<InputEvent>& events) {
     const bool mission = inMission();
+    hits_.clearGround();
+    if (ui_) hits_.use(*ui_);
     std::vector<PadPress> presses;  // small, and only while a pad is pressed
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -126,7 +147,8 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
                 closed_ = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    ev.window.event == SDL_WINDOWEVENT_RESIZED) {
                     host_.updateStage();
                 } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mission) {
                     // As a phone sent to the background: the mission waits on its pause panel.
@@ -140,9 +162,11 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
                 }
                 if (auto key = keyOf(ev.key.keysym)) {
                     // Held keys in a mission are reported by the repeat below.
-                    if (!(mission && ev.key.repeat)) events.push_back({InputEvent::Type::Key, *key, {}, 0, 0});
+                    if (!(mission && ev.key.repeat))
+                        events.push_back({InputEvent::Type::Key, *key, {}, 0, 0});
                 } else if (mission && !ev.key.repeat) {
-                    if (auto ch = characterOf(ev.key.keysym.sym)) events.push_back(InputEvent::character(*ch));
+                    if (auto ch = characterOf(ev.key.keysym.sym))
+                        events.push_back(InputEvent::character(*ch));
                 }
                 break;
             }
@@ -186,8 +210,9 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
                 const bool up = ev.wheel.y > 0;
                 if (ev.wheel.y == 0) break;
                 if (slider) {
-                    events.push_back(InputEvent::pointer(up ? view::MouseKind::WheelUp : view::MouseKind::WheelDown,
-                                                         static_cast<int>(gx), static_cast<int>(gy)));
+                    events.push_back(
+                        InputEvent::pointer(up ? view::MouseKind::WheelUp : view::MouseKind::WheelDown,
+                                            static_cast<int>(gx), static_cast<int>(gy)));
                 } else if (!mission) {
                     // In a list, the wheel walks the focus up and down it.
                     events.push_back(InputEvent::of(up ? view::KeyCode::Up : view::KeyCode::Down));
@@ -201,17 +226,38 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
     // Gamepad buttons: the menus' keys, or the mission's.
     for (PadPress p : presses) {
         switch (p) {
-            case PadPress::Up: events.push_back(InputEvent::of(view::KeyCode::Up)); break;
-            case PadPress::Down: events.push_back(InputEvent::of(view::KeyCode::Down)); break;
-            case PadPress::Left: events.push_back(InputEvent::of(view::KeyCode::Left)); break;
-            case PadPress::Right: events.push_back(InputEvent::of(view::KeyCode::Right)); break;
-            case PadPress::Accept: events.push_back(InputEvent::of(view::KeyCode::Enter)); break;
-            case PadPress::Back: events.push_back(InputEvent::of(view::KeyCode::Escape)); break;
-            case PadPress::Start: missionKey(Action::Pause, events); break;
-            case PadPress::Select: events.push_back(InputEvent::of(view::KeyCode::F1)); break;
-            case PadPress::Reload: if (mission) missionKey(Action::Reload, events); break;
-            case PadPress::Vehicle: if (mission) missionKey(Action::Vehicle, events); break;
-            case PadPress::NextWeapon: break;
+            case PadPress::Up:
+                events.push_back(InputEvent::of(view::KeyCode::Up));
+                break;
+            case PadPress::Down:
+                events.push_back(InputEvent::of(view::KeyCode::Down));
+                break;
+            case PadPress::Left:
+                events.push_back(InputEvent::of(view::KeyCode::Left));
+                break;
+            case PadPress::Right:
+                events.push_back(InputEvent::of(view::KeyCode::Right));
+                break;
+            case PadPress::Accept:
+                events.push_back(InputEvent::of(view::KeyCode::Enter));
+                break;
+            case PadPress::Back:
+                events.push_back(InputEvent::of(view::KeyCode::Escape));
+                break;
+            case PadPress::Start:
+                missionKey(Action::Pause, events);
+                break;
+            case PadPress::Select:
+                events.push_back(InputEvent::of(view::KeyCode::F1));
+                break;
+            case PadPress::Reload:
+                if (mission) missionKey(Action::Reload, events);
+                break;
+            case PadPress::Vehicle:
+                if (mission) missionKey(Action::Vehicle, events);
+                break;
+            case PadPress::NextWeapon:
+                break;
         }
     }
     if (!mission || !ui_) return;
@@ -227,7 +273,8 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
         SDL_Keysym sym{};
         sym.sym = code;
         if (auto key = keyOf(sym)) {
-            if (ui_->options().bindings.lookup(view::Context::Mission, *key)) events.push_back({InputEvent::Type::Key, *key, {}, 0, 0});
+            if (ui_->options().bindings.lookup(view::Context::Mission, *key))
+                events.push_back({InputEvent::Type::Key, *key, {}, 0, 0});
         } else if (auto ch = characterOf(code)) {
             if (ui_->options().bindings.lookup(view::Context::Mission, {view::KeyCode::Char, *ch})) {
                 events.push_back(InputEvent::character(*ch));
@@ -247,16 +294,18 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
         // mission view's pointer aim then catches an enemy near.
         if (kit::Arena* arena = mission_->arena(session_->engine())) {
             if (kit::PlayerCharacter* p = arena->player()) {
-                const float k = 10.0f / std::max(0.001f, std::sqrt(pad.aimX * pad.aimX + pad.aimY * pad.aimY));
+                const float k =
+                    10.0f / std::max(0.001f, std::sqrt(pad.aimX * pad.aimX + pad.aimY * pad.aimY));
                 const engine::Vector3 at = p->position() + engine::Vector3{pad.aimX * k, 0, -pad.aimY * k};
                 const Pt g = world_.toGrid(at);
                 pointerX_ = g.x;
                 pointerY_ = g.y;
                 pointerInside_ = true;
                 const view::WorldCamera& cam = mission_->camera();
-                events.push_back(InputEvent::pointer(view::MouseKind::Move,
-                                                     std::clamp(cam.column(at.x), cam.area.x, cam.area.right() - 1),
-                                                     std::clamp(cam.row(at.z), cam.area.y, cam.area.bottom() - 1)));
+                const int col = std::clamp(cam.column(at.x), cam.area.x, cam.area.right() - 1);
+                const int row = std::clamp(cam.row(at.z), cam.area.y, cam.area.bottom() - 1);
+                hits_.addGround(col, row);
+                events.push_back(InputEvent::pointer(view::MouseKind::Move, col, row));
             }
         }
     }
@@ -312,15 +361,15 @@ void WindowDisplay::draw(double now) {
     canvas_.rectPx(s.x, s.y, s.width, s.height, pal::kBackdrop);
     if (!ui_ || !session_ || !session_->running()) return;
     const engine::Engine& engine = session_->engine();
-    if (adsEngine_ != &engine) {
-        ads_.attach(&session_->platform(), &engine);
-        adsEngine_ = &engine;
-    }
     const view::SceneView& scene = ui_->scene();
     kit::Arena* arena = mission_ ? mission_->arena(engine) : nullptr;
     const bool world = arena && mission_->shown(engine);
     skip_.assign(static_cast<std::size_t>(scene.size()), 0);
     if (world) {
+        // The mission view's own picture is not shown; drawing it places its camera where
+        // the player is, which is what its pointer aim reads.
+        if (cameraCells_.width() != 160) cameraCells_.resize(160, 90);
+        mission_->draw(engine, cameraCells_, {0, 0, 160, 90}, view::Glyphs::Ascii, false);
         GrenadeAim aim{rightDown_ && pointerInside_, world_.toGround(pointerX_, pointerY_)};
         world_.draw(canvas_, *arena, *mission_, engine, aim, now);
         for (int i = 0; i < scene.size(); ++i) {
@@ -335,7 +384,8 @@ void WindowDisplay::draw(double now) {
     }
     PaintInput in;
     in.focused = ui_->focused();
-    const int hit = pointerInside_ ? ui_->hits().at(static_cast<int>(pointerX_), static_cast<int>(pointerY_)) : -1;
+    const int hit =
+        pointerInside_ ? ui_->hits().at(static_cast<int>(pointerX_), static_cast<int>(pointerY_)) : -1;
     in.hovered = hit >= 0 ? hit : -1;
     in.pressed = leftDown_ ? in.hovered : -1;
     in.now = now;
@@ -363,8 +413,12 @@ void WindowDisplay::draw(double now) {
         world_.drawWeaponPanel(canvas_, *arena);
         world_.drawCrosshair(canvas_, *mission_, engine, pointerX_, pointerY_, pointerInside_);
     }
+    // Over the scene, in the Ui's order: the toast, the message waiting, the help, an ad.
+    drawStatus();
+    drawToast();
+    drawMessage();
     if (ui_->helpShown()) drawHelp();
-    if (auto ad = ads_.shown()) drawAd(*ad);
+    if (const auto& ad = ui_->overlays().ad()) drawAd(*ad);
     fonts_.endFrame();
 }
 
@@ -376,6 +430,52 @@ void WindowDisplay::drawOverlayText(const char* title, const std::string& text) 
     canvas_.text(text, 26, 21, 108, 56, 3, pal::kInk, false, Align::Left);
 }
 
+bool WindowDisplay::adShown() const { return ui_ && ui_->overlays().ad().has_value(); }
+
+// The status line has no row of its own on the grid: it goes under the stage when the
+// window is taller than 16:9, and at the top of the help always.
+void WindowDisplay::drawStatus() {
+    const Stage& s = host_.stage();
+    if (ui_->statusText().empty()) return;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(host_.renderer(), &outW, &outH);
+    const float below = static_cast<float>(outH) - (s.y + s.height);
+    if (below < 3.0f * s.unit()) return;
+    canvas_.text(ui_->statusText(), 2, 90.3f, 156, std::min(4.0f, below / s.unit() - 0.6f), 2.4f,
+                 pal::kInkDim, false, Align::Centre, false);
+}
+
+// A toast: a dark rounded strip low over the scene, as a phone's toast is.
+void WindowDisplay::drawToast() {
+    const view::OverlayStack::Toast* toast = ui_->overlays().toast();
+    if (!toast || toast->text.empty()) return;
+    canvas_.chamfer(30, 74, 100, 10, 2, Rgba{20, 22, 26, 225});
+    canvas_.frame(30, 74, 100, 10, 0.25f, pal::kPanelEdge);
+    canvas_.text(toast->text, 32, 74.5f, 96, 9, 3.2f, pal::kInk, false);
+}
+
+// The message waiting (a shared text, an opened link, the game's own): its title, its
+// text and the OK that closes it (Enter, Escape, Space or a click).
+void WindowDisplay::drawMessage() {
+    const view::Notice* n = ui_->overlays().message();
+    if (!n) return;
+    std::string title = n->title, body = n->text;
+    if (n->kind == view::Notice::Kind::Share) {
+        title = "Share";
+    } else if (n->kind == view::Notice::Kind::Link) {
+        title = "Link";
+        body = "The game opened this link; open it in your browser to see it:\n" + n->text;
+    }
+    canvas_.rect(0, 0, 160, 90, Rgba{0, 0, 0, 150});
+    canvas_.chamfer(30, 20, 100, 50, 2, pal::kPanelEdge);
+    canvas_.chamfer(30.4f, 20.4f, 99.2f, 49.2f, 1.8f, pal::kPanel);
+    canvas_.text(title, 34, 22, 92, 7, 4.5f, pal::kInk, true);
+    canvas_.text(body, 36, 30, 88, 27, 3, pal::kInk, false, Align::Left);
+    canvas_.chamfer(66, 59, 28, 8, 1, pal::kMain.shade(-0.15f));
+    canvas_.text("OK", 66, 59, 28, 8, 4, pal::kInkDark, true);
+    canvas_.frame(65.5f, 58.5f, 29, 9, 0.5f, pal::kFocus);
+}
+
 void WindowDisplay::drawHelp() {
     // The help lists every way to play in the window; the keys come from keys.conf.
     const view::Bindings& b = ui_->options().bindings;
@@ -384,17 +484,21 @@ void WindowDisplay::drawHelp() {
         return k.empty() ? std::string("(none)") : view::keyName(k.front());
     };
     std::string text;
-    text += "Mouse: point and click buttons; the wheel moves through lists and sliders. In a mission: "
-            "aim with the mouse, hold the left button to fire, right button (hold to see where it lands) "
-            "for a grenade.\n";
-    text += "Keys: " + first(Action::FocusNext) + " and the arrows move between buttons, " + first(Action::Press) +
-            " presses, " + first(Action::Back) + " goes back, F11 full screen. In a mission: " +
-            first(Action::MoveUp) + "/" + first(Action::MoveLeft) + "/" + first(Action::MoveDown) + "/" +
-            first(Action::MoveRight) + " move, arrows aim, " + first(Action::Fire) + " fires, " +
-            first(Action::Reload) + " reloads, " + first(Action::Grenade) + " grenade, 1 to 8 weapons, " +
-            first(Action::Vehicle) + " vehicle, " + first(Action::Pause) + " pause.\n";
-    text += "Gamepad: left stick moves, right stick aims, right trigger fires, left trigger throws a grenade, "
-            "X reloads, Y vehicle, Start pauses; D-pad, A and B in menus, Back shows this help.\n";
+    if (!ui_->statusText().empty()) text += "Here: " + ui_->statusText() + "\n";
+    text +=
+        "Mouse: point and click buttons; the wheel moves through lists and sliders. In a mission: "
+        "aim with the mouse, hold the left button to fire, right button (hold to see where it lands) "
+        "for a grenade.\n";
+    text += "Keys: " + first(Action::FocusNext) + " and the arrows move between buttons, " +
+            first(Action::Press) + " presses, " + first(Action::Back) +
+            " goes back, F11 full screen. In a mission: " + first(Action::MoveUp) + "/" +
+            first(Action::MoveLeft) + "/" + first(Action::MoveDown) + "/" + first(Action::MoveRight) +
+            " move, arrows aim, " + first(Action::Fire) + " fires, " + first(Action::Reload) + " reloads, " +
+            first(Action::Grenade) + " grenade, 1 to 8 weapons, " + first(Action::Vehicle) + " vehicle, " +
+            first(Action::Pause) + " pause.\n";
+    text +=
+        "Gamepad: left stick moves, right stick aims, right trigger fires, left trigger throws a grenade, "
+        "X reloads, Y vehicle, Start pauses; D-pad, A and B in menus, Back shows this help.\n";
     if (!ui_->options().keysFile.empty()) text += "Change the keys in " + ui_->options().keysFile + ".\n";
     text += "Any key or click closes this help.";
     drawOverlayText("Help", text);
@@ -420,14 +524,13 @@ void WindowDisplay::drawAd(const view::AdScreen& ad) {
     }
 }
 
-void WindowDisplay::present(const view::CellBuffer& frame) {
-    (void)frame;
-    // The real clock of the game, so a test on a virtual clock draws the same every time.
-    const double now = session_ && session_->running() ? session_->engine().clock().realSeconds() : 0.0;
+void WindowDisplay::present(const view::Ui& ui, double now) {
+    ui_ = &ui;
+    // `now` is the game's real clock, so a test on a virtual clock draws the same every time.
     draw(now);
     if (sound_ && session_ && session_->running()) {
         engine::Engine& engine = session_->engine();
-        auto ad = ads_.shown();
+        const auto& ad = ui.overlays().ad();
         cues_.update(*sound_, engine, mission_ ? mission_->arena(engine) : nullptr, ad ? &*ad : nullptr);
     }
     SDL_RenderPresent(host_.renderer());

@@ -27,7 +27,6 @@
 
 #include "engine/engine.hpp"
 #include "frontend/view/display.hpp"
-#include "frontend/view/platform_ads.hpp"
 #include "frontend/window/canvas.hpp"
 #include "frontend/window/gamepads.hpp"
 #include "frontend/window/host.hpp"
@@ -46,6 +45,23 @@ class KitMission;
 
 namespace window {
 
+// The Ui's map of the grid, but a pointer the window sent for the ground of a mission is
+// in the mission camera's cells, not on the grid: such a point is the battlefield
+// whatever widget the grid has there.
+class WindowHits final : public view::HitTest {
+public:
+    void use(const view::Ui& ui);
+    void clearGround() { ground_.clear(); }
+    void addGround(int x, int y) { ground_.push_back({x, y, 1, 1}); }
+    [[nodiscard]] int at(int x, int y) const override;
+    [[nodiscard]] bool reachable(int element) const override;
+    [[nodiscard]] view::CellRect sliderTrack(const view::Element& slider) const override;
+
+private:
+    const view::Ui* ui_ = nullptr;
+    std::vector<view::CellRect> ground_;
+};
+
 class WindowDisplay final : public view::Display {
 public:
     static constexpr int kCells = 160, kRows = 91;
@@ -53,20 +69,21 @@ public:
     WindowDisplay(Host& host, Fonts& fonts);
     ~WindowDisplay() override;
 
-    // What it draws from; call before the first poll.
-    void attach(frontend::Session& session, const view::Ui& ui, const view::KitMission& mission);
+    // What it draws from; call before the first poll. present() is handed the same Ui.
+    void attach(frontend::Session& session, const view::Ui& ui, view::KitMission& mission);
     void setSound(Sound* sound) { sound_ = sound; }
 
     [[nodiscard]] int width() const override { return kCells; }
     [[nodiscard]] int height() const override { return kRows; }
     void poll(std::vector<view::InputEvent>& events) override;
-    void present(const view::CellBuffer& frame) override;
+    [[nodiscard]] const view::HitTest* hitTest() const override { return &hits_; }
+    void present(const view::Ui& ui, double now) override;
 
     // Draws the picture without showing it (for screenshots); present() does both.
     void draw(double now);
     [[nodiscard]] bool closed() const { return closed_; }
     // A network's full-screen ad is up.
-    [[nodiscard]] bool adShown() { return ads_.shown().has_value(); }
+    [[nodiscard]] bool adShown() const;
     [[nodiscard]] int presented() const { return presented_; }
     [[nodiscard]] Host& host() const { return host_; }
     [[nodiscard]] Gamepads& gamepads() { return pads_; }
@@ -76,6 +93,9 @@ private:
     void drawHelp();
     void drawAd(const view::AdScreen& ad);
     void drawOverlayText(const char* title, const std::string& text);
+    void drawStatus();
+    void drawToast();
+    void drawMessage();
     void pointerEvent(view::MouseKind kind, int x, int y, std::vector<view::InputEvent>& out);
     void missionKey(view::Action action, std::vector<view::InputEvent>& out) const;
     [[nodiscard]] bool inMission() const;
@@ -89,9 +109,9 @@ private:
     Sound* sound_ = nullptr;
     frontend::Session* session_ = nullptr;
     const view::Ui* ui_ = nullptr;
-    const view::KitMission* mission_ = nullptr;
-    view::PlatformAdScreens ads_;
-    const engine::Engine* adsEngine_ = nullptr;
+    view::KitMission* mission_ = nullptr;
+    WindowHits hits_;
+    view::CellBuffer cameraCells_;  // where the mission view places its camera
 
     float pointerX_ = -1, pointerY_ = -1;  // grid units
     bool pointerInside_ = false;
