@@ -1,5 +1,5 @@
 // main(): the `vornhelm` command. `run` plays a scenario script headless on a virtual
-// clock; `play` is the game in a terminal.
+// clock; `play` is the game in a window or a terminal.
 #include <signal.h>
 #include <unistd.h>
 
@@ -21,6 +21,9 @@
 #include "frontend/play.hpp"
 #include "frontend/runner/runner.hpp"
 #include "frontend/script/parser.hpp"
+#ifdef VORNHELM_WINDOW
+#include "frontend/window/window_play.hpp"
+#endif
 
 namespace {
 
@@ -125,6 +128,34 @@ int runScript(const std::string& file, const std::string& savePath, bool json) {
     return runner.run(std::get<script::Script>(parsed));
 }
 
+// `vornhelm play`: in a window when one can be opened (or --window says so), else in
+// this terminal, with one line saying which and why.
+int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceTerminal) {
+    if (forceTerminal) return frontend::play(vornhelm(), options);
+#ifdef VORNHELM_WINDOW
+    std::string why;
+    window::OpenWindow win = window::openWindow({}, why);
+    if (win.host) {
+        std::cerr << "vornhelm: playing in a window (--terminal plays here instead)\n";
+        return window::playInWindow(vornhelm(), options, std::move(win));
+    }
+    if (forceWindow) {
+        std::cerr << "vornhelm: cannot play in a window: " << why << "\n";
+        return 2;
+    }
+    // Said only where the terminal game can start: otherwise its own error is the one line.
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+        std::cerr << "vornhelm: playing in the terminal: " << why << "\n";
+#else
+    if (forceWindow) {
+        std::cerr
+            << "vornhelm: cannot play in a window: this build has no window front end (SDL2 was not found)\n";
+        return 2;
+    }
+#endif
+    return frontend::play(vornhelm(), options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,23 +175,27 @@ int main(int argc, char** argv) {
     run->add_flag("--json", json, "Make 'dump' print one JSON object per line");
     run->footer(
         "Exit status: 0 every check held, 1 a check failed or the save could not be written at the end, 2 "
-        "the "
-        "script is malformed or the save cannot be used.");
+        "the script is malformed or the save cannot be used.");
 
     std::string playSave, scene;
     std::uint64_t seed = 0;
     bool noColor = false;
-    auto* play = app.add_subcommand("play", "Play the game in this terminal");
+    bool forceWindow = false, forceTerminal = false;
+    auto* play = app.add_subcommand(
+        "play", "Play the game: in a window when a display can be opened, else in this terminal");
     auto* playSaveOption =
         play->add_option("--save", playSave, "Use this save file instead of the player's own");
     auto* seedOption =
         play->add_option("--seed", seed, "Seed the game's random numbers (default: a fresh seed)");
     play->add_flag("--no-color", noColor, "Draw without colours (NO_COLOR is honoured too)");
     play->add_option("--scene", scene, "Open this scene first (AdTest: the developer ad screen)");
+    auto* windowFlag =
+        play->add_flag("--window", forceWindow, "Play in a window, or stop if none can be opened");
+    play->add_flag("--terminal", forceTerminal, "Play in this terminal even when a window could be opened")
+        ->excludes(windowFlag);
     play->footer(
         "Exit status: 0 after a quit, 1 when changes could not be written to the save at the quit, 2 when "
-        "the "
-        "game cannot start (the save is damaged or in use, no terminal).");
+        "the game cannot start (the save is damaged or in use, no terminal or window).");
 
     try {
         app.parse(argc, argv);
@@ -197,7 +232,7 @@ int main(int argc, char** argv) {
         if (seedOption->count() > 0) options.seed = seed;
         options.noColor = noColor;
         if (!scene.empty()) options.scene = scene;
-        return frontend::play(vornhelm(), options);
+        return playGame(options, forceWindow, forceTerminal);
     } catch (const engine::SaveError& e) {
         std::cerr << e.what() << "\n";
         return 2;
