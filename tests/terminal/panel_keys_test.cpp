@@ -133,9 +133,23 @@ TEST_F(PanelKeysTest, AMissionStartsUnfocusedAndEscapePausesAndResumesIt) {
     EXPECT_EQ(focusedText(picture()), "Resume") << screen();
     EXPECT_THAT(statusLine(), ::testing::HasSubstr("Escape resume"));
     key(KeyCode::Escape);
-    for (int i = 0; i < 30 && shows("Paused"); ++i) step();
+    for (int i = 0; i < 90 && (shows("Paused") || !whereIs("Paus")); ++i) step();  // and its fade
     EXPECT_FALSE(shows("Paused")) << screen();
+    ASSERT_TRUE(whereIs("Paus")) << screen();
     EXPECT_EQ(focusedText(picture()), "") << "back in the world, with no focus\n" << screen();
+
+    // Paused and resumed with the mouse, the pause button keeps no focus either.
+    for (int i = 0; i < 90 && !whereIs("Paus"); ++i) step();  // the resume's fade
+    ASSERT_TRUE(click("Paus")) << screen();
+    ASSERT_TRUE(waitFor("Paused", 5)) << screen();
+    closeAd();
+    ASSERT_TRUE(click("Resume")) << screen();
+    for (int i = 0; i < 90 && (shows("Paused") || !whereIs("Paus")); ++i) step();  // and its fade
+    ASSERT_TRUE(whereIs("Paus")) << screen();
+    EXPECT_EQ(focusedText(picture()), "") << screen();
+    key(KeyCode::Enter);
+    frames(5);
+    EXPECT_FALSE(shows("Paused")) << "Enter does not pause\n" << screen();
 }
 
 }  // namespace
