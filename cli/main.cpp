@@ -96,6 +96,11 @@ int main(int argc, char** argv) {
         play->add_option("--seed", seed, "Seed the game's random numbers (default: a fresh seed)");
     play->add_flag("--no-color", noColor, "Draw without colours (NO_COLOR is honoured too)");
     play->add_option("--scene", scene, "Open this scene first (AdTest: the developer ad screen)");
+    std::string recordFile;
+    play->add_option("--record", recordFile,
+                     "Write the session into FILE as a scenario script that 'vornhelm run FILE' replays; "
+                     "F12 marks a bug report in it")
+        ->type_name("FILE");
 
     try {
         app.parse(argc, argv);
@@ -115,6 +120,8 @@ int main(int argc, char** argv) {
         if (seedOption->count() > 0) options.seed = seed;
         options.noColor = noColor;
         if (!scene.empty()) options.scene = scene;
+        if (!recordFile.empty()) options.recordFile = recordFile;
+        options.version = kVersion;
         return frontend::play(vornhelm(), options);
     } catch (const engine::SaveError& e) {
         std::cerr << e.what() << "\n";

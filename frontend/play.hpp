@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "frontend/game.hpp"
+#include "frontend/record/recorder.hpp"
 #include "frontend/session.hpp"
 #include "frontend/view/display.hpp"
 #include "frontend/view/kit_mission.hpp"
@@ -43,6 +44,9 @@ struct PlayOptions {
     std::optional<std::uint64_t> seed;
     bool noColor = false;
     std::optional<std::string> scene;
+    // Record the session as a scenario script into this file (frontend/record/).
+    std::optional<std::filesystem::path> recordFile;
+    std::string version;  // for the recording's header
 };
 
 // Waits until the next frame is due.
@@ -89,6 +93,9 @@ public:
     std::int64_t run(FramePacer& pacer, const std::function<bool()>& shouldStop);
 
     [[nodiscard]] const view::KitMission& mission() const { return mission_; }
+    // Records every frame; F12 then writes the checks of a bug report into the recording.
+    void setRecorder(record::Recorder* recorder) { recorder_ = recorder; }
+    static constexpr view::KeyCode kBugReportKey = view::KeyCode::F12;
 
 private:
     Session& session_;
@@ -101,6 +108,7 @@ private:
     std::vector<view::InputEvent> events_;
     const engine::Engine* run_ = nullptr;  // the run the loop has set up
     std::int64_t runFrames_ = 0;           // its frames so far
+    record::Recorder* recorder_ = nullptr;
 };
 
 // The terminal program: the save and the first scene first (a damaged save throws

@@ -1,0 +1,36 @@
+#include "frontend/record/recording_clock.hpp"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace record {
+
+RecordingClock::RecordingClock() : start_(engine::toLocalDateTime(system_.localTime())) {
+    clock_.setLocalTime(start_);
+}
+
+double RecordingClock::nextFrame() {
+    const double now = system_.realSeconds();
+    if (due_ < 0) {
+        due_ = now;
+        return kFrameSeconds;
+    }
+    // The frames keep to a 1/60 s beat, as the pacer does: a frame a little late is made
+    // up by the next one coming early, so both count as 1/60 s. Only a frame more than a
+    // whole frame behind the beat (a stall) lasts what it took, to the millisecond.
+    const double previous = due_;
+    due_ += kFrameSeconds;
+    if (now <= due_ + kFrameSeconds) return kFrameSeconds;
+    due_ = now;
+    return std::max(1.0, std::round((now - previous) * 1000)) / 1000;
+}
+
+std::optional<engine::LocalDateTime> RecordingClock::localJump() {
+    const engine::LocalSeconds system = system_.localTime();
+    if (std::llabs(system - clock_.localTime()) <= kJumpSeconds) return std::nullopt;
+    const engine::LocalDateTime t = engine::toLocalDateTime(system);
+    clock_.setLocalTime(t);
+    return t;
+}
+
+}  // namespace record
