@@ -20,7 +20,12 @@ public:
     static constexpr double kFrameSeconds = 1.0 / 60;
     static constexpr engine::LocalSeconds kJumpSeconds = 2;
 
+    // Follows the system's clock, on a beat of 60 frames a second.
     RecordingClock();
+    // Follows another clock, on a beat of `frameSeconds` (tests follow a virtual one).
+    RecordingClock(engine::Clock& source, double frameSeconds);
+    RecordingClock(const RecordingClock&) = delete;
+    RecordingClock& operator=(const RecordingClock&) = delete;
 
     [[nodiscard]] engine::VirtualClock& clock() { return clock_; }
     // The local date and time the session starts at.
@@ -35,6 +40,8 @@ public:
 private:
     engine::VirtualClock clock_;
     engine::SystemClock system_;
+    engine::Clock& source_;
+    double beat_;
     engine::LocalDateTime start_;
     double due_ = -1;  // when the current frame was due on the beat, system seconds
 };

@@ -323,9 +323,16 @@ session_studio_bug_report() {
     quit_ctrl_c
     grep -q '^# F12' "$work/rec.scn" || fail "F12 left no mark in the recording"
 }
-# Standing still, the player is shot down in a few seconds.
+# Walking into the enemies without firing, the player is shot down.
 lose_mission() {
-    wait_for 'Mission [Ff]ailed' "the mission lost" 90
+    local deadline=$((SECONDS + 150)) step=0
+    while ((SECONDS < deadline)); do
+        close_ads
+        shows 'Mission [Ff]ailed' && return 0
+        if ((step++ % 2)); then send d; else send s; fi
+        sleep 0.25
+    done
+    fail "the mission was not lost"
 }
 session_mission_lost() {
     start_game 22 rec.scn
