@@ -7,6 +7,7 @@
 
 #include "frontend/record/recorder.hpp"
 #include "frontend/record/reference_name.hpp"
+
 #include "script_test_support.hpp"
 
 namespace script {
@@ -82,9 +83,9 @@ namespace {
 
 // What a recording writes must read back as the very same value.
 TEST(RecordedNumbers, ReadBackExactlyAndWithoutExponents) {
-    const std::vector<float> floats = {0.0f,        -0.0f,       1.0f,   0.70710677f, -0.70710677f, 9.194764f,
-                                       1e-7f,       3.4e38f,     1.125f, 465.5f,      0.1f,         123456.78f,
-                                       1.17549435e-38f, 7.0e-45f};
+    const std::vector<float> floats = {
+        0.0f,    -0.0f,  1.0f,   0.70710677f, -0.70710677f, 9.194764f,       1e-7f,
+        3.4e38f, 1.125f, 465.5f, 0.1f,        123456.78f,   1.17549435e-38f, 7.0e-45f};
     for (const float f : floats) {
         const std::string text = floatText(f);
         SCOPED_TRACE(text);

@@ -14,9 +14,9 @@
 # save of the first (the recording rebuilds the save with `store` lines). Then one
 # recording edited to expect another balance must fail at that line.
 #
-# They run side by side (a tmux server each). By default six of them run (CI); with
-# VORNHELM_RECORD_SESSIONS=all all twenty do, or name some: VORNHELM_RECORD_SESSIONS="menus
-# daily_claim". Usage: record_tmux.sh PATH/TO/vornhelm. Exit 0 passed, 1 failed, 77
+# They run side by side (a tmux server each): all twenty take about a minute and a half of
+# wall time, half a minute of processor time. VORNHELM_RECORD_SESSIONS=quick runs six of
+# them, or name some: VORNHELM_RECORD_SESSIONS="menus daily_claim". Usage: record_tmux.sh PATH/TO/vornhelm. Exit 0 passed, 1 failed, 77
 # skipped (no tmux).
 set -u
 
@@ -34,10 +34,10 @@ all_sessions=(menus profile_quit_dialog help_and_resize rewarded_video video_clo
     purchase shop vehicles settings studio_bug_report mission_lost mission_lost_restart
     mission_ctrl_c mission_home mission_quit_dialog mission_fire kill_in_menus kill_in_mission
     second_run)
-ci_sessions=(menus rewarded_video daily_claim purchase mission_lost kill_in_menus)
-case "${VORNHELM_RECORD_SESSIONS:-}" in
-    "") sessions=("${ci_sessions[@]}") ;;
+quick_sessions=(menus rewarded_video daily_claim purchase mission_lost kill_in_menus)
+case "${VORNHELM_RECORD_SESSIONS:-all}" in
     all) sessions=("${all_sessions[@]}") ;;
+    quick) sessions=("${quick_sessions[@]}") ;;
     *) read -r -a sessions <<<"$VORNHELM_RECORD_SESSIONS" ;;
 esac
 
@@ -192,6 +192,14 @@ daily_claim() {
     wait_main
 }
 
+# The video closed by the player: until it is gone, with no key that could reach the game.
+video_gone() {
+    local deadline=$((SECONDS + 10))
+    while ((SECONDS < deadline)) && shows 'Rewarded video'; do sleep 0.1; done
+    shows 'Rewarded video' && fail "the video did not close"
+    wait_main
+}
+
 # ---- The sessions -----------------------------------------------------------------------
 session_menus() {
     start_game 11 rec.scn
@@ -227,7 +235,7 @@ session_rewarded_video() {
     while ((SECONDS < deadline)) && ! shows 'Watched to the end'; do sleep 0.2; done
     shows 'Watched to the end' || fail "the rewarded video never ended"
     send Enter
-    wait_main
+    video_gone
     deadline=$((SECONDS + 10))
     while ((SECONDS < deadline)) && [[ "$(balances)" == "$before" ]]; do sleep 0.1; done
     [[ "$(balances)" != "$before" ]] || fail "the watched video paid nothing"
@@ -244,7 +252,7 @@ session_video_closed_early() {
     while ((SECONDS < deadline)) && ! shows 'Rewarded video'; do sleep 0.1; done
     shows 'Rewarded video' || fail "the rewarded video did not come up"
     send Escape
-    wait_main
+    video_gone
     sleep 1
     [[ "$(balances)" == "$before" ]] || fail "a video closed early paid ($before, then $(balances))"
     quit_ctrl_c

@@ -168,7 +168,8 @@ protected:
 
     // One frame with the keyboard player's keys for it.
     void playFrame(KeyboardPlayer& player) {
-        for (const view::InputEvent& k : player.decide(display_->lastFrame(), ui_->hits())) display_->queue(k);
+        for (const view::InputEvent& k : player.decide(display_->lastFrame(), ui_->hits()))
+            display_->queue(k);
         step();
     }
 
@@ -190,7 +191,8 @@ TEST_F(RecordedPlayTest, AMissionWonWithKeysAloneReplaysToTheSameSaveAndScene) {
     ASSERT_NO_FATAL_FAILURE(newPlayer());
     ASSERT_NO_FATAL_FAILURE(intoMission());
     KeyboardPlayer player;
-    for (double t = 0; t < 600 && !shows("Mission Complete") && !shows("Mission Failed"); t += kFrameSeconds) {
+    for (double t = 0; t < 600 && !shows("Mission Complete") && !shows("Mission Failed");
+         t += kFrameSeconds) {
         if (adShown()) closeAd();
         playFrame(player);
     }
@@ -223,10 +225,12 @@ TEST_F(RecordedPlayTest, AMissionWonWithKeysAloneReplaysToTheSameSaveAndScene) {
     const std::size_t at = text.rfind(key);
     ASSERT_NE(at, std::string::npos);
     const std::size_t end = text.find('\n', at + 1);
-    const int line = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at) + 1, '\n')) + 1;
+    const int line =
+        static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at) + 1, '\n')) + 1;
     const std::string edited = text.substr(0, at) + key + "424242" + text.substr(end);
     EXPECT_EQ(replay(edited, errors), 1);
-    EXPECT_THAT(errors, HasSubstr("session.scn:" + std::to_string(line) + ": expected store gems = 424242, got "));
+    EXPECT_THAT(errors,
+                HasSubstr("session.scn:" + std::to_string(line) + ": expected store gems = 424242, got "));
 }
 
 }  // namespace
