@@ -238,7 +238,8 @@ void paintText(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuf
 }
 
 void paintPanel(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
-    out.fill(e.rect, U' ', Style{});
+    // A see-through panel frames what stands behind it (the costume model) and keeps it.
+    if (!e.roles.has(engine::Role::SeeThrough)) out.fill(e.rect, U' ', Style{});
     if (e.rect.width < 3 || e.rect.height < 3) return;
     out.frame(e.rect, Style{inkOf(e.color, ps.colors), 0}, ps.glyphs);
     if (e.caption.empty() || e.rect.width < 7) return;
@@ -253,11 +254,17 @@ void paintPanel(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBu
 }
 
 void paintPicture(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
+    // Nothing says what it shows, or a background the terminal's own stands for: it
+    // covers what is under it and shows nothing.
+    if ((!e.roles.any() && e.caption.empty()) || e.roles.has(engine::Role::Backdrop)) {
+        out.fill(e.rect, U' ', Style{});
+        return;
+    }
     const Style s{inkOf(e.color, ps.colors), 0};
     out.fill(e.rect, shade(ps.glyphs), s);
     if (e.caption.empty()) return;
-    // The sprite's name, or its first word ("cash" of "cash icon") in a small picture,
-    // with a margin of shade when there is room for one.
+    // The label, or its first word in a small picture, with a margin of shade when there
+    // is room for one.
     std::u32string& hint = b.line;
     safeTextInto(e.caption, ps.glyphs, hint);
     if (textWidth(hint) > e.rect.width) {

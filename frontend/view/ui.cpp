@@ -1,7 +1,6 @@
 #include "frontend/view/ui.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -312,7 +311,7 @@ void Ui::handleKey(engine::Engine& engine, const KeyPress& key, double now) {
         action = Action::Pause;
     }
     if (action == Action::Pause && missionShown) {
-        if (!pressLabelled("Pause") && !pressLabelled("Resume") && where == Context::Mission) {
+        if (!pressRole(engine::Role::PauseToggle) && where == Context::Mission) {
             missionPress(*action, now);
         }
         return;
@@ -448,20 +447,12 @@ void Ui::activate(int element) {
     }
 }
 
-// The first usable button captioned `label` (letters in any case), pressed as a touch
-// would: how the pause key reaches a mission's own Pause button.
-bool Ui::pressLabelled(std::string_view label) {
-    auto same = [&](const std::string& caption) {
-        if (caption.size() != label.size()) return false;
-        for (std::size_t i = 0; i < label.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(caption[i])) !=
-                std::tolower(static_cast<unsigned char>(label[i])))
-                return false;
-        }
-        return true;
-    };
+// The first usable button with `role` that can be seen, pressed as a touch would: how
+// the pause key reaches a mission's own pause button (or Resume, over the pause panel).
+bool Ui::pressRole(engine::Role role) {
     for (int i = 0; i < scene_.size(); ++i) {
-        if (scene_[i].kind == ElementKind::Button && focusable(scene_, hits_, i) && same(scene_[i].caption)) {
+        if (scene_[i].kind == ElementKind::Button && scene_[i].roles.has(role) &&
+            focusable(scene_, hits_, i)) {
             activate(i);
             return true;
         }

@@ -263,7 +263,7 @@ struct Visit {
 
 // Everything the main screen leads to, and the way back from each.
 constexpr Visit kVisits[] = {
-    {"Profile T", "Your name", "Back"},
+    {"Profile Tester", "Your name", "Back"},
     {"Sett", "Graphics quality", "Back"},
     {"More Games", "https://store.example/dev/vornhelm-studio", ""},
     {"Rate Us", "https://store.example/app/vornhelm", ""},
@@ -276,7 +276,7 @@ constexpr Visit kVisits[] = {
     {"Play", "Choose a mode", "Back"},
     {"Wardrobe", "Costume studio", "Back"},
     {"Vehicles", "Vehicle store", "Back"},
-    {"Daily Re\xe2\x80\xa6 g", "Daily Rewards", "Back"},
+    {"Daily Rewa\xe2\x80\xa6", "Daily Rewards", "Back"},
     {"Shop", "Watch a video: 2 Grenades", "Back"},
     {"Free 1000 cash", "Rewarded video", "Close"},
 };
