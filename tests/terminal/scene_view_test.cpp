@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "frontend/view/cell_screen.hpp"
+
 #include "terminal_fixture.hpp"
 
 namespace terminaltest {
@@ -218,7 +220,9 @@ TEST_F(SceneViewTest, RolesReachPicturesWithoutALayoutAndSeeThroughPanelsKeepWha
     auto ui = std::make_unique<view::Ui>();
     ui->resize(80, 24);
     ui->refresh(engine);
-    const std::string picture = ui->frame(0).text();
+    view::CellScreen screen;
+    const view::CellBuffer& frame = screen.paint(*ui, 0);
+    const std::string picture = frame.text();
     // The figure's cells are shaded and stay so inside the studio's frame.
     int figureElement = -1;
     for (int i = 0; i < ui->scene().size(); ++i) {
@@ -226,7 +230,7 @@ TEST_F(SceneViewTest, RolesReachPicturesWithoutALayoutAndSeeThroughPanelsKeepWha
     }
     ASSERT_GE(figureElement, 0);
     const CellRect r = ui->scene()[figureElement].rect;
-    EXPECT_EQ(ui->frame(0).at(r.x + 1, r.y + 1).glyph, U'\u2591') << picture;
+    EXPECT_EQ(frame.at(r.x + 1, r.y + 1).glyph, U'\u2591') << picture;
     EXPECT_NE(picture.find("Studio"), std::string::npos) << picture;
     EXPECT_NE(picture.find("Back"), std::string::npos) << picture;
     EXPECT_EQ(ui->scene()[ui->scene().find(&back)].panel,
