@@ -1,5 +1,6 @@
 #include "frontend/runner/picture.hpp"
 
+#include "frontend/view/cell_screen.hpp"
 #include "frontend/view/kit_mission.hpp"
 #include "frontend/view/platform_ads.hpp"
 #include "frontend/view/platform_notices.hpp"
@@ -17,6 +18,7 @@ struct TerminalPicture::Parts {
     view::KitMission mission;
     view::PlatformAdScreens ads;
     view::PlatformNotices notices;
+    view::CellScreen screen;
     const engine::Engine* engine = nullptr;
     std::int64_t frames = 0;
 
@@ -53,7 +55,9 @@ std::string TerminalPicture::text(Session& session) {
     p.notices.poll(p.ui.notices());
     p.ui.resize(width_, height_);
     p.ui.refresh(engine);
-    return p.ui.frame(engine.clock().realSeconds()).text();
+    const double now = engine.clock().realSeconds();
+    p.ui.age(now);
+    return p.screen.paint(p.ui, now).text();
 }
 
 namespace {
