@@ -8,13 +8,14 @@
 # The sessions: menus, the profile, help and a resize, a rewarded video watched and one
 # closed early, the daily claim, a purchase, the shop, the vehicles, the settings, the
 # studio with F12 (a bug report in the middle), lost missions, missions left in the
-# middle (Ctrl-C, the pause panel's Home, the quit dialog), a kill -9 in the menus and
+# middle (Ctrl-C, the pause panel's Home, the quit dialog), a mission held by the help
+# and by a terminal too small, a kill -9 in the menus and
 # one in a mission (the recording is complete to the last frame: the test adds checks of
 # the save the killed game left and the replay must reach it), and a second run on the
 # save of the first (the recording rebuilds the save with `store` lines). Then one
 # recording edited to expect another balance must fail at that line.
 #
-# They run side by side (a tmux server each): all twenty take about a minute and a half of
+# They run side by side (a tmux server each): all twenty-one take about a minute and a half of
 # wall time, half a minute of processor time. VORNHELM_RECORD_SESSIONS=quick runs six of
 # them, or name some: VORNHELM_RECORD_SESSIONS="menus daily_claim". Usage: record_tmux.sh PATH/TO/vornhelm. Exit 0 passed, 1 failed, 77
 # skipped (no tmux).
@@ -32,8 +33,8 @@ fi
 
 all_sessions=(menus profile_quit_dialog help_and_resize rewarded_video video_closed_early daily_claim
     purchase shop vehicles settings studio_bug_report mission_lost mission_lost_restart
-    mission_ctrl_c mission_home mission_quit_dialog mission_fire kill_in_menus kill_in_mission
-    second_run)
+    mission_ctrl_c mission_home mission_quit_dialog mission_fire mission_held kill_in_menus
+    kill_in_mission second_run)
 quick_sessions=(menus rewarded_video daily_claim purchase mission_lost kill_in_menus)
 case "${VORNHELM_RECORD_SESSIONS:-all}" in
     all) sessions=("${all_sessions[@]}") ;;
@@ -403,6 +404,28 @@ session_mission_fire() {
     sleep 0.5
     quit_ctrl_c
 }
+# The help and a terminal too small hold the mission (time stops); the recording says so.
+session_mission_held() {
+    start_game 32 rec.scn
+    first_run 32
+    into_mission
+    send d d
+    send '?'
+    wait_for 'Controls' "the help in the mission"
+    sleep 1
+    send Escape
+    wait_gone 'Controls'
+    tmuxc resize-window -t game -x 60 -y 20
+    wait_for '60 x 20' "the size message in the mission"
+    sleep 1
+    tmuxc resize-window -t game -x 100 -y 30
+    wait_for 'MiniGun' "the mission again"
+    send a a
+    sleep 1
+    quit_ctrl_c
+    grep -q '^timescale 0$' "$work/rec.scn" || fail "the held mission left no 'timescale 0' in the recording"
+}
+
 # Killed on a quiet screen, after the frames that wrote the save.
 session_kill_in_menus() {
     start_game 28 rec.scn
