@@ -138,10 +138,25 @@ int play(const Game& game, const PlayOptions& options) {
     // runs on a clock its recording can say again.
     engine::SystemClock systemClock;
     std::optional<record::RecordingClock> recordingClock;
-    if (options.recordFile) recordingClock.emplace();
+    const std::filesystem::path savePath = options.savePath.empty() ? engine::defaultSavePath() : options.savePath;
+    std::optional<record::Recorder> recorder;
+    if (options.recordFile) {
+        std::error_code ignored;
+        const bool sameFile =
+            std::filesystem::equivalent(*options.recordFile, savePath, ignored) ||
+            std::filesystem::weakly_canonical(*options.recordFile, ignored) ==
+                std::filesystem::weakly_canonical(savePath, ignored);
+        if (sameFile) {
+            throw record::RecordError("the recording " + options.recordFile->string() +
+                                      " would overwrite the save; record into another file");
+        }
+        recordingClock.emplace();
+        // A recording that cannot be written stops here, before the save is touched.
+        recorder.emplace(*options.recordFile, *recordingClock);
+    }
     engine::Clock& clock = recordingClock ? static_cast<engine::Clock&>(recordingClock->clock())
                                           : static_cast<engine::Clock&>(systemClock);
-    Session session(game, clock, options.savePath.empty() ? engine::defaultSavePath() : options.savePath);
+    Session session(game, clock, savePath);
     // A long game keeps no log in memory: every line goes to the file as it comes.
     session.setLogListener([&log](const std::string& line) { log.write(line); });
     session.setKeepLog(false);
@@ -150,9 +165,7 @@ int play(const Game& game, const PlayOptions& options) {
     // The networks fill every request and show their full-screen ads until the player
     // closes them.
     session.setAutomaticAds(platform::AutoAds::forPlay());
-    std::optional<record::Recorder> recorder;
-    if (options.recordFile) {
-        recorder.emplace(*options.recordFile, *recordingClock);
+    if (recorder) {
         const auto [width, height] = terminalSize();
         recorder->start(session, {options.version, "terminal", width, height, seed, options.scene});
         log.write("PLAY: recording to " + options.recordFile->string());

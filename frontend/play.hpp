@@ -16,6 +16,8 @@
 // the phone's toasts and share sheet (view::PlatformNotices). The kit acts on its own in
 // play (kit::Arena::setAutonomous, switched on for every new run of the application),
 // where scripts keep it still.
+// With a recorder (frontend/record/recorder.hpp, `play --record FILE`), every frame is
+// written down around the engine's frame, and F12 writes a bug report's checks into it.
 // The loop stops when the game asks to quit or when shouldStop() says so (a quit signal);
 // the caller then quits the session in order, which writes the save. Log lines go where
 // the session's log listener sends them: in play, a file, never the screen.

@@ -494,6 +494,11 @@ replay() {
         echo "$out" | tail -20
         return 1
     fi
+    if grep -q 'which no reference reaches' "$dir/rec.scn"; then
+        echo "FAIL: $name: an input on an object no reference reaches:"
+        grep 'which no reference reaches' "$dir/rec.scn"
+        return 1
+    fi
     [[ $checks -gt 10 ]] || {
         echo "FAIL: $name: the recording has only $checks checks"
         return 1
