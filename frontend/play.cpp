@@ -138,14 +138,14 @@ int play(const Game& game, const PlayOptions& options) {
     // runs on a clock its recording can say again.
     engine::SystemClock systemClock;
     std::optional<record::RecordingClock> recordingClock;
-    const std::filesystem::path savePath = options.savePath.empty() ? engine::defaultSavePath() : options.savePath;
+    const std::filesystem::path savePath =
+        options.savePath.empty() ? engine::defaultSavePath() : options.savePath;
     std::optional<record::Recorder> recorder;
     if (options.recordFile) {
         std::error_code ignored;
-        const bool sameFile =
-            std::filesystem::equivalent(*options.recordFile, savePath, ignored) ||
-            std::filesystem::weakly_canonical(*options.recordFile, ignored) ==
-                std::filesystem::weakly_canonical(savePath, ignored);
+        const bool sameFile = std::filesystem::equivalent(*options.recordFile, savePath, ignored) ||
+                              std::filesystem::weakly_canonical(*options.recordFile, ignored) ==
+                                  std::filesystem::weakly_canonical(savePath, ignored);
         if (sameFile) {
             throw record::RecordError("the recording " + options.recordFile->string() +
                                       " would overwrite the save; record into another file");

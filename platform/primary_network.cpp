@@ -121,7 +121,8 @@ struct PrimaryCore {
             }
         }
         static constexpr const char* kEventNames[] = {"loaded", "failed", "opened", "closed"};
-        tellOutcome({NetworkOutcome::Network::Primary, ad.unitId(), kEventNames[static_cast<int>(event)], {}});
+        tellOutcome(
+            {NetworkOutcome::Network::Primary, ad.unitId(), kEventNames[static_cast<int>(event)], {}});
         callbacks.deliver([&] {
             switch (event) {
                 case AdEvent::Loaded:

@@ -1,9 +1,9 @@
 #include "platform/secondary_network.hpp"
 
-#include "platform/outcome_observer.hpp"
-
 #include <array>
 #include <utility>
+
+#include "platform/outcome_observer.hpp"
 
 namespace platform {
 
@@ -240,7 +240,8 @@ void SecondaryNetwork::show(const std::string& placement, ShowListener listener)
     }
     const std::uint64_t show = c->startOverlay(placement, false, t, [c, placement, listener](bool watched) {
         const CompletionState state = watched ? CompletionState::Completed : CompletionState::Skipped;
-        tell(placement, "complete", watched ? std::vector<std::string>{} : std::vector<std::string>{"skipped"});
+        tell(placement, "complete",
+             watched ? std::vector<std::string>{} : std::vector<std::string>{"skipped"});
         if (listener.complete) c->deliver([&] { listener.complete(placement, state); });
     });
     c->atLocked(t, [c, placement, listener] {
@@ -403,7 +404,8 @@ bool SecondaryNetwork::complete(const std::string& placement, CompletionState st
         listener = it->second;
     }
     tell(placement, "complete",
-         state == CompletionState::Completed ? std::vector<std::string>{} : std::vector<std::string>{"skipped"});
+         state == CompletionState::Completed ? std::vector<std::string>{}
+                                             : std::vector<std::string>{"skipped"});
     if (listener.complete) core_->deliver([&] { listener.complete(placement, state); });
     return true;
 }

@@ -188,7 +188,9 @@ const std::vector<CommandParser>& checkParsers() {
         {"errors", [](LineReader& r) -> Command { return ExpectErrors{r.integer("'expect errors'")}; }},
         {"kit", parseKit},
         {"screen",
-         [](LineReader& r) -> Command { return ExpectScreen{r.pattern("a pattern", "'expect screen'"), true}; }},
+         [](LineReader& r) -> Command {
+             return ExpectScreen{r.pattern("a pattern", "'expect screen'"), true};
+         }},
         {"noscreen",
          [](LineReader& r) -> Command {
              return ExpectScreen{r.pattern("a pattern", "'expect noscreen'"), false};

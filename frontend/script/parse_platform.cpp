@@ -155,8 +155,24 @@ Command parseKitFlag(LineReader& r) {
 
 Command parseKit(LineReader& r) {
     enum class Sub {
-        Kill, Headshot, Die, Blast, Hp, Grenade, Swap, Chooser, Aim, Flag, Bot,
-        Move, AimAt, Trigger, Pull, Reload, Vehicle, Draw
+        Kill,
+        Headshot,
+        Die,
+        Blast,
+        Hp,
+        Grenade,
+        Swap,
+        Chooser,
+        Aim,
+        Flag,
+        Bot,
+        Move,
+        AimAt,
+        Trigger,
+        Pull,
+        Reload,
+        Vehicle,
+        Draw
     };
     const auto sub = r.choose<Sub>({{"kill", Sub::Kill},
                                     {"headshot", Sub::Headshot},
