@@ -150,6 +150,7 @@ void Recorder::start(Session& session, const SessionInfo& info) {
     session.start(info.scene);
     timeScale_ = session.engine().time().timeScale;
     autonomous_ = kit::Arena::autonomous();
+    scene_ = session.engine().activeSceneName();
     listen(true);
 }
 
@@ -181,6 +182,11 @@ void Recorder::afterFrame(Session& session) {
     inFrame_ = false;
     if (ended_) return;
     countFrame();
+    // A new scene gets a comment, so a reader finds their way through a long session.
+    if (session.running() && session.engine().activeSceneName() != scene_) {
+        scene_ = session.engine().activeSceneName();
+        emit("# the scene " + scene_);
+    }
     for (const std::string& line : frameAnswers_) emit(line);
     frameAnswers_.clear();
     if (session.running()) timeScale_ = session.engine().time().timeScale;

@@ -125,6 +125,7 @@ private:
     double frameSeconds_ = RecordingClock::kFrameSeconds;  // the replay's, as the last `dt` left it
     float timeScale_ = 1;
     bool autonomous_ = false;
+    std::string scene_;  // the active scene the recording last named
 };
 
 // Numbers as a script writes them (no exponent) that read back as exactly the same value.
