@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <random>
@@ -183,7 +184,7 @@ int play(const Game& game, const PlayOptions& options) {
     if (!log.open()) ui.notices().toast(log.error());
 
     {
-        terminal::StderrToLog quiet(log.path());
+        terminal::StderrToLog quiet(log.open() ? log.path() : std::filesystem::path());
         terminal::CursesDisplay display(!noColorAsked(options.noColor));
         terminal::installSignalHandlers();
         PlayLoop loop(session, display, ui);
@@ -206,6 +207,11 @@ int play(const Game& game, const PlayOptions& options) {
         }
     }
     log.write("PLAY: end");
+    // The terminal is the player's again: a loss is said where they will read it.
+    if (!session.saveLoss().empty()) {
+        std::fprintf(stderr, "vornhelm: %s\n", session.saveLoss().c_str());
+        return 1;
+    }
     return 0;
 }
 
