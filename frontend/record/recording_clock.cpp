@@ -1,5 +1,6 @@
 #include "frontend/record/recording_clock.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,7 +26,9 @@ double RecordingClock::nextFrame() {
     due_ += beat_;
     if (now <= due_ + beat_) return beat_;
     due_ = now;
-    return std::max(1.0, std::round((now - previous) * 1000)) / 1000;
+    // A script's frame lasts at most an hour: a machine asleep longer counts an hour, and
+    // the local time catches up with a jump (localJump).
+    return std::min(kLongestFrame, std::max(1.0, std::round((now - previous) * 1000)) / 1000);
 }
 
 std::optional<engine::LocalDateTime> RecordingClock::localJump() {

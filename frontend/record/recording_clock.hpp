@@ -19,6 +19,8 @@ class RecordingClock {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60;
     static constexpr engine::LocalSeconds kJumpSeconds = 2;
+    // The longest frame a script can say (`dt`).
+    static constexpr double kLongestFrame = 3600;
 
     // Follows the system's clock, on a beat of 60 frames a second.
     RecordingClock();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/record/recorder.hpp"
+#include "frontend/record/recording_clock.hpp"
 #include "frontend/record/reference_name.hpp"
 
 #include "script_test_support.hpp"
@@ -104,6 +105,34 @@ TEST(RecordedNumbers, StringsAndPatternsAreEscaped) {
     EXPECT_EQ(word("Play Button"), "\"Play Button\"");
     EXPECT_EQ(word("#1"), "\"#1\"");
     EXPECT_EQ(word(""), "\"\"");
+}
+
+// Frames on the beat last the beat exactly; a late one made up by the next counts as on
+// time; a stall lasts what it took (at most an hour), and the local time catches up.
+TEST(RecordingClock, KeepsToTheBeatAndCountsStalls) {
+    engine::VirtualClock source;
+    RecordingClock clock(source, 1.0 / 60);
+    EXPECT_EQ(clock.nextFrame(), 1.0 / 60);
+    source.advance(1.0 / 60);
+    EXPECT_EQ(clock.nextFrame(), 1.0 / 60);
+    source.advance(0.025);  // late, then early: both on the beat
+    EXPECT_EQ(clock.nextFrame(), 1.0 / 60);
+    source.advance(0.008);
+    EXPECT_EQ(clock.nextFrame(), 1.0 / 60);
+    source.advance(0.5);  // a stall
+    EXPECT_EQ(clock.nextFrame(), 0.5);
+    source.advance(1.0 / 60);
+    EXPECT_EQ(clock.nextFrame(), 1.0 / 60);
+    EXPECT_FALSE(clock.localJump());
+
+    source.advance(2 * 3600.0);  // the machine slept two hours
+    EXPECT_EQ(clock.nextFrame(), 3600);
+    clock.clock().advance(3600);
+    const auto jump = clock.localJump();
+    ASSERT_TRUE(jump);
+    EXPECT_EQ(engine::toLocalSeconds(*jump), source.localTime());
+    EXPECT_EQ(clock.clock().localTime(), source.localTime());
+    EXPECT_FALSE(clock.localJump());
 }
 
 }  // namespace
