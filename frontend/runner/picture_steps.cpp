@@ -46,13 +46,9 @@ void runStep(StepContext& ctx, const script::ExpectScreen& c) {
     }
     const std::string size = std::to_string(picture.width()) + " x " + std::to_string(picture.height());
     if (c.present) {
-        ctx.check(
-            found >= 0, "the " + size + " screen to show " + quote(c.text.text()),
-            "a screen without it:\n" + [&] {
-                std::string all;
-                for (const auto& r : shown) all += "  |" + r + "\n";
-                return all;
-            }());
+        // A failure is one line: the picture itself is for `snapshot FILE.txt`.
+        ctx.check(found >= 0, "the " + size + " screen to show " + quote(c.text.text()),
+                  "a screen without it (snapshot FILE.txt saves the picture)");
     } else {
         ctx.check(found < 0, "the " + size + " screen not to show " + quote(c.text.text()),
                   found < 0 ? "" : "row " + std::to_string(found + 1) + ": " + quote(shown[found]));

@@ -65,14 +65,13 @@ TEST_F(PictureStepsTest, ScreenChecksReadThePictureAtItsSize) {
         << err;
     EXPECT_THAT(last, HasSubstr("4 passed, 0 failed"));
 
-    // A failed check says what it looked for, at which size, and shows the picture.
+    // A failed check says in one line what it looked for and at which size.
     EXPECT_EQ(run("start\nframe\nscreen 100 30\nexpect screen \"Count 7\"\nexpect noscreen \"Count 0\"\n"),
               1);
-    EXPECT_THAT(
-        err,
-        HasSubstr("t.scn:4: expected the 100 x 30 screen to show \"Count 7\", got a screen without it:\n"));
-    EXPECT_THAT(err, HasSubstr("|"));
+    EXPECT_THAT(err, HasSubstr("t.scn:4: expected the 100 x 30 screen to show \"Count 7\", got a screen "
+                               "without it (snapshot FILE.txt saves the picture)\n"));
     EXPECT_THAT(err, HasSubstr("t.scn:5: expected the 100 x 30 screen not to show \"Count 0\", got row "));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
 
     EXPECT_EQ(run("expect screen \"x\"\n"), 2);
     EXPECT_THAT(err, HasSubstr("add 'start' before this line"));
