@@ -8,17 +8,18 @@
 # The sessions: menus, the profile, help and a resize, a rewarded video watched and one
 # closed early, the daily claim, a purchase, the shop, the vehicles, the settings, the
 # studio with F12 (a bug report in the middle), lost missions, missions left in the
-# middle (Ctrl-C, the pause panel's Home, the quit dialog), a mission held by the help
-# and by a terminal too small, a kill -9 in the menus and
-# one in a mission (the recording is complete to the last frame: the test adds checks of
-# the save the killed game left and the replay must reach it), and a second run on the
-# save of the first (the recording rebuilds the save with `store` lines). Then one
-# recording edited to expect another balance must fail at that line.
+# middle (Ctrl-C, the pause panel's Home, the quit dialog), a mission held by the help and
+# by a terminal too small, a kill -9 in the menus and one in a mission (the recording is
+# complete to the last frame: the test adds checks of the save the killed game left and
+# the replay must reach it), and a second run on the save of the first (the recording
+# rebuilds the save with `store` lines). Then one recording edited to expect another
+# balance must fail at that line. The kill lands wherever the game is (nearly always
+# between frames, waiting for the next); the kill in a frame is the durability tests'.
 #
-# They run side by side (a tmux server each): all twenty-one take about a minute and a half of
-# wall time, half a minute of processor time. VORNHELM_RECORD_SESSIONS=quick runs six of
-# them, or name some: VORNHELM_RECORD_SESSIONS="menus daily_claim". Usage: record_tmux.sh PATH/TO/vornhelm. Exit 0 passed, 1 failed, 77
-# skipped (no tmux).
+# They run side by side (a tmux server each): all twenty-one take about a minute and a
+# half of wall time, half a minute of processor time. VORNHELM_RECORD_SESSIONS=quick runs
+# six of them, or name some: VORNHELM_RECORD_SESSIONS="menus daily_claim".
+# Usage: record_tmux.sh PATH/TO/vornhelm. Exit 0 passed, 1 failed, 77 skipped (no tmux).
 set -u
 
 program=${1:?usage: record_tmux.sh PATH/TO/vornhelm}
