@@ -104,11 +104,14 @@ public:
     [[nodiscard]] Application& app() { return app_; }
     [[nodiscard]] Random& random() { return random_; }
     [[nodiscard]] Clock& clock() { return clock_; }
+    // The local date and time now, read from the clock at each call (not once a frame):
+    // a clock the player changes is seen by the very next read.
+    [[nodiscard]] LocalInstant localNow() { return clock_.localNow(); }
     // The save store written out at the end of every frame; also bound to PrefsStore.
     void setStore(SaveStore* store);
     [[nodiscard]] SaveStore* store() const { return store_; }
 
-    // Queues a job for step 2 of the next frame. Safe from any thread: this is how
+    // Queues a job for step 3 of the next frame. Safe from any thread: this is how
     // callbacks from other threads reach game logic.
     void post(std::function<void()> job);
 

@@ -102,20 +102,26 @@ void AdsManager::debugLog(const std::string& line) {
 
 // [SECTION] Clock
 
-engine::LocalSeconds AdsManager::startTime() {
-    if (m_StartTime.empty()) {
-        m_StartTime = engine::formatLocalDateTime(engine::toLocalDateTime(engine().time().localNow));
-    }
+// The start time keeps the clock's fraction of a second: in whole seconds a 60 s
+// cool-down would let two Delayed interstitials through 59.5 s apart.
+std::string AdsManager::localNowText() {
+    return engine::formatLocalDateTime(engine::toLocalDateTime(engine().localNow()));
+}
+
+engine::LocalInstant AdsManager::startTime() {
+    if (m_StartTime.empty()) m_StartTime = localNowText();
     const auto parsed = engine::parseLocalDateTime(m_StartTime);
     if (!parsed)
         throw engine::EngineError("AdsManager.m_StartTime is not a date and time: \"" + m_StartTime + "\"");
-    return engine::toLocalSeconds(*parsed);
+    return engine::toLocalInstant(*parsed);
 }
 
-float AdsManager::realtimeSinceStartup() {
-    const engine::LocalSeconds start = startTime();
-    return static_cast<float>(engine().time().localNow - start);
+double AdsManager::secondsSinceStartTime() {
+    const engine::LocalInstant start = startTime();
+    return engine::secondsBetween(start, engine().localNow());
 }
+
+float AdsManager::realtimeSinceStartup() { return static_cast<float>(secondsSinceStartTime()); }
 
 // [SECTION] Creation and start
 
@@ -246,9 +252,11 @@ void AdsManager::ShowInterstitialDelayed() {
         RequestInterstitialDelayed();
         return;
     }
-    if (realtimeSinceStartup() < delayed_Interstitial_value) return;
+    // Compared before the rounding to single precision, which would make 59.999999 s
+    // read as a whole minute.
+    if (secondsSinceStartTime() < delayed_Interstitial_value) return;
     myInterstitialDelayedAd->show();
-    m_StartTime = engine::formatLocalDateTime(engine::toLocalDateTime(engine().time().localNow));
+    m_StartTime = localNowText();
 }
 
 // [SECTION] Rewarded video

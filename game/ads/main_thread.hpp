@@ -2,7 +2,7 @@
 // thread; game logic must not run there (it reads panels and writes the store that the
 // main thread uses at the same moment). So every handler the ad services attach is
 // wrapped here: the wrapper copies the callback's arguments into a job for the
-// engine's main-thread queue, which runs it at step 2 of the next frame, inside the
+// engine's main-thread queue, which runs it at step 3 of the next frame, inside the
 // callback boundary, and not at all once the service's object is gone.
 #pragma once
 

@@ -399,9 +399,10 @@ protected:
         phone.primary.raise("delayed-unit", AdEvent::Loaded);
         frame();
     }
+    // A frame, then the phone's clock set to t: the next read sees exactly t.
     void setLocal(const engine::LocalDateTime& t) {
-        clock.setLocalTime(t);
         frame();
+        clock.setLocalTime(t);
     }
 };
 
@@ -438,6 +439,38 @@ TEST_F(DelayedCoolDown, SixtySecondsFromFirstUseThenFromEachShow) {
     EXPECT_TRUE(tryShow());
 }
 
+// The start time keeps the fraction of a second: one shown at 12:01:00.5 holds the next
+// back until 12:02:00.5, not 12:02:00.
+TEST_F(DelayedCoolDown, TheCoolDownCountsFractionsOfASecond) {
+    ads->delayed_Interstitial_value = 60;
+    loadDelayed();
+    setLocal({2030, 1, 1, 12, 1, 0, 500000});
+    EXPECT_TRUE(tryShow());
+    EXPECT_EQ(AdsManager::m_StartTime, "2030-01-01 12:01:00.5");
+    phone.primary.raise("delayed-unit", AdEvent::Closed);
+    frame();
+    phone.primary.raise("delayed-unit", AdEvent::Loaded);
+    frame();
+    setLocal({2030, 1, 1, 12, 2, 0});
+    EXPECT_FALSE(tryShow()) << "59.5 s after the last one";
+    setLocal({2030, 1, 1, 12, 2, 0, 499999});
+    EXPECT_FALSE(tryShow()) << "a microsecond short";
+    setLocal({2030, 1, 1, 12, 2, 0, 500000});
+    EXPECT_TRUE(tryShow());
+}
+
+// The local clock is read at each call, not once a frame: a clock set back between two
+// calls in the same frame holds the second one back.
+TEST_F(DelayedCoolDown, AClockChangedWithinAFrameIsSeenByTheNextCall) {
+    loadDelayed();
+    EXPECT_EQ(ads->realtimeSinceStartup(), ads->realtimeSinceStartup());
+    clock.setLocalTime({2030, 1, 1, 11, 0, 0});
+    EXPECT_LT(ads->realtimeSinceStartup(), -3500);
+    EXPECT_FALSE(tryShow());
+    clock.setLocalTime({2030, 1, 1, 13, 0, 0});
+    EXPECT_TRUE(tryShow());
+}
+
 TEST_F(DelayedCoolDown, AClockSetBackHoldsItBackUntilTheClockCatchesUp) {
     loadDelayed();
     setLocal({2030, 1, 1, 11, 0, 0});
@@ -453,7 +486,6 @@ TEST_F(DelayedCoolDown, TheStartTimeIsTakenAgainInANewRunAndMustBeADate) {
     engine::Registry::global().resetStatics();
     EXPECT_EQ(AdsManager::m_StartTime, "");
     clock.setLocalTime({2031, 5, 6, 7, 8, 9});
-    frame();
     EXPECT_EQ(ads->realtimeSinceStartup(), 0);
     EXPECT_EQ(AdsManager::m_StartTime, "2031-05-06 07:08:09");
     AdsManager::m_StartTime = "yesterday";
