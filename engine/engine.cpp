@@ -484,6 +484,10 @@ void Engine::switchScene(const SceneEntry& scene) {
     }
     for (Object* o : leaving) destroyNow(*o);
     activeScene_ = {entry.name, entry.buildIndex, {}};
+    {
+        const std::lock_guard lock(sceneNameMutex_);
+        sceneNameForThreads_ = entry.name;
+    }
     const std::size_t before = roots_.size();
     ++building_;
     try {

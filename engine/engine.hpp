@@ -94,6 +94,12 @@ public:
     double asyncLoadSeconds = 0.5;
     [[nodiscard]] const std::string& activeSceneName() const { return activeScene_.name; }
     [[nodiscard]] int activeSceneIndex() const { return activeScene_.buildIndex; }
+    // The active scene's name, safe from any thread: what a network callback on its own
+    // thread sees as the screen at the moment it reports.
+    [[nodiscard]] std::string activeSceneNameFromAnyThread() const {
+        const std::lock_guard lock(sceneNameMutex_);
+        return sceneNameForThreads_;
+    }
 
     // [SECTION] Facilities
     [[nodiscard]] Time& time() { return time_; }
@@ -231,6 +237,9 @@ private:
 
     std::vector<SceneEntry> scenes_;
     SceneEntry activeScene_;
+    // A copy of activeScene_.name for other threads, written under the lock.
+    mutable std::mutex sceneNameMutex_;
+    std::string sceneNameForThreads_;
     const SceneEntry* pendingScene_ = nullptr;
     std::shared_ptr<AsyncLoad> pendingAsync_;
 

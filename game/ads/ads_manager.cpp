@@ -1,6 +1,7 @@
 #include "game/ads/ads_manager.hpp"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/prefs_store.hpp"
 #include "platform/platform.hpp"
@@ -32,11 +33,18 @@ platform::BannerPosition bannerPosition(int position) {
     return static_cast<platform::BannerPosition>(position);
 }
 
-// A double in its default text on the phone: the shortest text that reads back as the
-// same value ("10", "2.5", "1E+20").
+// A double in its default text on the phone: the shortest digits that read back as the
+// same value, in plain decimal ("100000", "0.0001", "2.5"), and in exponent form only at
+// or above 1e15 and below 1e-5 ("1E+15", "1E-05").
 std::string defaultDecimal(double value) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    const double size = std::fabs(value);
+    const bool exponent = size >= 1e15 || (size > 0 && size < 1e-5);
+    char buffer[400];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   exponent ? std::chars_format::scientific : std::chars_format::fixed)
+                         .ptr;
     std::string text(buffer, end);
     for (char& c : text) {
         if (c == 'e') c = 'E';
@@ -380,8 +388,8 @@ void AdsManager::InItrewardVideoEvents() {
     platform::RewardedAd& ad = slot(rewardBasedVideo, "rewardBasedVideo");
     ad.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoLoaded, kClass,
                                         "HandleRewardBasedVideoLoaded"));
-    ad.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoFailedToLoad, kClass,
-                                              "HandleRewardBasedVideoFailedToLoad"));
+    ad.onAdFailedToLoad.add(ads::onMainThreadWithScene(*this, &AdsManager::rewardedFailedToLoadIn, kClass,
+                                                       "HandleRewardBasedVideoFailedToLoad"));
     ad.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoOpened, kClass,
                                          "HandleRewardBasedVideoOpened"));
     ad.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoClosed, kClass,
@@ -436,9 +444,15 @@ void AdsManager::HandleRewardBasedVideoLoaded() {
     debugLog("HandleRewardBasedVideoLoaded event received");
 }
 
-void AdsManager::HandleRewardBasedVideoFailedToLoad(const platform::LoadError&) {
+void AdsManager::HandleRewardBasedVideoFailedToLoad(const platform::LoadError& error) {
+    rewardedFailedToLoadIn(engine().activeSceneName(), error);
+}
+
+// The toast is held back by the scene the player saw when the network reported the
+// failure: one reported in the splash screen's last frame stays silent on the main menu.
+void AdsManager::rewardedFailedToLoadIn(const std::string& scene, const platform::LoadError&) {
     isRewardedVideoAdLoaded = false;
-    if (engine().activeSceneName() != app::kSplashScene) ShowToast::showToastMessage("No Video Available");
+    if (scene != app::kSplashScene) ShowToast::showToastMessage("No Video Available");
 }
 
 void AdsManager::HandleRewardBasedVideoOpened() { debugLog("HandleRewardBasedVideoOpened event received"); }

@@ -141,4 +141,5 @@ private:
     [[nodiscard]] engine::LocalInstant startTime();
     [[nodiscard]] std::string localNowText();
     [[nodiscard]] double secondsSinceStartTime();
+    void rewardedFailedToLoadIn(const std::string& scene, const platform::LoadError& error);
 };

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <tuple>
 #include <type_traits>
 
@@ -26,6 +27,26 @@ std::function<void(Args...)> onMainThread(T& self, void (T::*handler)(Args...), 
             if (!live) return;
             engine->guarded(className, operation,
                             [&] { std::apply([&](auto&... a) { (live->*handler)(a...); }, saved); });
+        });
+    };
+}
+
+// As onMainThread, for a handler that needs the scene that was active when the network
+// reported (a callback may wait in the queue across a scene switch): the name is taken
+// in the callback, on whatever thread the network uses, and passed first.
+template <class T, class... Args>
+std::function<void(Args...)> onMainThreadWithScene(T& self, void (T::*handler)(const std::string&, Args...),
+                                                   const char* className, const char* operation) {
+    engine::Engine* engine = &self.engine();
+    engine::Ref<T> target(self);
+    return [engine, target, handler, className, operation](Args... args) {
+        engine->post([engine, target, handler, className, operation,
+                      scene = engine->activeSceneNameFromAnyThread(),
+                      saved = std::tuple<std::decay_t<Args>...>(args...)]() mutable {
+            T* live = target.get();
+            if (!live) return;
+            engine->guarded(className, operation,
+                            [&] { std::apply([&](auto&... a) { (live->*handler)(scene, a...); }, saved); });
         });
     };
 }

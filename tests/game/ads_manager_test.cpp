@@ -355,9 +355,24 @@ INSTANTIATE_TEST_SUITE_P(AdsManager, NoVideoToast,
                          ::testing::Values(std::pair{"Splash", false}, std::pair{"MainMenu", true},
                                            std::pair{"GamePlay", true}, std::pair{"splash", true}));
 
+// Plain decimal digits, shortest first; the exponent form only at or above 1e15 and
+// below 1e-5.
 TEST_F(AdsTest, TheRewardAmountIsWrittenInItsShortestDecimalText) {
-    const std::pair<double, const char*> cases[] = {
-        {10, "10"}, {2.5, "2.5"}, {0.1, "0.1"}, {1e20, "1E+20"}, {-3, "-3"}};
+    const std::pair<double, const char*> cases[] = {{10, "10"},
+                                                    {2.5, "2.5"},
+                                                    {0.1, "0.1"},
+                                                    {-3, "-3"},
+                                                    {0, "0"},
+                                                    {100000, "100000"},
+                                                    {1000000, "1000000"},
+                                                    {0.0001, "0.0001"},
+                                                    {0.00001, "0.00001"},
+                                                    {123456.75, "123456.75"},
+                                                    {999999999999999, "999999999999999"},
+                                                    {1e15, "1E+15"},
+                                                    {1e20, "1E+20"},
+                                                    {0.000001, "1E-06"},
+                                                    {2.5e-7, "2.5E-07"}};
     startWith(withAds([](AdsManager& a) { a.ShowDebugLogs = true; }));
     frame();
     takeLog();
