@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/prefs_store.hpp"
+#include "game/util/clamped_add.hpp"
 #include "platform/platform.hpp"
 #include "game/ads/main_thread.hpp"
 #include "game/ads/show_toast.hpp"
@@ -296,7 +297,8 @@ void AdsManager::OnRewardedVideoComplete() {
     if (menu->mainPanel->activeSelf()) {
         ShowToast::showToastMessage(stores::kMainScreenVideo.toast);
         const char* key = stores::kMainScreenVideo.key;
-        engine::PrefsStore::setInt(key, engine::PrefsStore::getInt(key) + stores::kMainScreenVideo.amount);
+        engine::PrefsStore::setInt(key,
+                                   util::clampedAdd(engine::PrefsStore::getInt(key), stores::kMainScreenVideo.amount));
     } else if (menu->storePanel->activeSelf()) {
         engine::Ref<Store_Script>(menu->storePanel->getComponent<Store_Script>())->OnVideoReward();
     } else {

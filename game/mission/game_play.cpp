@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/prefs_store.hpp"
+#include "game/util/clamped_add.hpp"
 #include "game/ads/ads_manager.hpp"
 #include "game/app/scene_table.hpp"
 #include "game/menu/main_menu.hpp"
@@ -23,7 +24,8 @@ constexpr double kCutSceneEndsAt = 35;
 constexpr double kCompleteAfter = 3;
 constexpr double kFailedAfter = 3;
 
-void add(const char* key, int amount) { PrefsStore::setInt(key, PrefsStore::getInt(key) + amount); }
+// A balance stops at the top of the store's 32-bit range instead of wrapping negative.
+void add(const char* key, int amount) { PrefsStore::setInt(key, util::clampedAdd(PrefsStore::getInt(key), amount)); }
 
 // The minimap's canvas component; a minimap without one is a scene error, not a crash.
 engine::Canvas& canvasOf(engine::Object& o) {

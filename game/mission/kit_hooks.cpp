@@ -1,6 +1,7 @@
 #include "game/mission/kit_hooks.hpp"
 
 #include "engine/prefs_store.hpp"
+#include "game/util/clamped_add.hpp"
 #include "game/mission/game_play.hpp"
 #include "game/progress/keys.hpp"
 
@@ -61,7 +62,7 @@ void enemyDeath(kit::EnemySoldier& soldier) {
 
 void headHit(kit::EnemySoldier& soldier) {
     GamePlay::instance->headshots += 1;
-    PrefsStore::setInt(kCash, PrefsStore::getInt(kCash) + 200);
+    PrefsStore::setInt(kCash, util::clampedAdd(PrefsStore::getInt(kCash), 200));
     soldier.kitHeadHit();
 }
 
