@@ -183,6 +183,8 @@ void Store_Script::setTargets(const stores::GunStats& stats) {
 void Store_Script::onPurchase() {
     MainMenu::instance->ClickBtnSound();
     if (num < 1 || num > kLastGun) return;
+    // A gun already owned is not paid for twice (a second press, or a direct call).
+    if (owned(num)) return;
     const int price = stores::kGuns[static_cast<std::size_t>(num)].price;
     const int gems = PrefsStore::getInt(progress::kGems);
     if (gems < price) return;
