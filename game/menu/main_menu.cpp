@@ -149,6 +149,10 @@ void MainMenu::reflect(engine::TypeBuilder<MainMenu>& t) {
     t.op("OnVehicleButtonClick", &MainMenu::OnVehicleButtonClick);
     t.op("BackFromVehicleStore", &MainMenu::BackFromVehicleStore);
     t.op("ShowInterstitial", &MainMenu::ShowInterstitial);
+    t.op("ShowBanner", &MainMenu::ShowBanner);
+    t.op("HideBanner", &MainMenu::HideBanner);
+    t.op("ShowRect", &MainMenu::ShowRect);
+    t.op("HideRect", &MainMenu::HideRect);
     t.op("OnShopBtnClick", &MainMenu::OnShopBtnClick);
     t.op("BackFromShop", &MainMenu::BackFromShop);
     t.op("OnGrenadePurchase", &MainMenu::OnGrenadePurchase);
