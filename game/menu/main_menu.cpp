@@ -520,7 +520,10 @@ void MainMenu::HideShines() {
 }
 
 // The camera heads home at once; the studio stays usable until BackDelay closes it.
+// A second Back while the first one's wait runs is ignored: it would close whatever the
+// first one's BackDelay leads to (the shop, opened meanwhile) a second later.
 void MainMenu::BackFromCostumeSelection() {
+    if (isInvoking("BackDelay")) return;
     ClickBtnSound();
     SelectedPos = DefaultCamPos;
     invoke("BackDelay", kBackDelaySeconds);

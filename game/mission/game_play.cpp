@@ -238,7 +238,10 @@ engine::Routine GamePlay::Failed() {
 
 // The first four levels follow one another at once; after those the player picks the
 // next one in the menu's level selection.
+// Once one of the results' buttons has asked for a scene, the others are ignored until it
+// comes: two presses in one frame would otherwise skip a level, even into a locked one.
 void GamePlay::OnNext() {
+    if (engine().sceneLoadPending()) return;
     MainMenu::levelNum += 1;
     if (MainMenu::levelNum <= 3) {
         engine().loadScene(engine().activeSceneName());
@@ -248,9 +251,15 @@ void GamePlay::OnNext() {
     }
 }
 
-void GamePlay::OnRestart() { engine().loadScene(engine().activeSceneName()); }
+void GamePlay::OnRestart() {
+    if (engine().sceneLoadPending()) return;
+    engine().loadScene(engine().activeSceneName());
+}
 
-void GamePlay::OnHome() { engine().loadScene(app::kMainMenuScene); }
+void GamePlay::OnHome() {
+    if (engine().sceneLoadPending()) return;
+    engine().loadScene(app::kMainMenuScene);
+}
 
 void GamePlay::showEnemyCount() {
     Enemies_Txt->text = std::to_string(Killed_Enemies) + "/" +
