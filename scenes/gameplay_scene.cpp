@@ -14,6 +14,7 @@
 #include "kit/event_hub.hpp"
 #include "kit/gun_table.hpp"
 #include "kit/prefabs.hpp"
+#include "game/menu/main_menu.hpp"
 #include "game/mission/game_play.hpp"
 #include "game/mission/kit_hooks.hpp"
 #include "game/progress/keys.hpp"
@@ -222,7 +223,11 @@ void buildResultPanels(Builder& b, engine::Object& canvas) {
     b.play.Total_RewardTxt = completed.reward;
     b.clickButton(done, "HomeButton", {5, 52, 25, 10}, "Home").onClick.bind(b.play, "OnHome");
     b.clickButton(done, "RestartButton", {32, 52, 26, 10}, "Restart").onClick.bind(b.play, "OnRestart");
-    b.clickButton(done, "NextButton", {60, 52, 25, 10}, "Next").onClick.bind(b.play, "OnNext");
+    engine::Button& next = b.clickButton(done, "NextButton", {60, 52, 25, 10}, "Next");
+    next.onClick.bind(b.play, "OnNext");
+    // The battleground is no step of the campaign: its panel shows no Next, which would
+    // replay it and unlock one more campaign level each time.
+    if (MainMenu::Mode2) next.object().setActive(false);
 }
 
 // [SECTION] The levels
