@@ -93,7 +93,9 @@ public:
     // How long an asynchronous load takes to reach 90%, in real seconds.
     double asyncLoadSeconds = 0.5;
     // A load asked for (at once or asynchronously) that has not taken effect yet.
-    [[nodiscard]] bool sceneLoadPending() const { return pendingScene_ != nullptr || pendingAsync_ != nullptr; }
+    [[nodiscard]] bool sceneLoadPending() const {
+        return pendingScene_ != nullptr || pendingAsync_ != nullptr;
+    }
     [[nodiscard]] const std::string& activeSceneName() const { return activeScene_.name; }
     [[nodiscard]] int activeSceneIndex() const { return activeScene_.buildIndex; }
     // The active scene's name, safe from any thread: what a network callback on its own

@@ -9,6 +9,7 @@
 #include "game/menu/social_networks.hpp"
 #include "game/progress/first_run.hpp"
 #include "game/progress/keys.hpp"
+#include "game/progress/stored_index.hpp"
 #include "game/wardrobe/bottom_changer.hpp"
 #include "game/wardrobe/cap_changer.hpp"
 #include "game/wardrobe/glasses_changer.hpp"
@@ -183,7 +184,7 @@ void MainMenu::onStart() {
         isNext = false;
     }
     engine().audio().volume = PrefsStore::getInt(kSound) == 0 ? 1.0f : 0.0f;
-    SetQualityLevel(PrefsStore::getInt(kQuality));
+    SetQualityLevel(progress::storedIndex(engine(), "MainMenu.onStart", kQuality, QuallityLabels.size(), 0));
     AdsManager::Instance->ShowBannerAd();
 }
 
@@ -191,7 +192,8 @@ void MainMenu::onStart() {
 void MainMenu::firstRunInitialisation() {
     writeFirstRunDefaults();
     SetQualityLevel(1);
-    PlayerImg->sprite = avatars[PrefsStore::getInt(kProfileImg)];
+    PlayerImg->sprite =
+        avatars[progress::storedIndex(engine(), "MainMenu.onStart", kProfileImg, avatars.size(), 0)];
     PlayerName->text = PrefsStore::getString(kName);
     // A new player meets the profile screen first.
     HidePanels();
@@ -472,7 +474,8 @@ void MainMenu::OnProfileButtonClick() {
 void MainMenu::BackFromProfile() {
     HidePanels();
     mainPanel->setActive(true);
-    PlayerImg->sprite = avatars[PrefsStore::getInt(kProfileImg)];
+    PlayerImg->sprite =
+        avatars[progress::storedIndex(engine(), "MainMenu.BackFromProfile", kProfileImg, avatars.size(), 0)];
     PlayerName->text = PrefsStore::getString(kName);
     Player->setActive(true);
 }

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "engine/prefs_store.hpp"
-#include "game/util/clamped_add.hpp"
 #include "game/ads/ads_manager.hpp"
 #include "game/app/scene_table.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/mission/npc_spawner.hpp"
 #include "game/mission/specifec_levels_properties.hpp"
 #include "game/progress/keys.hpp"
+#include "game/util/clamped_add.hpp"
 #include "game/wardrobe/player_costume_handler.hpp"
 
 using engine::PrefsStore;
@@ -25,7 +25,9 @@ constexpr double kCompleteAfter = 3;
 constexpr double kFailedAfter = 3;
 
 // A balance stops at the top of the store's 32-bit range instead of wrapping negative.
-void add(const char* key, int amount) { PrefsStore::setInt(key, util::clampedAdd(PrefsStore::getInt(key), amount)); }
+void add(const char* key, int amount) {
+    PrefsStore::setInt(key, util::clampedAdd(PrefsStore::getInt(key), amount));
+}
 
 // The minimap's canvas component; a minimap without one is a scene error, not a crash.
 engine::Canvas& canvasOf(engine::Object& o) {
@@ -133,7 +135,8 @@ void GamePlay::FinishCutScene() {
     const engine::Ref<engine::Object> start = engine().findWithTag("start");
     Player->transform().setPosition(start->transform().position());
     Player->transform().setLocalRotation(start->transform().localRotation());
-    wardrobe::wearCurrentItems({.Shirts = Shirts,
+    wardrobe::wearCurrentItems(engine(), "GamePlay.FinishCutScene",
+                               {.Shirts = Shirts,
                                 .Bottoms = Bottoms,
                                 .Shoes = Shoes,
                                 .Caps = Caps,

@@ -3,19 +3,21 @@
 // shop, and the shop's share of the reward routing. They are MainMenu's (declared in
 // game/menu/main_menu.hpp) and live here, beside the shop they serve.
 #include "engine/prefs_store.hpp"
-#include "game/util/clamped_add.hpp"
 #include "game/ads/ads_manager.hpp"
 #include "game/ads/show_toast.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/stores/shop_manager.hpp"
 #include "game/stores/shop_offers.hpp"
+#include "game/util/clamped_add.hpp"
 
 using engine::PrefsStore;
 
 namespace {
 
 // A balance stops at the top of the store's 32-bit range instead of wrapping negative.
-void add(const char* key, int amount) { PrefsStore::setInt(key, util::clampedAdd(PrefsStore::getInt(key), amount)); }
+void add(const char* key, int amount) {
+    PrefsStore::setInt(key, util::clampedAdd(PrefsStore::getInt(key), amount));
+}
 
 // Silent either way: the counters on screen follow the store by themselves.
 void buy(const stores::GemOffer& offer) {
