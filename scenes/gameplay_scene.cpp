@@ -18,6 +18,7 @@
 #include "game/mission/game_play.hpp"
 #include "game/mission/kit_hooks.hpp"
 #include "game/progress/keys.hpp"
+#include "scenes/auto_fire_switch.hpp"
 #include "scenes/button_sound.hpp"
 #include "scenes/fade_image.hpp"
 #include "scenes/game_scenes.hpp"
@@ -178,13 +179,17 @@ void buildControls(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
     b.play.MiniMapObj = minimap;
 }
 
-void buildPausePanel(Builder& b, engine::Object& canvas) {
-    engine::Object& pause = panel(b.e, &canvas, "PausePanel", {45, 16, 70, 58}, "Paused", false);
+void buildPausePanel(Builder& b, engine::Object& canvas, kit::AutoFire& autoFire) {
+    engine::Object& pause = panel(b.e, &canvas, "PausePanel", {45, 10, 70, 70}, "Paused", false);
     b.play.PausePanel = pause;
     text(b.e, pause, "Title", {5, 3, 60, 8}, "Paused");
     b.clickButton(pause, "ResumeButton", {10, 15, 50, 10}, "Resume").onClick.bind(b.play, "OnResume");
     b.clickButton(pause, "RestartButton", {10, 29, 50, 10}, "Restart").onClick.bind(b.play, "OnRestart");
     b.clickButton(pause, "HomeButton", {10, 43, 50, 10}, "Home").onClick.bind(b.play, "OnHome");
+    // The kit's automatic-fire setting, the one the player can change.
+    engine::Object& autoShot = placed(b.e, &pause, "AutoFireToggle", {10, 57, 50, 10}, "Auto fire");
+    autoShot.addComponent<engine::Toggle>().onValueChanged.bindValue(autoFire, "setAutoFire");
+    autoShot.addComponent<AutoFireSwitch>().autoFire = autoFire;
 }
 
 struct ResultTexts {
@@ -294,7 +299,7 @@ void buildGamePlay(engine::Engine& e) {
     b.play.MainCanvas = canvas;
     buildHudPanel(b, canvas, player, chooser);
     buildControls(b, canvas, player);
-    buildPausePanel(b, canvas);
+    buildPausePanel(b, canvas, *player.object().getComponent<kit::AutoFire>());
     buildResultPanels(b, canvas);
 
     const std::vector<std::string> problems = buildLevels(b);

@@ -16,6 +16,7 @@
 #include "game/wardrobe/player_costume_handler.hpp"
 #include "game/wardrobe/shirt_changer.hpp"
 #include "game/wardrobe/shoes_changer.hpp"
+#include "scenes/auto_fire_switch.hpp"
 #include "scenes/fade_image.hpp"
 #include "scenes/game_scenes.hpp"
 #include "scenes/mode_choice.hpp"
@@ -60,6 +61,7 @@ void registerTypes() {
     engine::registerType<FadeImage>();
     engine::registerType<ModeChoice>();
     engine::registerType<PanelSwitch>();
+    engine::registerType<AutoFireSwitch>();
     engine::registerType<PoseReadout>();
     engine::registerType<ShirtChanger>();
     engine::registerType<ShoesChanger>();
