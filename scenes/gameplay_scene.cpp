@@ -15,10 +15,10 @@
 #include "kit/gun_table.hpp"
 #include "kit/prefabs.hpp"
 #include "game/menu/main_menu.hpp"
+#include "game/mission/auto_fire_switch.hpp"
 #include "game/mission/game_play.hpp"
 #include "game/mission/kit_hooks.hpp"
 #include "game/progress/keys.hpp"
-#include "scenes/auto_fire_switch.hpp"
 #include "scenes/button_sound.hpp"
 #include "scenes/fade_image.hpp"
 #include "scenes/game_scenes.hpp"
@@ -189,7 +189,7 @@ void buildPausePanel(Builder& b, engine::Object& canvas, kit::AutoFire& autoFire
     // The kit's automatic-fire setting, the one the player can change.
     engine::Object& autoShot = placed(b.e, &pause, "AutoFireToggle", {10, 57, 50, 10}, "Auto fire");
     autoShot.addComponent<engine::Toggle>().onValueChanged.bindValue(autoFire, "setAutoFire");
-    autoShot.addComponent<AutoFireSwitch>().autoFire = autoFire;
+    autoShot.addComponent<mission::AutoFireSwitch>().autoFire = autoFire;
 }
 
 struct ResultTexts {

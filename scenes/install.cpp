@@ -6,6 +6,7 @@
 #include "game/menu/level_selection.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/menu/profile_script.hpp"
+#include "game/mission/auto_fire_switch.hpp"
 #include "game/stores/shop_manager.hpp"
 #include "game/stores/store_script.hpp"
 #include "game/stores/vehicle_store.hpp"
@@ -16,7 +17,6 @@
 #include "game/wardrobe/player_costume_handler.hpp"
 #include "game/wardrobe/shirt_changer.hpp"
 #include "game/wardrobe/shoes_changer.hpp"
-#include "scenes/auto_fire_switch.hpp"
 #include "scenes/fade_image.hpp"
 #include "scenes/game_scenes.hpp"
 #include "scenes/mode_choice.hpp"
@@ -61,7 +61,7 @@ void registerTypes() {
     engine::registerType<FadeImage>();
     engine::registerType<ModeChoice>();
     engine::registerType<PanelSwitch>();
-    engine::registerType<AutoFireSwitch>();
+    engine::registerType<mission::AutoFireSwitch>();
     engine::registerType<PoseReadout>();
     engine::registerType<ShirtChanger>();
     engine::registerType<ShoesChanger>();

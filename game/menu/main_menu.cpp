@@ -184,7 +184,8 @@ void MainMenu::onStart() {
         isNext = false;
     }
     engine().audio().volume = PrefsStore::getInt(kSound) == 0 ? 1.0f : 0.0f;
-    SetQualityLevel(progress::storedIndex(engine(), "MainMenu.onStart", kQuality, QuallityLabels.size(), 0));
+    SetQualityLevel(
+        progress::storedIndex(engine(), "MainMenu", "onStart", kQuality, QuallityLabels.size(), 0));
     AdsManager::Instance->ShowBannerAd();
 }
 
@@ -193,7 +194,7 @@ void MainMenu::firstRunInitialisation() {
     writeFirstRunDefaults();
     SetQualityLevel(1);
     PlayerImg->sprite =
-        avatars[progress::storedIndex(engine(), "MainMenu.onStart", kProfileImg, avatars.size(), 0)];
+        avatars[progress::storedIndex(engine(), "MainMenu", "onStart", kProfileImg, avatars.size(), 0)];
     PlayerName->text = PrefsStore::getString(kName);
     // A new player meets the profile screen first.
     HidePanels();
@@ -474,8 +475,8 @@ void MainMenu::OnProfileButtonClick() {
 void MainMenu::BackFromProfile() {
     HidePanels();
     mainPanel->setActive(true);
-    PlayerImg->sprite =
-        avatars[progress::storedIndex(engine(), "MainMenu.BackFromProfile", kProfileImg, avatars.size(), 0)];
+    PlayerImg->sprite = avatars[progress::storedIndex(engine(), "MainMenu", "BackFromProfile", kProfileImg,
+                                                      avatars.size(), 0)];
     PlayerName->text = PrefsStore::getString(kName);
     Player->setActive(true);
 }

@@ -20,8 +20,8 @@ void Profile_Script::reflect(engine::TypeBuilder<Profile_Script>& t) {
 // The stored avatar in the large picture, but no highlight until the player picks one;
 // the name field is left as it is.
 void Profile_Script::onEnable() {
-    SelectedImg->sprite =
-        Avatars[progress::storedIndex(engine(), "Profile_Script.onEnable", kProfileImg, Avatars.size(), 0)];
+    SelectedImg->sprite = Avatars[progress::storedIndex(engine(), "Profile_Script", "onEnable", kProfileImg,
+                                                        Avatars.size(), 0)];
     HideShines();
 }
 

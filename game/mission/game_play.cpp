@@ -135,7 +135,7 @@ void GamePlay::FinishCutScene() {
     const engine::Ref<engine::Object> start = engine().findWithTag("start");
     Player->transform().setPosition(start->transform().position());
     Player->transform().setLocalRotation(start->transform().localRotation());
-    wardrobe::wearCurrentItems(engine(), "GamePlay.FinishCutScene",
+    wardrobe::wearCurrentItems(engine(), "GamePlay", "FinishCutScene",
                                {.Shirts = Shirts,
                                 .Bottoms = Bottoms,
                                 .Shoes = Shoes,

@@ -93,7 +93,7 @@ void weaponStartup(kit::PlayerCharacter& player) {
         return;
     }
     // A gun index past the list (a save edited by hand) draws none, as -1 does.
-    const int gun = storedIndex(player.engine(), "PlayerCharacter.weaponStartup", kCurrentGun,
+    const int gun = storedIndex(player.engine(), "PlayerCharacter", "weaponStartup", kCurrentGun,
                                 player.weapons.size(), kNoIndex);
     if (gun == kNoIndex) {
         player.setUnarmed();
@@ -113,8 +113,8 @@ void weaponSwapRequest(kit::PlayerCharacter& player, int i) {
 // [SECTION] The weapon chooser
 
 void chooserSetUp(kit::WeaponChooser& chooser) {
-    chooser.selectedGun =
-        storedIndex(chooser.engine(), "WeaponChooser.setUp", kCurrentGun, chooser.buttons.size(), kNoIndex);
+    chooser.selectedGun = storedIndex(chooser.engine(), "WeaponChooser", "setUp", kCurrentGun,
+                                      chooser.buttons.size(), kNoIndex);
 }
 
 void chooserShow(kit::WeaponChooser& chooser) {
@@ -145,7 +145,7 @@ void chooserSetIcon(kit::WeaponChooser&, kit::WeaponButton& button, const std::s
 // by hand) is one logged error and highlights none, the same way.
 void chooserRecolour() {
     kit::WeaponChooser& chooser = *kit::WeaponChooser::current;
-    const int current = storedIndex(chooser.engine(), "WeaponChooser.recolour", kCurrentGun,
+    const int current = storedIndex(chooser.engine(), "WeaponChooser", "recolour", kCurrentGun,
                                     chooser.buttons.size(), kNoIndex);
     const auto button = [&](int gun) -> kit::WeaponButton* {
         return gun < 0 || gun >= chooser.buttons.size() ? nullptr : &*chooser.buttons[gun];

@@ -5,7 +5,7 @@
 // -1, where the key has a none; else 0), so the rest of its step still runs.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "engine/engine.hpp"
 
@@ -17,6 +17,9 @@ inline constexpr int kNoIndex = -1;
 // kNoIndex (the key's none); otherwise `fallback`, after one error line. A bad value is
 // told once while the line is among the log's recent lines, whichever screen reads it
 // next: one that re-reads the key twice a second does not fill the log.
-int storedIndex(engine::Engine& e, const std::string& where, const char* key, int size, int fallback);
+// `type` and `operation` name the reader in the error line; nothing is allocated unless
+// the index is bad, so a screen may read it every frame.
+int storedIndex(engine::Engine& e, std::string_view type, std::string_view operation, const char* key,
+                int size, int fallback);
 
 }  // namespace progress

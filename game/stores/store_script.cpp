@@ -64,7 +64,7 @@ void Store_Script::reflect(engine::TypeBuilder<Store_Script>& t) {
 void Store_Script::onEnable() {
     hideGuns();
     const int c =
-        progress::storedIndex(engine(), "Store_Script.onEnable", progress::kCurrentGun, Guns.size(), 0);
+        progress::storedIndex(engine(), "Store_Script", "onEnable", progress::kCurrentGun, Guns.size(), 0);
     Guns[c]->setActive(true);
     ChangeGun_Name(c);
     setTargets(stores::kOpeningStats);
@@ -106,7 +106,7 @@ void Store_Script::refreshGunButtons() {
 
 void Store_Script::Highlight_SelectedGun() {
     for (const auto& button : ButtonImgs) button->sprite = DisableImg;
-    const int current = progress::storedIndex(engine(), "Store_Script.Highlight_SelectedGun",
+    const int current = progress::storedIndex(engine(), "Store_Script", "Highlight_SelectedGun",
                                               progress::kCurrentGun, ButtonImgs.size(), progress::kNoIndex);
     if (current != progress::kNoIndex) ButtonImgs[current]->sprite = SelectedImg;
 }

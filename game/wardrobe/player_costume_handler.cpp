@@ -19,14 +19,15 @@ constexpr double kDressEvery = 0.5;
 
 namespace wardrobe {
 
-void wearCurrentItems(engine::Engine& e, const std::string& where, const ModelItems& model) {
+void wearCurrentItems(engine::Engine& e, std::string_view type, std::string_view operation,
+                      const ModelItems& model) {
     const std::pair<const char*, const ItemObjects&> kinds[] = {
         {progress::kCurrentShirt, model.Shirts},    {progress::kCurrentBottom, model.Bottoms},
         {progress::kCurrentCap, model.Caps},        {progress::kCurrentShoe, model.Shoes},
         {progress::kCurrentGlasses, model.Glasses}, {progress::kCurrentGloves, model.Gloves},
     };
     for (const auto& [key, items] : kinds) {
-        const int worn = progress::storedIndex(e, where, key, items.size(), progress::kNoIndex);
+        const int worn = progress::storedIndex(e, type, operation, key, items.size(), progress::kNoIndex);
         if (worn != progress::kNoIndex) items[worn]->setActive(true);
     }
 }
@@ -56,7 +57,7 @@ void PlayerCostumeHandler::onEnable() {
 }
 
 void PlayerCostumeHandler::UpdatePlayer() {
-    wardrobe::wearCurrentItems(engine(), "PlayerCostumeHandler.UpdatePlayer",
+    wardrobe::wearCurrentItems(engine(), "PlayerCostumeHandler", "UpdatePlayer",
                                {.Shirts = Shirts,
                                 .Bottoms = Bottoms,
                                 .Shoes = Shoes,

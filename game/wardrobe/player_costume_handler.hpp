@@ -15,7 +15,7 @@
 // one logged error, and that kind is worn as none; the other kinds are still dressed.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "engine/engine.hpp"
 #include "engine/errors.hpp"
@@ -35,12 +35,13 @@ struct ModelItems {
 };
 
 // Activates the worn item of each kind, in the order shirt, bottom, cap, shoe, glasses,
-// gloves; `where` names the caller in an error line. For example, from the mission
+// gloves; `type` and `operation` name the caller in an error line. For example, from the mission
 // controller:
-//     wardrobe::wearCurrentItems(engine(), "GamePlay.FinishCutScene",
+//     wardrobe::wearCurrentItems(engine(), "GamePlay", "FinishCutScene",
 //                                {.Shirts = Shirts, .Bottoms = Bottoms, .Shoes = Shoes,
 //                                 .Caps = Caps, .Glasses = Glasses, .Gloves = Gloves});
-void wearCurrentItems(engine::Engine& e, const std::string& where, const ModelItems& model);
+void wearCurrentItems(engine::Engine& e, std::string_view type, std::string_view operation,
+                      const ModelItems& model);
 
 }  // namespace wardrobe
 

@@ -223,7 +223,7 @@ protected:
 private:
     // The worn index, or none when the save holds one outside the kind's items.
     int wornIndex(const char* operation) {
-        return progress::storedIndex(engine(), type().name + "." + operation, Kind.currentKey, items().size(),
+        return progress::storedIndex(engine(), type().name, operation, Kind.currentKey, items().size(),
                                      progress::kNoIndex);
     }
 

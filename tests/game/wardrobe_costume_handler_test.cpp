@@ -145,7 +145,7 @@ TEST_F(CostumeHandlerTest, WearCurrentItemsDressesAnyArraysItIsGiven) {
     startScene("GamePlay");
     PrefsStore::setInt("currentGlasses", 1);
     PrefsStore::setInt("currentBottom", 2);
-    wardrobe::wearCurrentItems(game, "test",
+    wardrobe::wearCurrentItems(game, "test", "wear",
                                {.Shirts = handler->Shirts,
                                 .Bottoms = handler->Bottoms,
                                 .Shoes = handler->Shoes,

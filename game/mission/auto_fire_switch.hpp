@@ -8,7 +8,7 @@
 #include "engine/widgets.hpp"
 #include "kit/auto_fire.hpp"
 
-namespace scenes {
+namespace mission {
 
 class AutoFireSwitch : public engine::Behaviour {
 public:
@@ -25,4 +25,4 @@ protected:
     }
 };
 
-}  // namespace scenes
+}  // namespace mission
