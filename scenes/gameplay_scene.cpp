@@ -3,6 +3,7 @@
 // mission's panels on MainCanvas) and the 51 level roots wait inactive until the mission
 // controller ends the cut scene and switches on the level the menu chose. Panels are laid
 // out on the 160 x 90 landscape grid; every button carries a label and clicks.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -237,35 +238,54 @@ void buildResultPanels(Builder& b, engine::Object& canvas) {
 
 // [SECTION] The levels
 
-struct CheckedPlans {
-    std::vector<LevelPlan> plans;  // the campaign by index, then the battleground
-    std::vector<std::string> problems;
-};
+// The campaign by index, then the battleground.
+int planSlot(int index) { return index == kBattleground ? kCampaignLevels : index; }
 
-// The plans depend on nothing but their seeds, so they are made and checked once per
-// run of the program (the reachability check is the dear part), not at every load.
-const CheckedPlans& missionPlans() {
-    static const CheckedPlans checked = [] {
-        CheckedPlans c;
+// The plans depend on nothing but their seeds, so they are made once per run of the
+// program, not at every load.
+const std::vector<LevelPlan>& missionPlans() {
+    static const std::vector<LevelPlan> plans = [] {
+        std::vector<LevelPlan> all;
         for (int i = 0; i <= kCampaignLevels; ++i) {
             const int index = i < kCampaignLevels ? i : kBattleground;
-            c.plans.push_back(planLevel(index, levelSeed(index)));
-            for (std::string& p : checkPlan(c.plans.back())) c.problems.push_back(std::move(p));
+            all.push_back(planLevel(index, levelSeed(index)));
         }
-        return c;
+        return all;
     }();
-    return checked;
+    return plans;
 }
 
-// Every level is checked as planned and as built; a fault is one logged scene error
-// naming each problem, and the rest of the scene still comes up.
+// The plan check (its reachability flood is the dear part) for the level about to be
+// played only, once per run of the program: the tests check every shipped plan, and a
+// one-mission run should not pay for fifty levels it never plays.
+const std::vector<std::string>& planProblems(int slot) {
+    static std::vector<std::optional<std::vector<std::string>>> verdicts(kCampaignLevels + 1);
+    std::optional<std::vector<std::string>>& verdict = verdicts[static_cast<std::size_t>(slot)];
+    if (!verdict) verdict = checkPlan(missionPlans()[static_cast<std::size_t>(slot)]);
+    return *verdict;
+}
+
+// The plan slot of the level the menu chose, as the mission will activate it; none when
+// no level is chosen (the mission then plays none).
+std::optional<int> chosenSlot() {
+    if (MainMenu::Mode1) {
+        if (MainMenu::levelNum >= 0 && MainMenu::levelNum < kCampaignLevels) return MainMenu::levelNum;
+        return std::nullopt;
+    }
+    if (MainMenu::Mode2) return planSlot(kBattleground);
+    return std::nullopt;
+}
+
+// Every level is built and checked as the mission reads it; the one the menu chose is
+// also checked as planned. A fault is one logged scene error naming each problem, and
+// the rest of the scene still comes up.
 std::vector<std::string> buildLevels(Builder& b) {
-    const CheckedPlans& checked = missionPlans();
-    std::vector<std::string> problems = checked.problems;
+    const std::vector<LevelPlan>& plans = missionPlans();
+    std::vector<std::string> problems;
+    if (const std::optional<int> slot = chosenSlot()) problems = planProblems(*slot);
     engine::Object& holder = b.e.createObject("Levels");
     auto add = [&](int index) {
-        const LevelPlan& plan =
-            checked.plans[static_cast<std::size_t>(index == kBattleground ? kCampaignLevels : index)];
+        const LevelPlan& plan = plans[static_cast<std::size_t>(planSlot(index))];
         const BuiltLevel built = buildLevel(b.e, &holder, plan);
         for (std::string& p : checkLevelRoot(*built.root)) problems.push_back(std::move(p));
         b.play.Vehicle_1.push_back(built.vehicle);
