@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <thread>
@@ -32,11 +33,13 @@ PlayLoop::PlayLoop(Session& session, view::Display& display, view::Ui& ui)
     : session_(session), display_(display), ui_(ui) {
     ui_.setMissionView(&mission_);
     ui_.setAdScreens(&ads_);
+    ui_.setHitTest(display_.hitTest());
 }
 
 PlayLoop::~PlayLoop() {
     ui_.setMissionView(nullptr);
     ui_.setAdScreens(nullptr);
+    ui_.setHitTest(nullptr);
 }
 
 bool PlayLoop::step() {
@@ -63,7 +66,8 @@ bool PlayLoop::step() {
     notices_.poll(ui_.notices());
     saveNotice_.update(session_.store().writeState(), after, ui_.notices());
     ui_.refresh(engine);
-    display_.present(ui_.frame(after));
+    ui_.age(after);
+    display_.present(ui_, after);
     return !engine.app().quitRequested();
 }
 
@@ -133,7 +137,7 @@ int play(const Game& game, const PlayOptions& options) {
     if (!log.open()) ui.notices().toast(log.error());
 
     {
-        terminal::StderrToLog quiet(log.path());
+        terminal::StderrToLog quiet(log.open() ? log.path() : std::filesystem::path());
         terminal::CursesDisplay display(!noColorAsked(options.noColor));
         terminal::installSignalHandlers();
         PlayLoop loop(session, display, ui);
@@ -146,6 +150,11 @@ int play(const Game& game, const PlayOptions& options) {
     if (terminal::stopRequested()) log.write("PLAY: quit by a signal");
     session.quit();
     log.write("PLAY: end");
+    // The terminal is the player's again: a loss is said where they will read it.
+    if (!session.saveLoss().empty()) {
+        std::fprintf(stderr, "vornhelm: %s\n", session.saveLoss().c_str());
+        return 1;
+    }
     return 0;
 }
 

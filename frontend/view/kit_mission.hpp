@@ -8,27 +8,27 @@
 // bar, the kit and grenade buttons with their counts, the enemy counter, the pause
 // button, the on-screen controls) is the scene's own widgets, which the generic drawer
 // paints over the world; three of them are taken over here:
-//   - the kit's crosshair: drawn in the world where the aim is, in the look the HUD
+//   - the kit's crosshair (Role::Crosshair): drawn in the world where the aim is, in the look the HUD
 //     gives it (peaceful, enemy, hidden), since a crosshair fixed at the middle of a
 //     top-down view would only cover the player;
-//   - a picture named like a map ("minimap"): filled with the map of the whole yard;
-//   - a picture named like a stick (the phone's "joystick"): a thumb's picture means
-//     nothing at a keyboard, so the move keys are written there instead ("w/a/s/d" over
-//     "move").
+//   - the minimap picture (Role::Minimap): filled with the map of the whole yard;
+//   - the phone's move stick (Role::Stick): a thumb's picture means nothing at a
+//     keyboard, so the move keys are written there instead ("w/a/s/d" over "move").
 //
 // Controls, read once a frame from view::MissionControls:
 //   move      the held move keys give a ground direction (north is up)
-//   aim       the held aim keys point the aim eight ways; the aim then catches the living
-//             enemy in sight nearest that way (within kCatchDegrees and the weapon's reach)
-//             and stays on it until it dies or has been out of sight for kLoseSeconds, as a
-//             thumb follows a target on a phone and a key cannot. The mouse over the world
-//             aims at the ground under it, or at an enemy within kPointerCatchCells of it.
+//   aim       the held aim keys point the aim eight ways; the kit's aim assist
+//             (kit/aim_assist.hpp) then catches the living enemy in sight nearest that way
+//             (within kCatchDegrees and the weapon's reach) and stays on it until it dies
+//             or has been out of sight for kLoseSeconds, as a thumb follows a target on a
+//             phone and a key cannot. The mouse over the world aims at the ground under
+//             it, or at an enemy within kPointerCatchCells of it.
 //             After kAimIdleSeconds without an aim, a walking player aims where they walk.
 //   fire      the trigger is held while the fire key is held or the mouse button is down
 //             on the world; every press or click pulls it once besides, so a tap fires
 //   reload, grenade, vehicle (get in, or out when driving)
 //   1 to 8    a pick on the weapon chooser when it is open, else the same swap request
-//   pause     is the Ui's: it presses the scene's Pause button
+//   pause     is the Ui's: it presses the scene's pause toggle (Role::PauseToggle)
 // Every call into the kit (and through its hooks into the game) runs inside the engine's
 // callback boundary: a fault is one log line, never the end of the game.
 //
@@ -41,6 +41,7 @@
 #include <string>
 
 #include "engine/engine.hpp"
+#include "kit/aim_assist.hpp"
 #include "kit/arena.hpp"
 #include "kit/hud_widgets.hpp"
 #include "kit/player_character.hpp"
@@ -76,19 +77,24 @@ public:
     [[nodiscard]] kit::Arena* arena(const engine::Engine& engine) const;
     [[nodiscard]] kit::PlayerCharacter* player(const engine::Engine& engine) const;
     // The enemy the aim is on, or nullptr.
-    [[nodiscard]] const kit::Combatant* target() const { return target_.get(); }
+    [[nodiscard]] const kit::Combatant* target() const { return assist_.target(); }
     // The view of the last draw.
     [[nodiscard]] const WorldCamera& camera() const { return camera_; }
 
 private:
     enum class Aim { None, Way, Target, Pointer };
 
+    static kit::AimAssist makeAssist() {
+        kit::AimAssist a;
+        a.coneDegrees = kCatchDegrees;
+        a.loseSeconds = static_cast<float>(kLoseSeconds);
+        a.wayMetres = kAimMetres;
+        return a;
+    }
+
     void letGo(engine::Engine& engine, kit::PlayerCharacter& p);
     void steer(engine::Engine& engine, kit::Arena& arena, kit::PlayerCharacter& p, const MissionControls& c);
     void press(engine::Engine& engine, kit::PlayerCharacter& p, const MissionControls& c);
-    [[nodiscard]] kit::Combatant* catchTarget(kit::Arena& arena, const kit::PlayerCharacter& p,
-                                              engine::Vector3 way) const;
-    [[nodiscard]] kit::Combatant* enemyNear(kit::Arena& arena, engine::Vector3 point, float radius) const;
     [[nodiscard]] const kit::CrosshairWidget* crosshair(const engine::Engine& engine) const;
     [[nodiscard]] CrosshairLook crosshairLook(const engine::Engine& engine,
                                               const kit::PlayerCharacter& p) const;
@@ -108,9 +114,8 @@ private:
     Aim aim_ = Aim::None;
     engine::Vector3 aimWay_ = engine::kVectorForward;
     engine::Vector3 aimPoint_ = engine::kVectorZero;
-    engine::Ref<kit::Combatant> target_;
+    kit::AimAssist assist_ = makeAssist();
     double lastAimInput_ = 0;
-    double lastSeen_ = 0;
     int aimKeys_ = 0;  // the aim keys held last frame, as bits
     int pointerX_ = -1, pointerY_ = -1;
 

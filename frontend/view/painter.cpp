@@ -238,7 +238,8 @@ void paintText(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuf
 }
 
 void paintPanel(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
-    out.fill(e.rect, U' ', Style{});
+    // A see-through panel frames what stands behind it (the costume model) and keeps it.
+    if (!e.roles.has(engine::Role::SeeThrough)) out.fill(e.rect, U' ', Style{});
     if (e.rect.width < 3 || e.rect.height < 3) return;
     out.frame(e.rect, Style{inkOf(e.color, ps.colors), 0}, ps.glyphs);
     if (e.caption.empty() || e.rect.width < 7) return;
@@ -253,11 +254,17 @@ void paintPanel(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBu
 }
 
 void paintPicture(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
+    // Nothing says what it shows, or a background the terminal's own stands for: it
+    // covers what is under it and shows nothing.
+    if ((!e.roles.any() && e.caption.empty()) || e.roles.has(engine::Role::Backdrop)) {
+        out.fill(e.rect, U' ', Style{});
+        return;
+    }
     const Style s{inkOf(e.color, ps.colors), 0};
     out.fill(e.rect, shade(ps.glyphs), s);
     if (e.caption.empty()) return;
-    // The sprite's name, or its first word ("cash" of "cash icon") in a small picture,
-    // with a margin of shade when there is room for one.
+    // The label, or its first word in a small picture, with a margin of shade when there
+    // is room for one.
     std::u32string& hint = b.line;
     safeTextInto(e.caption, ps.glyphs, hint);
     if (textWidth(hint) > e.rect.width) {
@@ -276,39 +283,6 @@ void paintBar(const Element& e, const PaintStyle& ps, CellBuffer& out) {
 }
 
 }  // namespace
-
-void HitMap::reset(int width, int height, int elements) {
-    width_ = width;
-    height_ = height;
-    owners_.assign(static_cast<std::size_t>(std::max(0, width * height)), kNone);
-    owned_.assign(static_cast<std::size_t>(std::max(0, elements)), 0);
-}
-
-void HitMap::claim(CellRect rect, int owner) {
-    const int x0 = std::max(0, rect.x), x1 = std::min(width_, rect.right());
-    const int y0 = std::max(0, rect.y), y1 = std::min(height_, rect.bottom());
-    for (int y = y0; y < y1; ++y) {
-        std::fill_n(owners_.begin() + y * width_ + x0, std::max(0, x1 - x0), owner);
-    }
-}
-
-int HitMap::at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return kNone;
-    return owners_[static_cast<std::size_t>(y * width_ + x)];
-}
-
-bool HitMap::reachable(int element) const {
-    return element >= 0 && static_cast<std::size_t>(element) < owned_.size() &&
-           owned_[static_cast<std::size_t>(element)] > 0;
-}
-
-void HitMap::settle() {
-    std::fill(owned_.begin(), owned_.end(), 0);
-    for (int owner : owners_) {
-        if (owner >= 0 && static_cast<std::size_t>(owner) < owned_.size())
-            ++owned_[static_cast<std::size_t>(owner)];
-    }
-}
 
 Ink inkOf(const engine::Color& c, bool colors) {
     if (!colors) return Ink::Default;

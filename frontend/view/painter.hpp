@@ -10,8 +10,10 @@
 //   slider            Volume [#####-----] 50%
 //   text field        Name: [Alex_______]; while typing, a reversed caret after the text
 //   any focused widget  marked '>' before and '<' after, and reversed
-//   panel             a frame titled with its label, hiding what is under it
-//   picture           a block of light shade with the sprite's name in it
+//   panel             a frame titled with its label, hiding what is under it (a
+//                     see-through one keeps what is under its middle)
+//   picture           a block of light shade with its label in it; blank when it has
+//                     neither a role nor a label, or is a backdrop
 //   bar               filled and empty glyphs in proportion to the fill
 #pragma once
 
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "frontend/view/cell_buffer.hpp"
+#include "frontend/view/hit_test.hpp"
 #include "frontend/view/scene_view.hpp"
 
 namespace view {
@@ -46,26 +49,6 @@ struct PaintState {
 struct PaintBuffers {
     std::u32string caption, detail, line, scratch;
     std::vector<std::u32string> lines;
-};
-
-class HitMap {
-public:
-    static constexpr int kNone = -1;
-    static constexpr int kOverlay = -2;  // a message or help box: nothing under it is hit
-
-    void reset(int width, int height, int elements);
-    void claim(CellRect rect, int owner);
-    // The owner of the cell: an element index, kNone or kOverlay.
-    [[nodiscard]] int at(int x, int y) const;
-    // Whether the element owns at least one cell, i.e. can be seen and clicked.
-    [[nodiscard]] bool reachable(int element) const;
-    // Counts the cells each element ended up owning; call once everything is painted.
-    void settle();
-
-private:
-    int width_ = 0, height_ = 0;
-    std::vector<int> owners_;
-    std::vector<int> owned_;
 };
 
 Ink inkOf(const engine::Color& color, bool colors);

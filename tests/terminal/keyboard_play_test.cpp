@@ -263,7 +263,7 @@ struct Visit {
 
 // Everything the main screen leads to, and the way back from each.
 constexpr Visit kVisits[] = {
-    {"Profile T", "Your name", "Back"},
+    {"Profile Tester", "Your name", "Back"},
     {"Sett", "Graphics quality", "Back"},
     {"More Games", "https://store.example/dev/vornhelm-studio", ""},
     {"Rate Us", "https://store.example/app/vornhelm", ""},
@@ -276,16 +276,23 @@ constexpr Visit kVisits[] = {
     {"Play", "Choose a mode", "Back"},
     {"Wardrobe", "Costume studio", "Back"},
     {"Vehicles", "Vehicle store", "Back"},
-    {"Daily Re\xe2\x80\xa6 g", "Daily Rewards", "Back"},
+    {"Daily Rewa\xe2\x80\xa6", "Daily Rewards", "Back"},
     {"Shop", "Watch a video: 2 Grenades", "Back"},
     {"Free 1000 cash", "Rewarded video", "Close"},
 };
 
 class MenuWalkTest : public KeyboardPlayTest {
 protected:
-    // Tab to it and Enter, or a click on it.
+    // Tab to it and Enter, or a click on it. The main screen's pop-up holds the keys'
+    // focus while it is up (a click goes past it): Escape closes it first.
     bool choose(std::string_view label) {
-        if (!onMouse) return press(label);
+        if (!onMouse) {
+            if (shows("\xe2\x94\x80 Pop-up \xe2\x94\x80") && !focusedOn(label)) {
+                key(KeyCode::Escape);
+                if (shows("\xe2\x94\x80 Pop-up \xe2\x94\x80")) return false;
+            }
+            return press(label);
+        }
         // Up to 3 s: a toast (2 s) may cover the widget meanwhile.
         for (int i = 0; i < 90 && !whereIs(label); ++i) {
             if (adShown()) closeAd();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -14,6 +15,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/widgets.hpp"
+#include "frontend/view/cell_screen.hpp"
 #include "frontend/view/ui.hpp"
 
 namespace terminaltest {
@@ -88,12 +90,29 @@ protected:
         t.text = content;
         return t;
     }
+    // Roles on a placed object, as the scene builders set them.
+    template <class T>
+    T& withRoles(T& placedThing, engine::Roles roles, int item = -1) {
+        engine::Object* o = nullptr;
+        if constexpr (std::is_same_v<T, engine::Object>) {
+            o = &placedThing;
+        } else {
+            o = &placedThing.object();
+        }
+        auto* layout = o->template getComponent<engine::Layout>();
+        layout->roles |= roles;
+        layout->item = item;
+        return placedThing;
+    }
 
     // The Ui at a size, having read the scene.
     view::Ui& show(int width = 100, int height = 30, view::UiOptions options = {}) {
         ui_.emplace(std::move(options));
         ui().resize(width, height);
         ui().refresh(engine);
+        // As a display does: the mouse finds what the painter drew where.
+        ui().setHitTest(&cells_.hits());
+        cells(clock.realSeconds());
         return ui();
     }
     void press(view::KeyCode code) { ui().handle(engine, view::InputEvent::of(code), clock.realSeconds()); }
@@ -113,13 +132,13 @@ protected:
         engine.frame();
         ui().refresh(engine);
     }
-    std::string screen() { return ui().frame(clock.realSeconds()).text(); }
+    std::string screen() { return cells(clock.realSeconds()).text(); }
     // The middle row of the element drawing `widget`, as far as its rectangle goes.
     std::string line(const engine::Component& widget) {
         const int i = ui().scene().find(&widget);
         if (i < 0) return "(not drawn)";
         const view::CellRect r = ui().scene()[i].rect;
-        const view::CellBuffer& f = ui().frame(clock.realSeconds());
+        const view::CellBuffer& f = cells(clock.realSeconds());
         view::CellBuffer row(r.width, 1);
         for (int x = 0; x < r.width; ++x) {
             const view::Cell& c = f.at(r.x + x, r.y + (r.height - 1) / 2);
@@ -134,9 +153,15 @@ protected:
 
     view::Ui& ui() { return *ui_; }
     const view::Ui& ui() const { return *ui_; }
+    // The terminal's picture of the Ui at `now`, as the play loop presents it.
+    const view::CellBuffer& cells(double now) {
+        ui().age(now);
+        return cells_.paint(ui(), now);
+    }
 
 private:
     std::optional<view::Ui> ui_;  // a Ui holds a mutex: made in place, never moved
+    view::CellScreen cells_;
 };
 
 }  // namespace terminaltest

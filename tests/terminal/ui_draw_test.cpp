@@ -88,9 +88,9 @@ TEST_F(UiDrawTest, WithoutColoursTheGlyphsAreTheSameAndNoCellHasInk) {
     view::UiOptions plain;
     plain.colors = false;
     show(kWidth, kHeight, plain);
-    const view::CellBuffer withoutColour = ui().frame(0);
+    const view::CellBuffer withoutColour = cells(0);
     show(kWidth, kHeight);
-    const view::CellBuffer withColour = ui().frame(0);
+    const view::CellBuffer withColour = cells(0);
 
     EXPECT_EQ(withoutColour.text(), withColour.text());
     bool someInk = false;
@@ -113,7 +113,7 @@ TEST_F(UiDrawTest, EscapeSequencesFromTheGameAndThePlayerAreDrawnInert) {
     const std::string s = screen();
     EXPECT_THAT(s, HasSubstr("^[[2J^[]0;pwned^GBob\xef\xbf\xbd"));
     EXPECT_THAT(line(name), StartsWith(" Name: [^[[31mEve^M "));
-    expectOnlyPrintable(ui().frame(0));
+    expectOnlyPrintable(cells(0));
 
     // While the player types, the text being typed is just as inert.
     press(view::KeyCode::Tab);
@@ -123,7 +123,7 @@ TEST_F(UiDrawTest, EscapeSequencesFromTheGameAndThePlayerAreDrawnInert) {
     press(view::KeyCode::Enter);
     type(U"\x07\x1b");
     EXPECT_THAT(line(name), HasSubstr("^[[31mEve^M ^G^["));
-    expectOnlyPrintable(ui().frame(0));
+    expectOnlyPrintable(cells(0));
 }
 
 TEST_F(UiDrawTest, AsciiTerminalsGetOnlyAscii) {
@@ -132,12 +132,14 @@ TEST_F(UiDrawTest, AsciiTerminalsGetOnlyAscii) {
     auto& bar = placed(dialog, "Loading", {5, 15, 50, 4}).addComponent<engine::Image>();
     bar.sprite = "loading_bar";
     bar.setFillAmount(0.5f);
-    placed(dialog, "Avatar", {5, 25, 20, 10}).addComponent<engine::Image>().sprite = "avatar_1";
+    withRoles(placed(dialog, "Avatar", {5, 25, 20, 10}, "Avatar 1"), engine::Role::Avatar, 0)
+        .addComponent<engine::Image>()
+        .sprite = "avatar_1";
 
     view::UiOptions ascii;
     ascii.glyphs = view::Glyphs::Ascii;
     show(kWidth, kHeight, ascii);
-    const view::CellBuffer& f = ui().frame(0);
+    const view::CellBuffer& f = cells(0);
     for (int y = 0; y < f.height(); ++y) {
         for (int x = 0; x < f.width(); ++x) EXPECT_LT(f.at(x, y).glyph, 0x80u) << x << "," << y;
     }
@@ -145,7 +147,8 @@ TEST_F(UiDrawTest, AsciiTerminalsGetOnlyAscii) {
     EXPECT_THAT(s, HasSubstr("+- Caf? -"));
     EXPECT_THAT(s, HasSubstr("Jos? ?"));
     EXPECT_THAT(s, HasSubstr("#########################-------------------------"));
-    EXPECT_THAT(s, HasSubstr("avatar 1"));
+    EXPECT_THAT(s, HasSubstr("Avatar 1"));  // its label, on shade drawn in ASCII
+    EXPECT_THAT(s, HasSubstr(".Avatar 1."));
 }
 
 TEST_F(UiDrawTest, NarrowButtonsKeepWhatTellsThemApart) {
@@ -155,11 +158,13 @@ TEST_F(UiDrawTest, NarrowButtonsKeepWhatTellsThemApart) {
         avatars.push_back(
             &button(root, "Avatar " + std::to_string(i + 1), {90 + 9.0f * static_cast<float>(i), 60, 8, 8}));
     }
-    placed(avatars[2]->object(), "Shine", {0, 0, 8, 8}).addComponent<engine::Image>().sprite = "shine";
+    withRoles(placed(avatars[2]->object(), "Shine", {0, 0, 8, 8}, "chosen"), engine::Role::Icon)
+        .addComponent<engine::Image>()
+        .sprite = "shine";
     avatars[5]->interactable = false;
     show(kWidth, kHeight);
     EXPECT_EQ(line(*avatars[1]), "[Avat 2]");
-    EXPECT_EQ(line(*avatars[2]), "[Av 3 s]");  // the shine kept as its first letter
+    EXPECT_EQ(line(*avatars[2]), "[Av 3 c]");  // the shine's word kept as its first letter
     EXPECT_EQ(line(*avatars[5]), "[-Av 6-]");
 }
 
