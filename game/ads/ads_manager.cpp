@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/prefs_store.hpp"
-#include "game/util/clamped_add.hpp"
 #include "platform/platform.hpp"
 #include "game/ads/main_thread.hpp"
 #include "game/ads/show_toast.hpp"
@@ -12,6 +11,7 @@
 #include "game/menu/main_menu.hpp"
 #include "game/stores/shop_offers.hpp"
 #include "game/stores/store_script.hpp"
+#include "game/util/clamped_add.hpp"
 #include "game/wardrobe/wardrobe_reward.hpp"
 
 namespace {
@@ -297,8 +297,8 @@ void AdsManager::OnRewardedVideoComplete() {
     if (menu->mainPanel->activeSelf()) {
         ShowToast::showToastMessage(stores::kMainScreenVideo.toast);
         const char* key = stores::kMainScreenVideo.key;
-        engine::PrefsStore::setInt(key,
-                                   util::clampedAdd(engine::PrefsStore::getInt(key), stores::kMainScreenVideo.amount));
+        engine::PrefsStore::setInt(
+            key, util::clampedAdd(engine::PrefsStore::getInt(key), stores::kMainScreenVideo.amount));
     } else if (menu->storePanel->activeSelf()) {
         engine::Ref<Store_Script>(menu->storePanel->getComponent<Store_Script>())->OnVideoReward();
     } else {
