@@ -48,29 +48,10 @@ void captionInto(const Element& e, Glyphs g, PaintBuffers& b, std::u32string& ou
     }
 }
 
-// The caption and the detail in `room` columns: both whole when they fit; else the detail
-// shrinks to its first letter and the caption is shortened (shortenLabelInto), so a
-// selected "Avatar 3" reads "Av 3 s" rather than losing either.
-void squeezeInto(const Element& e, int room, Glyphs g, PaintBuffers& b, std::u32string& out) {
-    safeTextInto(e.caption, g, b.caption);
-    safeTextInto(e.detail, g, b.detail);
-    if (b.detail.empty()) {
-        shortenLabelInto(b.caption, room, g, out);
-        return;
-    }
-    if (textWidth(b.caption) + 1 + textWidth(b.detail) <= room) {
-        out = b.caption;
-        out += U' ';
-        out += b.detail;
-        return;
-    }
-    if (room < 4 || glyphWidth(b.detail.front()) != 1) {
-        shortenLabelInto(b.caption, room, g, out);
-        return;
-    }
-    shortenLabelInto(b.caption, room - 2, g, out);
-    out += U' ';
-    out += b.detail.front();
+int shownTokens(const LabelFit& fit) {
+    int n = 0;
+    for (const LabelToken& t : fit.tokens) n += t.shown > 0 ? 1 : 0;
+    return n;
 }
 
 Style widgetStyle(const Element& e, bool focused, bool pressed) {
@@ -86,38 +67,48 @@ void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle&
     const Style s = widgetStyle(e, focused, pressed);
     const CellRect& r = e.rect;
     out.fill(r, U' ', Style{});
-    const int y = middleRow(r);
-    std::u32string& caption = b.line;
-    captionInto(e, ps.glyphs, b, caption);
-    if (r.width < 3) {
-        fitWidthInPlace(caption, r.width, ps.glyphs);
-        out.write(r.x, y, caption, s, r.width);
-        return;
+    safeTextInto(e.caption, ps.glyphs, b.caption);
+    safeTextInto(e.detail, ps.glyphs, b.detail);
+    LabelFit& fit = b.fit;
+    // Disabled: the caption between dashes, so it reads "cannot be pressed" without colour.
+    const int dashes = e.enabled ? 0 : 2;
+    // Brackets first; a number that would not fit inside them is worth more than they are,
+    // and so is the name when dropping them keeps it.
+    bool brackets = r.width >= 3;
+    fitLabel(b.caption, b.detail, r.width - (brackets ? 2 : 0) - dashes, r.height, ps.glyphs, fit);
+    if (brackets && (fit.lostNumber || shownTokens(fit) < static_cast<int>(fit.tokens.size()))) {
+        const bool lost = fit.lostNumber;
+        const int shown = shownTokens(fit);
+        fitLabel(b.caption, b.detail, r.width - dashes, r.height, ps.glyphs, fit);
+        brackets = !(lost && !fit.lostNumber) && shownTokens(fit) <= shown + 1;
+        if (brackets) fitLabel(b.caption, b.detail, r.width - 2 - dashes, r.height, ps.glyphs, fit);
     }
+    const int room = brackets ? r.width - 2 : r.width;
     const char32_t open = focused ? U'>' : U'[';
     const char32_t close = focused ? U'<' : U']';
-    // Disabled: the caption between dashes, so it reads "cannot be pressed" without colour.
     const char32_t pad = e.enabled ? U' ' : U'-';
-    // The spaces inside the brackets go first when room is short, then the caption is
-    // shortened as a label (a numbered end, which tells "Avatar 1" from "Avatar 2", stays).
-    std::u32string& inner = b.scratch;
-    if (textWidth(caption) + 2 <= r.width - 2) {
+    const int count = std::max(1, fit.lineCount);
+    const int top = r.y + (r.height - count) / 2;
+    for (int i = 0; i < count; ++i) {
+        std::u32string& inner = b.scratch;
         inner.clear();
-        inner += pad;
-        inner += caption;
-        inner += pad;
-    } else if (e.enabled) {
-        squeezeInto(e, r.width - 2, ps.glyphs, b, inner);
-    } else {
-        squeezeInto(e, std::max(0, r.width - 4), ps.glyphs, b, inner);
-        inner.insert(inner.begin(), pad);
-        inner += pad;
+        if (i < fit.lineCount) inner = fit.lines[static_cast<std::size_t>(i)];
+        // Disabled: dashes hug the caption; enabled, the spaces inside the brackets go
+        // first when room is short.
+        if (!e.enabled || textWidth(inner) + 2 <= room) {
+            inner.insert(inner.begin(), pad);
+            inner += pad;
+        }
+        centreInto(inner, room, b.line);
+        const int y = top + i;
+        if (brackets) {
+            out.put(r.x, y, open, s);
+            const int used = out.write(r.x + 1, y, b.line, s, room);
+            out.put(r.x + 1 + used, y, close, s);
+        } else {
+            out.write(r.x, y, b.line, s, room);
+        }
     }
-    // Centred between the brackets; `caption` is free again.
-    centreInto(inner, r.width - 2, caption);
-    out.put(r.x, y, open, s);
-    const int used = out.write(r.x + 1, y, caption, s, r.width - 2);
-    out.put(r.x + 1 + used, y, close, s);
 }
 
 void paintToggle(const Element& e, bool focused, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "frontend/view/cell_buffer.hpp"
+#include "frontend/view/label_fit.hpp"
 #include "frontend/view/scene_view.hpp"
 
 namespace view {
@@ -46,6 +47,7 @@ struct PaintState {
 struct PaintBuffers {
     std::u32string caption, detail, line, scratch;
     std::vector<std::u32string> lines;
+    LabelFit fit;
 };
 
 class HitMap {

@@ -181,7 +181,7 @@ void KeyboardPlayTest::winFirstLevel(std::uint64_t seed) {
     const std::vector<std::string> bars = barsAtTopLeft();
     ASSERT_EQ(bars.size(), 1u) << hud;
     EXPECT_EQ(bars[0], "####################");
-    EXPECT_THAT(hud, AnyOf(HasSubstr("[Paus]"), HasSubstr(">Paus<")));
+    EXPECT_THAT(hud, AnyOf(HasSubstr("[Pau.]"), HasSubstr(">Pau.<")));
     EXPECT_THAT(hud, Not(HasSubstr("joystick")));
     EXPECT_THAT(hud, HasSubstr("w/a/s/d"));
     EXPECT_THAT(hud, Not(HasSubstr("Pa\xe2\x80\xa6")));
@@ -194,15 +194,15 @@ void KeyboardPlayTest::winFirstLevel(std::uint64_t seed) {
     // The pause key presses the HUD's pause button, and again its Resume; a click on the
     // button pauses as well.
     auto resumed = [&] {
-        for (int i = 0; i < 150 && (shows("Paused") || !whereIs("Paus")); ++i) step();
-        return !shows("Paused") && whereIs("Paus");
+        for (int i = 0; i < 150 && (shows("Paused") || !whereIs("Pau.")); ++i) step();
+        return !shows("Paused") && whereIs("Pau.");
     };
     key(U'p');
     ASSERT_TRUE(waitFor("Paused", 5)) << screen();
     EXPECT_EQ(focusedText(picture()), "Resume");
     key(U'p');
     ASSERT_TRUE(resumed()) << screen();
-    ASSERT_TRUE(click("Paus"));
+    ASSERT_TRUE(click("Pau."));
     ASSERT_TRUE(waitFor("Paused", 5)) << screen();
     ASSERT_TRUE(click("Resume"));
     ASSERT_TRUE(resumed()) << screen();
@@ -263,8 +263,8 @@ struct Visit {
 
 // Everything the main screen leads to, and the way back from each.
 constexpr Visit kVisits[] = {
-    {"Profile T", "Your name", "Back"},
-    {"Sett", "Graphics quality", "Back"},
+    {"Profile Tester avatar", "Your name", "Back"},
+    {"Set.", "Graphics quality", "Back"},
     {"More Games", "https://store.example/dev/vornhelm-studio", ""},
     {"Rate Us", "https://store.example/app/vornhelm", ""},
     {"Share", "\xe2\x94\x80 Share \xe2\x94\x80", ""},
@@ -276,7 +276,7 @@ constexpr Visit kVisits[] = {
     {"Play", "Choose a mode", "Back"},
     {"Wardrobe", "Costume studio", "Back"},
     {"Vehicles", "Vehicle store", "Back"},
-    {"Daily Re\xe2\x80\xa6 g", "Daily Rewards", "Back"},
+    {"Daily", "Daily Rewards", "Back"},
     {"Shop", "Watch a video: 2 Grenades", "Back"},
     {"Free 1000 cash", "Rewarded video", "Close"},
 };
@@ -359,7 +359,7 @@ TEST_F(MenuWalkTest, EveryScreenOpensAndClosesWithTheKeys) {
     EXPECT_EQ(focusedText(picture()), "Play");
 
     // A screen is used, not only seen: the sound switched off and on in the settings.
-    ASSERT_TRUE(press("Sett"));
+    ASSERT_TRUE(press("Set."));
     ASSERT_TRUE(waitFor("Graphics quality", 20));
     ASSERT_TRUE(focus("[x] Sound")) << screen();
     key(KeyCode::Enter);
