@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/widgets.hpp"
 #include "frontend/view/safe_text.hpp"
+#include "frontend/view/screens/figures.hpp"
 
 namespace view {
 
@@ -243,7 +245,36 @@ void paintPanel(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBu
     out.write(e.rect.x + 2, e.rect.y, title, Style{Ink::Default, attr::kBold}, e.rect.width - 4);
 }
 
+// What the scene builder placed the element for, from its Layout.
+const engine::Layout* layoutOf(const Element& e) {
+    return e.object ? e.object->getComponent<engine::Layout>() : nullptr;
+}
+
+// Pictures a terminal draws itself: a model on a stand, a face, nothing for a backdrop.
+bool paintRolePicture(const Element& e, const PaintStyle& ps, CellBuffer& out) {
+    const engine::Layout* layout = layoutOf(e);
+    if (!layout || !layout->roles.any()) return false;
+    const engine::Roles roles = layout->roles;
+    const Style s{inkOf(e.color, ps.colors), attr::kBold};
+    if (roles.has(engine::Role::GunModel)) {
+        paintGun(layout->item, e.rect, s, ps.glyphs, out);
+    } else if (roles.has(engine::Role::VehicleModel)) {
+        paintVehicle(layout->item, e.rect, s, ps.glyphs, out);
+    } else if (roles.has(engine::Role::Avatar)) {
+        const ItemLook look = itemLook(CostumeKind::Shirt, layout->item, ps.glyphs);
+        paintAvatar(layout->item, e.rect, Style{ps.colors ? look.ink : Ink::Default, attr::kBold}, ps.glyphs,
+                    out);
+    } else if (roles.has(engine::Role::Backdrop) || roles.has(engine::Role::Fade)) {
+        // A backdrop behind a screen or a fade over it: blank cells hide what is under.
+        out.fill(e.rect, U' ', Style{});
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void paintPicture(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
+    if (paintRolePicture(e, ps, out)) return;
     const Style s{inkOf(e.color, ps.colors), 0};
     out.fill(e.rect, shade(ps.glyphs), s);
     if (e.caption.empty()) return;

@@ -121,6 +121,7 @@ void Ui::refresh(engine::Engine& engine) {
     engine_ = &engine;
     takeNotices(engine);
     scene_.build(engine, sceneArea());
+    figures_.scan(engine, sceneArea());
     panelUp_ = false;
     for (const Element& e : scene_) panelUp_ = panelUp_ || e.kind == ElementKind::Panel;
     context_ = context(engine);
@@ -156,7 +157,8 @@ void Ui::paint() {
     // A scene that did not change since it was last painted is not painted again: an idle
     // screen costs reading the tree and one comparison. The world of a mission moves.
     if (!world && painted_ && scene_.sameAs(paintedScene_) && focusedIndex_ == paintedFocus_ &&
-        pressed == paintedPressed_ && editing == paintedEditing_ && typed_ == paintedTyped_) {
+        pressed == paintedPressed_ && editing == paintedEditing_ && typed_ == paintedTyped_ &&
+        figures_ == paintedFigures_) {
         return;
     }
     sceneBuffer_.clear();
@@ -182,6 +184,7 @@ void Ui::paint() {
     state.editText = typed_;
     state.skipped = world ? claimed_.data() : nullptr;
     paintScene(scene_, state, style_, sceneBuffer_, hits_, buffers_);
+    paintFigures(figures_, scene_, hits_, style_, sceneBuffer_);
     painted_ = !world;
     if (painted_) {
         // Assignments into storage kept from before: no allocation for a steady scene.
@@ -190,6 +193,7 @@ void Ui::paint() {
         paintedPressed_ = pressed;
         paintedEditing_ = editing;
         paintedTyped_ = typed_;
+        paintedFigures_ = figures_;
     }
     if (world) {
         for (int i = 0; i < scene_.size(); ++i) {

@@ -36,6 +36,7 @@
 #include "frontend/view/overlays.hpp"
 #include "frontend/view/painter.hpp"
 #include "frontend/view/scene_view.hpp"
+#include "frontend/view/screens/figures.hpp"
 
 namespace view {
 
@@ -136,6 +137,8 @@ private:
     SceneView paintedScene_;
     int paintedFocus_ = -1, paintedPressed_ = -1, paintedEditing_ = -1;
     std::string paintedTyped_;
+    // The dressed figures, which no widget draws: a preview changes them alone.
+    FigureScan figures_, paintedFigures_;
     int statusWhat_ = -1, statusWidth_ = -1;
     std::u32string statusLine_;
     CellBuffer sceneBuffer_;
