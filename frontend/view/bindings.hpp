@@ -58,6 +58,7 @@ enum class Action {
     Weapon8,
     Vehicle,
     Pause,
+    Legend,
     Count
 };
 

@@ -77,6 +77,7 @@ void KitMission::control(engine::Engine& engine, const MissionControls& c) {
         return;
     }
     steering_ = true;
+    if (c.pressed(Action::Legend) % 2 == 1) legendShown_ = !legendShown_;
     steer(engine, *a, *p, c);
     press(engine, *p, c);
 }
@@ -154,7 +155,7 @@ void KitMission::steer(engine::Engine& engine, kit::Arena& a, kit::PlayerCharact
         }
         case Aim::Pointer: {
             if (!drawn_) return;
-            const Vector3 ground = camera_.ground(camera_.area.x + pointerX_, camera_.area.y + pointerY_);
+            const Vector3 ground = camera_.ground(missionArea_.x + pointerX_, missionArea_.y + pointerY_);
             kit::Combatant* near = enemyNear(a, ground, kPointerCatchCells);
             target_ = near;
             aimPoint_ = near ? near->chest() : atShotHeight(ground);
@@ -307,12 +308,34 @@ void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect ar
     kit::Arena* a = arena(engine);
     const kit::PlayerCharacter* p = a ? a->player() : nullptr;
     if (!p) return;
+    // The status strip on top, the world under it: the HUD never covers the battlefield.
+    // The scale stays that of the whole area, so the strip costs rows, not metres.
     camera_ = WorldCamera::following(area, p->position());
+    camera_.area = MissionHud::world(area);
+    missionArea_ = area;
     drawn_ = true;
     paintWorld(*a, camera_, look(engine, glyphs, colors), out);
+    if (!headshots_ && headshotsSearched_ != engine.time().frameCount) {
+        headshotsSearched_ = engine.time().frameCount;
+        headshots_ = engine.findObjectOfType<kit::HeadshotIndicator>();
+    }
+    const double now = engine.time().time;
+    hud_.update(*p, headshots_.get(), now);
+    const int reserved = hudCovered_ < area.right() ? area.right() - hudCovered_ : 0;
+    hud_.paint(*p, MissionHud::strip(area), reserved, glyphs, colors, now, out);
+    hudCovered_ = area.right();
+    hud_.beginFrame();
+    if (legendShown_) MissionHud::paintLegend(MissionHud::world(area), glyphs, colors, out);
 }
 
 bool KitMission::claims(const engine::Engine& engine, const Element& element) const {
+    if (hud_.claims(element)) return true;
+    // The strip's rows are the strip's: a picture or a text of the HUD there is left out;
+    // a control there (the pause button) keeps its place, and the strip ends before it.
+    if (element.panel == -1 && element.rect.y < MissionHud::kRows) {
+        if (!element.interactive()) return true;
+        hudCovered_ = std::min(hudCovered_, element.rect.x - 1);
+    }
     if (element.kind != ElementKind::Picture) return false;
     if (looksLikeMap(element.caption) || looksLikeStick(element.caption)) return true;
     const kit::CrosshairWidget* cw = crosshair(engine);

@@ -44,6 +44,7 @@
 #include "kit/arena.hpp"
 #include "kit/hud_widgets.hpp"
 #include "kit/player_character.hpp"
+#include "frontend/view/hud_painter.hpp"
 #include "frontend/view/overlays.hpp"
 #include "frontend/view/world_camera.hpp"
 #include "frontend/view/world_painter.hpp"
@@ -71,6 +72,8 @@ public:
     void drawClaimed(const engine::Engine& engine, const Element& element, CellBuffer& out, Glyphs glyphs,
                      bool colors) override;
     void setMoveKeys(const std::string& keys) override { moveKeys_ = keys; }
+    void setLegendKey(const std::string& key) override { hud_.setLegendKey(key); }
+    [[nodiscard]] bool legendShown() const { return legendShown_; }
 
     // The battlefield and its player on screen now, or nullptr.
     [[nodiscard]] kit::Arena* arena(const engine::Engine& engine) const;
@@ -115,7 +118,14 @@ private:
     int pointerX_ = -1, pointerY_ = -1;
 
     WorldCamera camera_;
+    CellRect missionArea_;  // the strip and the world: where the pointer is counted from
     bool drawn_ = false;
+    // The status strip; what it claims is noted while the Ui asks, before the draw.
+    mutable MissionHud hud_;
+    mutable int hudCovered_ = 1 << 20;
+    mutable engine::Ref<kit::HeadshotIndicator> headshots_;
+    mutable std::int64_t headshotsSearched_ = -1;
+    bool legendShown_ = false;
     std::string moveKeys_ = "w/a/s/d";
 };
 

@@ -102,6 +102,7 @@ void Ui::setMissionView(MissionView* mission) {
     if (mission_) {
         mission_->setMoveKeys(groupKeys(
             options_.bindings, {Action::MoveUp, Action::MoveLeft, Action::MoveDown, Action::MoveRight}));
+        mission_->setLegendKey(firstKey(options_.bindings, Action::Legend));
     }
     painted_ = false;
 }
@@ -724,6 +725,7 @@ void Ui::drawHelp(CellBuffer& out) const {
          "choose a weapon"},
         {allKeys(b, Vehicle), "get in or out of the vehicle"},
         {allKeys(b, Pause), "pause"},
+        {allKeys(b, Legend), "what the map's glyphs are"},
     };
     std::vector<std::pair<std::u32string, Style>> rows;
     const Style heading{Ink::Default, attr::kBold};

@@ -60,9 +60,16 @@ protected:
         ASSERT_TRUE(waitFor("MiniGun", 10)) << screen();
     }
 
-    // The HUD's enemy counter, "KILLED/TOTAL" standing alone on its row (the weapon line
-    // at the top has a name before its numbers).
+    // The HUD's enemy counter, "KILLED/TOTAL": on the status strip after "Kills", or else
+    // standing alone on its row.
     [[nodiscard]] std::optional<std::pair<int, int>> enemyCounter() const {
+        // On the status strip: "Kills 3/10".
+        {
+            const std::regex kills("\\bKills ([0-9]+)/([0-9]+)\\b");
+            std::smatch m;
+            const std::string top = picture().row(0);
+            if (std::regex_search(top, m, kills)) return std::pair{std::stoi(m[1]), std::stoi(m[2])};
+        }
         auto digits = [](const std::string& s, std::size_t from, std::size_t to) {
             return to > from && s.find_first_not_of("0123456789", from) >= to;
         };
@@ -84,22 +91,40 @@ protected:
         return std::nullopt;
     }
 
-    // The bars drawn at the left edge of the HUD's top rows, as '#' full and '-' empty
-    // cells: rows that start with a run of bar glyphs.
+    // The health bars of the status strip, as '#' full and '-' empty cells: the run of
+    // bar glyphs after "HP N " on the top row, and any other bar starting a row of the
+    // HUD's top rows (there must be none: one health bar, not two).
     [[nodiscard]] std::vector<std::string> barsAtTopLeft() const {
         std::vector<std::string> bars;
-        for (int y = 0; y < 6; ++y) {
-            int x = 0;
-            while (x < picture().width() && picture().at(x, y).glyph == U' ') ++x;
+        auto run = [&](int x, int y) {
             std::string bar;
             for (; x < picture().width(); ++x) {
                 const char32_t g = picture().at(x, y).glyph;
                 if (g != U'\u2588' && g != U'\u2591') break;
                 bar += g == U'\u2588' ? '#' : '-';
             }
-            if (bar.size() >= 8) bars.push_back(bar);
+            return bar;
+        };
+        const std::string top = picture().row(0);
+        if (top.starts_with("HP ")) {
+            int x = 3;
+            while (x < picture().width() && picture().at(x, 0).glyph != U' ') ++x;
+            if (std::string bar = run(x + 1, 0); bar.size() >= 8) bars.push_back(bar);
+        }
+        for (int y = 1; y < 6; ++y) {
+            int x = 0;
+            while (x < picture().width() && picture().at(x, y).glyph == U' ') ++x;
+            if (std::string bar = run(x, y); bar.size() >= 8) bars.push_back(bar);
         }
         return bars;
+    }
+    // The HP the strip shows.
+    [[nodiscard]] std::optional<int> hpShown() const {
+        const std::regex hp("^HP ([0-9]+) ");
+        std::smatch m;
+        const std::string top = picture().row(0);
+        if (!std::regex_search(top, m, hp)) return std::nullopt;
+        return std::stoi(m[1]);
     }
 
     // A row of the results panel: "Kills" reads its number.
@@ -121,6 +146,7 @@ protected:
         int barChecks = 0;
         double worstBarError = 0;
         int framesWithoutOneBar = 0;
+        double worstHpError = 0;
         KeyboardPlayer player;
     };
     Fight fight(double limit) {
@@ -146,6 +172,8 @@ protected:
                 f.lowestBar = std::min(f.lowestBar, bar);
                 if (const auto* p = session->engine().findObjectOfType<kit::PlayerCharacter>()) {
                     f.worstBarError = std::max(f.worstBarError, std::abs(bar - p->hp / p->maxHp));
+                    if (const auto hp = hpShown(); hp && p->alive)
+                        f.worstHpError = std::max(f.worstHpError, std::abs(static_cast<double>(*hp) - p->hp));
                     ++f.barChecks;
                 }
             }
@@ -180,7 +208,11 @@ void KeyboardPlayTest::winFirstLevel(std::uint64_t seed) {
     const std::string hud = screen();
     const std::vector<std::string> bars = barsAtTopLeft();
     ASSERT_EQ(bars.size(), 1u) << hud;
-    EXPECT_EQ(bars[0], "####################");
+    EXPECT_EQ(bars[0], "########");
+    // The numbers with their words, above the world.
+    EXPECT_EQ(hpShown(), 500) << hud;
+    EXPECT_THAT(picture().row(0), HasSubstr("MiniGun 100/400"));
+    EXPECT_THAT(hud, HasSubstr("m legend"));
     EXPECT_THAT(hud, AnyOf(HasSubstr("[Pau.]"), HasSubstr(">Pau.<")));
     EXPECT_THAT(hud, Not(HasSubstr("joystick")));
     EXPECT_THAT(hud, HasSubstr("w/a/s/d"));
@@ -217,7 +249,8 @@ void KeyboardPlayTest::winFirstLevel(std::uint64_t seed) {
     EXPECT_EQ(f.framesWithoutOneBar, 0);
     EXPECT_LT(f.lowestBar, 1.0);
     EXPECT_GT(f.barChecks, 0);
-    EXPECT_LE(f.worstBarError, 1.0 / 20 + 1e-6);  // 20 cells of bar at 80 columns
+    EXPECT_LE(f.worstBarError, 1.0 / 16 + 1e-6);  // half a cell of the strip's 8-cell bar
+    EXPECT_LE(f.worstHpError, 1.0);               // and the number is the HP, rounded up
 
     // Home: the reward is on the main screen's cash counter, and level 2 is open.
     ASSERT_TRUE(press("Home"));

@@ -24,7 +24,8 @@ using engine::Vector3;
 class MissionTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 100, kHeight = 29;
-    static constexpr int kPlayerX = 50, kPlayerY = 14;
+    // The middle of the world under the two rows of the status strip.
+    static constexpr int kPlayerX = 50, kPlayerY = 15;
 
     engine::VirtualClock clock;
     engine::Engine engine{clock};

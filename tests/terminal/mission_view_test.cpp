@@ -169,9 +169,9 @@ TEST_F(MissionViewTest, AHudBarKeepsABlankCellAtEitherEndOverTheWorld) {
     build();
     engine::Object& holder = engine.createObject("Bar");
     auto& layout = holder.addComponent<engine::Layout>();
-    // Over the long cover wall 10 m north (row 9), columns 40 to 49: the wall goes on
+    // Over the long cover wall 10 m north (row 10), columns 40 to 49: the wall goes on
     // beyond both ends.
-    layout.x = 64, layout.y = 9 * 90.0f / 28, layout.width = 16, layout.height = 90.0f / 28;
+    layout.x = 64, layout.y = 10 * 90.0f / 28, layout.width = 16, layout.height = 90.0f / 28;
     auto& bar = holder.addComponent<engine::Image>();
     bar.sprite = "health_bar";
     bar.setFillAmount(0.5f);
