@@ -60,17 +60,7 @@ build: configure
 	cmake --build --preset dev -j$(JOBS)
 
 play: configure
-	@if [[ ! -f cli/CMakeLists.txt ]]; then \
-	    echo "make play: the vornhelm program is not in this tree yet (cli/ has no CMakeLists.txt)." >&2; \
-	    echo "make play: the engine is being built first; 'make test' builds and tests what exists." >&2; \
-	    exit 1; \
-	fi
 	cmake --build --preset dev -j$(JOBS) --target vornhelm
-	@if [[ ! -x build/vornhelm ]]; then \
-	    echo "make play: the build finished but build/vornhelm is missing;" >&2; \
-	    echo "make play: cli/CMakeLists.txt must put the vornhelm program at the top of the build folder." >&2; \
-	    exit 1; \
-	fi
 	build/vornhelm play $(if $(SAVE),--save "$(SAVE)") $(ARGS)
 
 test: build
@@ -111,20 +101,18 @@ perf-check: deps
 	scripts/perf-check.sh
 
 bench: release
-	@if [[ -z "$(BENCHES)" ]]; then echo "make bench: no benchmark programs in bench/ yet."; fi
 	@for b in $(BENCHES); do \
 	    echo "== $$b"; \
 	    build-release/bench/$$b $(BENCH_ARGS); \
 	done
 
-# Only folders that exist, so the targets work while the tree is still filling in.
-SRC_FILES = $(shell find $(wildcard $(SRC_DIRS)) -type f \( -name '*.cpp' -o -name '*.hpp' \) 2>/dev/null)
+SRC_FILES = $(shell find $(SRC_DIRS) -type f \( -name '*.cpp' -o -name '*.hpp' \))
 
 format: deps
-	@files="$(SRC_FILES)"; if [[ -n "$$files" ]]; then clang-format -i $$files; fi
+	clang-format -i $(SRC_FILES)
 
 format-check: deps
-	@files="$(SRC_FILES)"; if [[ -n "$$files" ]]; then clang-format --dry-run --Werror $$files; fi
+	clang-format --dry-run --Werror $(SRC_FILES)
 
 tidy: configure
 	run-clang-tidy -quiet -p build -j $(JOBS) '$(CURDIR)/($(subst $() ,|,$(strip $(SRC_DIRS))))/'

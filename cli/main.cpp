@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kVersion = "vornhelm 0.1.0";
+constexpr const char* kVersion = "vornhelm " VORNHELM_VERSION;
 
 frontend::Game vornhelm() { return frontend::Game{"Vornhelm", scenes::registerTypes, scenes::install}; }
 

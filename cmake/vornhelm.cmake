@@ -4,13 +4,6 @@
 # (subfolders included), with the repository root as include root.
 function(vornhelm_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(NOT sources)
-    # A folder whose code has not been written yet: nothing to compile.
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARGN})
-    return()
-  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE vornhelm_warnings)
@@ -19,9 +12,6 @@ endfunction()
 # vornhelm_test(NAME DIR DEPS...): one GoogleTest program of every .cpp in DIR.
 function(vornhelm_test name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(NOT sources)
-    return()
-  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main vornhelm_warnings)
   # The timeout only guards against a hang: sanitizer builds on two cores run the bot

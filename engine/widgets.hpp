@@ -157,45 +157,53 @@ public:
 // and shows a price); the scene builders set them where they place the object.
 enum class Role : std::uint32_t {
     // Controls: what Enter lands on first, and what Escape presses.
-    MainAction = 1u << 0,  // the screen's or panel's main action: its first focus
-    Back = 1u << 1,        // the panel's Back, No or Close
-    PauseToggle = 1u << 2, // the mission's pause / resume button
+    MainAction = 1u << 0,   // the screen's or panel's main action: its first focus
+    Back = 1u << 1,         // the panel's Back, No or Close
+    PauseToggle = 1u << 2,  // the mission's pause / resume button
     // Pictures the front ends draw themselves.
-    Character = 1u << 3,    // the player's figure; its children with a costume role dress it
-    Shirt = 1u << 4,        // a worn item of the figure (`item` is its index)
+    Character = 1u << 3,  // the player's figure; its children with a costume role dress it
+    Shirt = 1u << 4,      // a worn item of the figure (`item` is its index)
     Bottom = 1u << 5,
     Shoes = 1u << 6,
     Cap = 1u << 7,
     Glasses = 1u << 8,
     Gloves = 1u << 9,
-    GunModel = 1u << 10,     // a gun (`item` is its place in the gun store)
-    VehicleModel = 1u << 11, // a vehicle (`item` is its index)
-    Avatar = 1u << 12,       // a profile picture (`item` is its index)
-    Icon = 1u << 13,         // a small symbol beside a text: cash, gems, video, lock, tick
-    Backdrop = 1u << 14,     // a full-screen background
-    Fade = 1u << 15,         // a full-screen fade
-    DayCard = 1u << 16,      // a day of the daily reward (`item` is the day, from 0)
+    GunModel = 1u << 10,      // a gun (`item` is its place in the gun store)
+    VehicleModel = 1u << 11,  // a vehicle (`item` is its index)
+    Avatar = 1u << 12,        // a profile picture (`item` is its index)
+    Icon = 1u << 13,          // a small symbol beside a text: cash, gems, video, lock, tick
+    Backdrop = 1u << 14,      // a full-screen background
+    Fade = 1u << 15,          // a full-screen fade
+    DayCard = 1u << 16,       // a day of the daily reward (`item` is the day, from 0)
     // Bars and numbers.
-    Bar = 1u << 17,         // a fill bar (loading, a gun's stat)
-    HealthBar = 1u << 18,   // the player's health
-    Minimap = 1u << 19,     // the map of the whole yard
-    Stick = 1u << 20,       // the phone's move stick
-    Crosshair = 1u << 21,   // the aim mark
-    Price = 1u << 22,       // a text or button that shows a price
-    Counter = 1u << 23,     // a text that counts: cash, gems, kills, ammo, videos
+    Bar = 1u << 17,        // a fill bar (loading, a gun's stat)
+    HealthBar = 1u << 18,  // the player's health
+    Minimap = 1u << 19,    // the map of the whole yard
+    Stick = 1u << 20,      // the phone's move stick
+    Crosshair = 1u << 21,  // the aim mark
+    Price = 1u << 22,      // a text or button that shows a price
+    Counter = 1u << 23,    // a text that counts: cash, gems, kills, ammo, videos
+    // Panels.
+    SeeThrough = 1u << 24,  // a panel whose background lets what stands behind it show (the
+                            // costume studio's stage, where the costume model stands)
 };
 
 class Roles {
 public:
     constexpr Roles() = default;
-    constexpr Roles(Role role) : bits_(static_cast<std::uint32_t>(role)) {}  // NOLINT(google-explicit-constructor)
-    [[nodiscard]] constexpr bool has(Role role) const { return (bits_ & static_cast<std::uint32_t>(role)) != 0; }
+    constexpr Roles(Role role)
+        : bits_(static_cast<std::uint32_t>(role)) {}  // NOLINT(google-explicit-constructor)
+    [[nodiscard]] constexpr bool has(Role role) const {
+        return (bits_ & static_cast<std::uint32_t>(role)) != 0;
+    }
     [[nodiscard]] constexpr bool any() const { return bits_ != 0; }
     constexpr Roles operator|(Roles other) const { return Roles(bits_ | other.bits_); }
     constexpr Roles& operator|=(Roles other) {
         bits_ |= other.bits_;
         return *this;
     }
+    // The roles both sets have.
+    constexpr Roles operator&(Roles other) const { return Roles(bits_ & other.bits_); }
     friend constexpr bool operator==(Roles, Roles) = default;
 
 private:

@@ -30,7 +30,10 @@ void buildAdTest(engine::Engine& e) {
     };
     float y = 16;
     for (const Entry& entry : kButtons) {
-        button(e, canvas, entry.name, {50, y, 60, 10}, entry.label).onClick.bind(screen, entry.operation);
+        engine::Button& b = button(e, canvas, entry.name, {50, y, 60, 10}, entry.label);
+        b.onClick.bind(screen, entry.operation);
+        // The screen is there to show ads: the first button is where it starts.
+        if (&entry == &kButtons[0]) withRoles(b, engine::Role::MainAction);
         y += 14;
     }
 }

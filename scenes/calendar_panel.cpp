@@ -34,13 +34,15 @@ engine::Object& buildCalendarPanel(engine::Engine& e, engine::Object& canvas, Ma
     for (int i = 0; i < kCards; ++i) {
         const std::string day = "Day " + std::to_string(i + 1);
         const Rect rect{static_cast<float>(i) * (kCardWidth + kCardGap), 0, kCardWidth, 38};
-        engine::Object& card = panel(e, &week, "Day" + std::to_string(i + 1), rect, day);
-        engine::Image& star = image(e, card, "Offered", {13, 1, 6, 6}, "star", false);
+        engine::Object& card =
+            withRoles(panel(e, &week, "Day" + std::to_string(i + 1), rect, day), engine::Role::DayCard, i);
+        engine::Image& star = icon(e, card, "Offered", {13, 1, 6, 6}, "star", "today", false);
         star.object().addComponent<JustRotate>().speed = kStarSpeed;
         view.offeredMarks.push_back(star.object());
         text(e, card, "DayLabel", {1, 1, 12, 6}, day);
         view.rewardTexts.push_back(text(e, card, "Reward", {1, 10, 18, 12}, ""));
-        view.claimedMarks.push_back(image(e, card, "Claimed", {2, 26, 16, 8}, "tick", false).object());
+        view.claimedMarks.push_back(
+            icon(e, card, "Claimed", {2, 26, 16, 8}, "tick", "claimed", false).object());
     }
 
     engine::Object& help = placed(e, &calendar, "HowItWorks", {5, 13, 150, 40}, "How it works", false);
@@ -56,18 +58,20 @@ engine::Object& buildCalendarPanel(engine::Engine& e, engine::Object& canvas, Ma
     switchPanels.Panel = help;
 
     view.timerTxt = text(e, calendar, "Countdown", {50, 57, 70, 6}, "");
-    engine::Button& claim = button(e, calendar, "ClaimButton", {62, 66, 36, 10}, "Claim");
+    engine::Button& claim =
+        withRoles(button(e, calendar, "ClaimButton", {62, 66, 36, 10}, "Claim"), engine::Role::MainAction);
     claim.onClick.bind(menu, "ClickBtnSound");
     claim.onClick.bind(view, "ClaimPrize");
     view.claimBtn = claim;
 
-    button(e, calendar, "BackButton", {5, 77, 30, 10}, "Back").onClick.bind(menu, "BackFromDailyReward");
+    withRoles(button(e, calendar, "BackButton", {5, 77, 30, 10}, "Back"), engine::Role::Back)
+        .onClick.bind(menu, "BackFromDailyReward");
     return calendar;
 }
 
 void addDailyRewardButton(engine::Engine& e, engine::Object& mainScreen, MainMenu& menu) {
     engine::Button& open = button(e, mainScreen, "DailyRewardButton", {2, 72, 26, 10}, "Daily Reward");
-    image(e, open.object(), "Icon", {1, 1, 8, 8}, "gift");
+    icon(e, open.object(), "Icon", {1, 1, 8, 8}, "gift", "");
     open.onClick.bind(menu, "OnDailyRewardBtnClick");
 }
 

@@ -49,7 +49,7 @@ struct Builder {
 void buildCutScene(Builder& b) {
     engine::Object& cut = placed(b.e, nullptr, "CutScene", kFullScreen, "Cut scene");
     cut.addComponent<engine::Animator>().play("Intro");
-    image(b.e, cut, "Backdrop", kFullScreen, "cutscene_backdrop");
+    withRoles(image(b.e, cut, "Backdrop", kFullScreen, "cutscene_backdrop"), engine::Role::Backdrop);
     text(b.e, cut, "Caption", {20, 72, 120, 8},
          "Enemy forces hold the valley. Your squad is already down: you go in alone.");
     engine::Object& camera = b.e.createObject("CutSceneCamera", &cut);
@@ -60,7 +60,8 @@ void buildCutScene(Builder& b) {
 
     engine::Object& skip = placed(b.e, nullptr, "SkipCanvas", kFullScreen, "Skip the cut scene");
     skip.addComponent<engine::Canvas>();
-    b.clickButton(skip, "SkipButton", {134, 78, 24, 10}, "Skip").onClick.bind(b.play, "FinishCutScene");
+    withRoles(b.clickButton(skip, "SkipButton", {134, 78, 24, 10}, "Skip"), engine::Role::MainAction)
+        .onClick.bind(b.play, "FinishCutScene");
     b.play.SkipBtnCanvas = skip;
 }
 
@@ -124,6 +125,7 @@ kit::WeaponChooser& buildPlayerCanvas(Builder& b) {
         if (layout && i < static_cast<int>(kit::kGuns.size()))
             layout->label = std::string(kit::kGuns[static_cast<std::size_t>(i)].name);
     }
+    withRoles(hud.crosshair->object(), engine::Role::Crosshair);
     mission::hookChooser(*hud.chooser);
     mission::hookHealthWidget(*hud.health);
     // The emptied widget stays on the HUD for the hub to show and hide, but its bar is
@@ -140,24 +142,29 @@ void buildHudPanel(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
                    kit::WeaponChooser& chooser) {
     engine::Object& hud = placed(b.e, &canvas, "GamePlayPanel", kFullScreen, "Mission HUD", false);
     b.play.GamePlayPanel = hud;
-    b.clickButton(hud, "PauseButton", {146, 2, 12, 9}, "Pause").onClick.bind(b.play, "OnPause");
-    b.play.Enemies_Txt = text(b.e, hud, "EnemyCounter", {70, 2, 20, 6}, "0/0");
-    engine::Image& bar = image(b.e, hud, "HealthBar", {2, 6, 40, 3}, "health_bar");
+    withRoles(b.clickButton(hud, "PauseButton", {146, 2, 12, 9}, "Pause"), engine::Role::PauseToggle)
+        .onClick.bind(b.play, "OnPause");
+    b.play.Enemies_Txt =
+        withRoles(text(b.e, hud, "EnemyCounter", {70, 2, 20, 6}, "0/0"), engine::Role::Counter);
+    engine::Image& bar =
+        withRoles(image(b.e, hud, "HealthBar", {2, 6, 40, 3}, "health_bar"), engine::Role::HealthBar);
     b.play.healthBar = bar;
 
     engine::Button& health = b.clickButton(hud, "HealthButton", {118, 40, 18, 10}, "Health kit");
     health.onClick.bind(b.play, "IncreaseHP", kHealthKitHp);
     b.play.HealthBtn = health;
-    b.play.HealthTxt = text(b.e, health.object(), "Count", {13, 0, 5, 5}, "0");
+    b.play.HealthTxt =
+        withRoles(text(b.e, health.object(), "Count", {13, 0, 5, 5}, "0"), engine::Role::Counter);
     engine::Button& grenade = b.clickButton(hud, "GrenadeButton", {138, 40, 18, 10}, "Grenade");
     grenade.onClick.bind(player, "throwGrenade");
-    b.play.GrenadeTxt = text(b.e, grenade.object(), "Count", {13, 0, 5, 5}, "0");
+    b.play.GrenadeTxt =
+        withRoles(text(b.e, grenade.object(), "Count", {13, 0, 5, 5}, "0"), engine::Role::Counter);
     b.clickButton(hud, "WeaponButton", {118, 52, 38, 8}, "Weapons").onClick.bind(chooser, "open");
 }
 
 void buildControls(Builder& b, engine::Object& canvas, kit::PlayerCharacter& player) {
     engine::Object& movement = placed(b.e, &canvas, "MovementInput", {4, 58, 28, 28}, "Move", false);
-    image(b.e, movement, "Joystick", {4, 4, 20, 20}, "joystick");
+    withRoles(image(b.e, movement, "Joystick", {4, 4, 20, 20}, "joystick"), engine::Role::Stick);
     b.play.MovementInput = movement;
 
     engine::Object& controls = placed(b.e, &canvas, "PermanentInput", {40, 76, 76, 12}, "Controls", false);
@@ -173,7 +180,7 @@ void buildControls(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
 
     engine::Object& minimap = placed(b.e, &canvas, "MiniMap", {2, 12, 26, 26}, "Minimap");
     minimap.addComponent<engine::Canvas>().setEnabled(false);
-    image(b.e, minimap, "Map", {0, 0, 26, 26}, "minimap");
+    withRoles(image(b.e, minimap, "Map", {0, 0, 26, 26}, "minimap"), engine::Role::Minimap);
     b.play.MiniMapObj = minimap;
 }
 
@@ -181,7 +188,9 @@ void buildPausePanel(Builder& b, engine::Object& canvas) {
     engine::Object& pause = panel(b.e, &canvas, "PausePanel", {45, 16, 70, 58}, "Paused", false);
     b.play.PausePanel = pause;
     text(b.e, pause, "Title", {5, 3, 60, 8}, "Paused");
-    b.clickButton(pause, "ResumeButton", {10, 15, 50, 10}, "Resume").onClick.bind(b.play, "OnResume");
+    withRoles(b.clickButton(pause, "ResumeButton", {10, 15, 50, 10}, "Resume"),
+              engine::Role::PauseToggle | engine::Role::MainAction)
+        .onClick.bind(b.play, "OnResume");
     b.clickButton(pause, "RestartButton", {10, 29, 50, 10}, "Restart").onClick.bind(b.play, "OnRestart");
     b.clickButton(pause, "HomeButton", {10, 43, 50, 10}, "Home").onClick.bind(b.play, "OnHome");
 }
@@ -197,7 +206,8 @@ ResultTexts resultRows(Builder& b, engine::Object& panel) {
     for (int i = 0; i < 3; ++i) {
         const float y = 16 + 10.0f * static_cast<float>(i);
         text(b.e, panel, std::string(labels[i]) + "Label", {10, y, 40, 8}, labels[i]);
-        *values[i] = text(b.e, panel, std::string(labels[i]) + "Value", {55, y, 30, 8}, "0");
+        *values[i] = withRoles(text(b.e, panel, std::string(labels[i]) + "Value", {55, y, 30, 8}, "0"),
+                               engine::Role::Counter);
     }
     return rows;
 }
@@ -210,8 +220,10 @@ void buildResultPanels(Builder& b, engine::Object& canvas) {
     b.play.HeadShotTxt2 = failed.headshots;
     b.play.Total_KillsTxt2 = failed.kills;
     b.play.Total_RewardTxt2 = failed.reward;
-    b.clickButton(fail, "HomeButton", {8, 52, 34, 10}, "Home").onClick.bind(b.play, "OnHome");
-    b.clickButton(fail, "RestartButton", {48, 52, 34, 10}, "Restart").onClick.bind(b.play, "OnRestart");
+    withRoles(b.clickButton(fail, "HomeButton", {8, 52, 34, 10}, "Home"), engine::Role::Back)
+        .onClick.bind(b.play, "OnHome");
+    withRoles(b.clickButton(fail, "RestartButton", {48, 52, 34, 10}, "Restart"), engine::Role::MainAction)
+        .onClick.bind(b.play, "OnRestart");
 
     engine::Object& done = panel(b.e, &canvas, "CompletePanel", {35, 12, 90, 66}, "Mission complete", false);
     b.play.CompletePanel = done;
@@ -220,9 +232,11 @@ void buildResultPanels(Builder& b, engine::Object& canvas) {
     b.play.HeadShotTxt = completed.headshots;
     b.play.Total_KillsTxt = completed.kills;
     b.play.Total_RewardTxt = completed.reward;
-    b.clickButton(done, "HomeButton", {5, 52, 25, 10}, "Home").onClick.bind(b.play, "OnHome");
+    withRoles(b.clickButton(done, "HomeButton", {5, 52, 25, 10}, "Home"), engine::Role::Back)
+        .onClick.bind(b.play, "OnHome");
     b.clickButton(done, "RestartButton", {32, 52, 26, 10}, "Restart").onClick.bind(b.play, "OnRestart");
-    b.clickButton(done, "NextButton", {60, 52, 25, 10}, "Next").onClick.bind(b.play, "OnNext");
+    withRoles(b.clickButton(done, "NextButton", {60, 52, 25, 10}, "Next"), engine::Role::MainAction)
+        .onClick.bind(b.play, "OnNext");
 }
 
 // [SECTION] The levels
@@ -298,7 +312,8 @@ void buildGamePlay(engine::Engine& e) {
     // fades over the cut scene.
     engine::Object& fadeCanvas = placed(e, nullptr, "FadeCanvas", kFullScreen, "Fade");
     fadeCanvas.addComponent<engine::Canvas>();
-    engine::Image& fade = image(e, fadeCanvas, "FadeOutImg", kFullScreen, "fade", false);
+    engine::Image& fade =
+        withRoles(image(e, fadeCanvas, "FadeOutImg", kFullScreen, "fade", false), engine::Role::Fade);
     fade.color = engine::Color::kBlack;
     fade.object().addComponent<FadeImage>();
     b.play.FadeOutImg = fade.object();

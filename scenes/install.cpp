@@ -1,34 +1,23 @@
 #include "scenes/install.hpp"
 
 #include "engine/engine.hpp"
+#include "kit/kit.hpp"
 #include "platform/platform.hpp"
-#include "game/app/splash.hpp"
-#include "game/menu/level_selection.hpp"
-#include "game/menu/main_menu.hpp"
-#include "game/menu/profile_script.hpp"
-#include "game/stores/shop_manager.hpp"
-#include "game/stores/store_script.hpp"
-#include "game/stores/vehicle_store.hpp"
-#include "game/wardrobe/bottom_changer.hpp"
-#include "game/wardrobe/cap_changer.hpp"
-#include "game/wardrobe/glasses_changer.hpp"
-#include "game/wardrobe/gloves_changer.hpp"
-#include "game/wardrobe/player_costume_handler.hpp"
-#include "game/wardrobe/shirt_changer.hpp"
-#include "game/wardrobe/shoes_changer.hpp"
-#include "scenes/fade_image.hpp"
-#include "scenes/game_scenes.hpp"
-#include "scenes/mode_choice.hpp"
-#include "scenes/panel_switch.hpp"
-#include "scenes/pose_readout.hpp"
 #include "game/ads/ad_test_screen.hpp"
 #include "game/ads/ads_manager.hpp"
 #include "game/ads/main_thread_dispatcher.hpp"
 #include "game/ads/network_ads_manager.hpp"
 #include "game/ads/show_toast.hpp"
-#include "scenes/ad_test_scene.hpp"
-#include "scenes/build_settings.hpp"
-#include "scenes/blast_shake.hpp"
+#include "game/app/splash.hpp"
+#include "game/menu/level_selection.hpp"
+#include "game/menu/main_menu.hpp"
+#include "game/menu/profile_script.hpp"
+#include "game/mission/game_play.hpp"
+#include "game/mission/npc_spawner.hpp"
+#include "game/mission/specifec_levels_properties.hpp"
+#include "game/stores/shop_manager.hpp"
+#include "game/stores/store_script.hpp"
+#include "game/stores/vehicle_store.hpp"
 #include "game/util/camera_shake.hpp"
 #include "game/util/circle_slider.hpp"
 #include "game/util/daily_rewards_view.hpp"
@@ -40,11 +29,23 @@
 #include "game/util/slider_run_to1.hpp"
 #include "game/util/slider_value_pass.hpp"
 #include "game/util/switch_panels.hpp"
-#include "game/mission/game_play.hpp"
-#include "game/mission/npc_spawner.hpp"
-#include "game/mission/specifec_levels_properties.hpp"
-#include "kit/kit.hpp"
+#include "game/wardrobe/bottom_changer.hpp"
+#include "game/wardrobe/cap_changer.hpp"
+#include "game/wardrobe/glasses_changer.hpp"
+#include "game/wardrobe/gloves_changer.hpp"
+#include "game/wardrobe/player_costume_handler.hpp"
+#include "game/wardrobe/shirt_changer.hpp"
+#include "game/wardrobe/shoes_changer.hpp"
+#include "scenes/ad_test_scene.hpp"
+#include "scenes/avatar_picture.hpp"
+#include "scenes/blast_shake.hpp"
+#include "scenes/build_settings.hpp"
 #include "scenes/button_sound.hpp"
+#include "scenes/fade_image.hpp"
+#include "scenes/game_scenes.hpp"
+#include "scenes/mode_choice.hpp"
+#include "scenes/panel_switch.hpp"
+#include "scenes/pose_readout.hpp"
 
 namespace scenes {
 
@@ -61,6 +62,7 @@ void registerTypes() {
     engine::registerType<ModeChoice>();
     engine::registerType<PanelSwitch>();
     engine::registerType<PoseReadout>();
+    engine::registerType<AvatarPicture>();
     engine::registerType<ShirtChanger>();
     engine::registerType<ShoesChanger>();
     engine::registerType<BottomChanger>();
@@ -97,8 +99,9 @@ void install(engine::Engine& engine, platform::Platform& platform) {
     addGameScenes(engine);
     engine.addScene(kAdTestScene, -1, buildAdTest);
     platform.connect(engine);
-    platform.primary.setTestIds({settings::kTestAppId, settings::kTestBannerUnitId, settings::kTestInterstitialUnitId,
-                                 settings::kTestRewardedUnitId, settings::kTestSecondaryGameId});
+    platform.primary.setTestIds({settings::kTestAppId, settings::kTestBannerUnitId,
+                                 settings::kTestInterstitialUnitId, settings::kTestRewardedUnitId,
+                                 settings::kTestSecondaryGameId});
 }
 
 }  // namespace scenes

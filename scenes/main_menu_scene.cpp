@@ -26,6 +26,7 @@
 #include "game/wardrobe/player_costume_handler.hpp"
 #include "game/wardrobe/shirt_changer.hpp"
 #include "game/wardrobe/shoes_changer.hpp"
+#include "scenes/avatar_picture.hpp"
 #include "scenes/build_settings.hpp"
 #include "scenes/calendar_panel.hpp"
 #include "scenes/fade_image.hpp"
@@ -45,7 +46,14 @@ constexpr int kLevelCount = 50;
 constexpr int kAvatarCount = 6;
 constexpr int kNameLimit = 20;
 
-std::string avatarSprite(int i) { return "avatar_" + std::to_string(i); }
+using engine::Role;
+
+// A profile picture that names the avatar it shows (Role::Avatar, item = its number).
+engine::Image& avatarPicture(engine::Engine& e, engine::Object& parent, const std::string& name, Rect rect) {
+    engine::Image& picture = withRoles(image(e, parent, name, rect, avatarSprite(0)), Role::Avatar, 0);
+    picture.object().addComponent<AvatarPicture>().count = kAvatarCount;
+    return picture;
+}
 
 // [SECTION] The main screen
 
@@ -57,15 +65,15 @@ engine::Button& buildMainScreen(engine::Engine& e, engine::Object& canvas, MainM
 
     engine::Button& profile = button(e, screen, "ProfileButton", {2, 2, 46, 14}, "Profile");
     profile.onClick.bind(menu, "OnProfileButtonClick");
-    menu.PlayerImg = image(e, profile.object(), "Avatar", {1, 1, 12, 12}, avatarSprite(0));
+    menu.PlayerImg = avatarPicture(e, profile.object(), "Avatar", {1, 1, 12, 12});
     menu.PlayerName = text(e, profile.object(), "PlayerName", {15, 3, 30, 8}, "");
 
     engine::Object& cash = placed(e, &screen, "CashCounter", {84, 3, 28, 8}, "Cash");
-    image(e, cash, "Icon", {0, 0, 8, 8}, "cash_icon");
-    menu.cashTxt.push_back(text(e, cash, "CashText", {9, 0, 19, 8}, "0"));
+    icon(e, cash, "Icon", {0, 0, 8, 8}, "cash_icon", "cash");
+    menu.cashTxt.push_back(withRoles(text(e, cash, "CashText", {9, 0, 19, 8}, "0"), Role::Counter));
     engine::Object& gems = placed(e, &screen, "GemCounter", {114, 3, 28, 8}, "Gems");
-    image(e, gems, "Icon", {0, 0, 8, 8}, "gem_icon");
-    menu.GemTxt.push_back(text(e, gems, "GemText", {9, 0, 19, 8}, "0"));
+    icon(e, gems, "Icon", {0, 0, 8, 8}, "gem_icon", "gems");
+    menu.GemTxt.push_back(withRoles(text(e, gems, "GemText", {9, 0, 19, 8}, "0"), Role::Counter));
 
     button(e, screen, "SettingsButton", {146, 2, 12, 10}, "Settings").onClick.bind(menu, "OnSettingBtnClick");
 
@@ -80,7 +88,8 @@ engine::Button& buildMainScreen(engine::Engine& e, engine::Object& canvas, MainM
     button(e, promo, "SniperButton", {0, 28, 26, 10}, "Sniper").onClick.bind(menu, "AD_Sniper");
     button(e, promo, "FpsButton", {0, 40, 26, 10}, "FPS").onClick.bind(menu, "AD_FPS");
 
-    engine::Button& play = button(e, screen, "PlayButton", {60, 74, 40, 13}, "Play");
+    engine::Button& play =
+        withRoles(button(e, screen, "PlayButton", {60, 74, 40, 13}, "Play"), Role::MainAction);
     play.onClick.bind(menu, "OnPlayBtnClick");
     button(e, screen, "StudioButton", {104, 74, 26, 13}, "Wardrobe")
         .onClick.bind(menu, "OnCostumeButtonClick");
@@ -92,7 +101,8 @@ engine::Button& buildMainScreen(engine::Engine& e, engine::Object& canvas, MainM
          "Your squad is ready whenever you are. Press Play to pick a mission.");
     auto& popupSwitch = popup.addComponent<PanelSwitch>();
     popupSwitch.target = popup;
-    button(e, popup, "OkButton", {28, 27, 24, 9}, "OK").onClick.bind(popupSwitch, "Hide");
+    withRoles(button(e, popup, "OkButton", {28, 27, 24, 9}, "OK"), Role::MainAction | Role::Back)
+        .onClick.bind(popupSwitch, "Hide");
     menu.MainPopup = popup;
     return play;
 }
@@ -102,13 +112,14 @@ void buildModeChoice(engine::Engine& e, engine::Object& canvas, MainMenu& menu, 
     auto& modeChoice = choice.addComponent<ModeChoice>();
     text(e, choice, "Title", {5, 3, 110, 8}, "Choose a mode");
 
-    engine::Button& campaign = button(e, choice, "CampaignButton", {8, 16, 50, 24}, "Campaign");
+    engine::Button& campaign =
+        withRoles(button(e, choice, "CampaignButton", {8, 16, 50, 24}, "Campaign"), Role::MainAction);
     campaign.onClick.bind(menu, "SelectMode1");
     campaign.onClick.bind(modeChoice, "Hide");
     engine::Button& battle = button(e, choice, "BattlegroundButton", {62, 16, 50, 24}, "Battleground");
     battle.onClick.bind(menu, "SelectMode2");
     battle.onClick.bind(modeChoice, "Hide");
-    engine::Button& back = button(e, choice, "BackButton", {8, 46, 30, 10}, "Back");
+    engine::Button& back = withRoles(button(e, choice, "BackButton", {8, 46, 30, 10}, "Back"), Role::Back);
     back.onClick.bind(menu, "BackFromMode");
     back.onClick.bind(modeChoice, "Hide");
     engine::Button& next = button(e, choice, "NextButton", {82, 46, 30, 10}, "Next");
@@ -139,17 +150,19 @@ void buildSettings(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
             button(e, settings, std::string("Quality") + qualities[level], rect, qualities[level]);
         choose.onClick.bind(menu, "SetQualityLevel", level);
         menu.QuallityLabels.push_back(
-            image(e, choose.object(), "Selected", {22, 1, 5, 8}, "tick", false).object());
+            icon(e, choose.object(), "Selected", {22, 1, 5, 8}, "tick", "chosen", false).object());
     }
 
-    button(e, settings, "BackButton", {35, 52, 30, 10}, "Back").onClick.bind(menu, "BackFromSettings");
+    withRoles(button(e, settings, "BackButton", {35, 52, 30, 10}, "Back"), Role::Back)
+        .onClick.bind(menu, "BackFromSettings");
 }
 
 void buildExitDialog(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
     engine::Object& exit = panel(e, &canvas, "ExitPanel", {40, 25, 80, 40}, "Quit the game?", false);
     menu.exitPanel = exit;
     text(e, exit, "Question", {5, 5, 70, 12}, "Do you really want to leave the game?");
-    button(e, exit, "NoButton", {6, 25, 30, 10}, "No").onClick.bind(menu, "NotExit");
+    // No comes first and is not the main action: Enter alone never quits.
+    withRoles(button(e, exit, "NoButton", {6, 25, 30, 10}, "No"), Role::Back).onClick.bind(menu, "NotExit");
     button(e, exit, "YesButton", {44, 25, 30, 10}, "Yes").onClick.bind(menu, "OnExit");
 }
 
@@ -170,13 +183,16 @@ void buildLevels(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
         level.onClick.bind(menu, "SelectLevel", i);
         selection.levels.push_back(level.object());
         if (i > 0)
-            selection.lockedImg.push_back(image(e, level.object(), "Lock", {0, 0, 12, 10}, "lock").object());
+            selection.lockedImg.push_back(
+                icon(e, level.object(), "Lock", {0, 0, 12, 10}, "lock", "locked").object());
         selection.shines.push_back(
-            image(e, level.object(), "Shine", {0, 0, 12, 10}, "shine", false).object());
+            icon(e, level.object(), "Shine", {0, 0, 12, 10}, "shine", "chosen", false).object());
     }
 
-    button(e, levels, "BackButton", {5, 77, 30, 10}, "Back").onClick.bind(menu, "BackFromLevels");
-    engine::Button& next = button(e, levels, "NextButton", {125, 77, 30, 10}, "Next");
+    withRoles(button(e, levels, "BackButton", {5, 77, 30, 10}, "Back"), Role::Back)
+        .onClick.bind(menu, "BackFromLevels");
+    engine::Button& next =
+        withRoles(button(e, levels, "NextButton", {125, 77, 30, 10}, "Next"), Role::MainAction);
     next.onClick.bind(menu, "OnLevelNextBtnClick");
     selection.nextBtn = next;
 }
@@ -185,7 +201,8 @@ void buildLoading(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
     engine::Object& loading = panel(e, &canvas, "LoadingPanel", kFullScreen, "Loading", false);
     menu.loadingPanel = loading;
     text(e, loading, "LoadingText", {60, 62, 40, 6}, "Loading...");
-    engine::Image& bar = image(e, loading, "LoadingBar", {30, 70, 100, 5}, "loading_bar");
+    engine::Image& bar =
+        withRoles(image(e, loading, "LoadingBar", {30, 70, 100, 5}, "loading_bar"), Role::Bar);
     bar.setFillAmount(0);
     menu.loadingImg = bar;
 }
@@ -198,7 +215,7 @@ void buildProfile(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
     auto& script = profile.addComponent<Profile_Script>();
     text(e, profile, "Title", {5, 2, 150, 8}, "Profile");
 
-    script.SelectedImg = image(e, profile, "SelectedAvatar", {10, 14, 40, 40}, avatarSprite(0));
+    script.SelectedImg = avatarPicture(e, profile, "SelectedAvatar", {10, 14, 40, 40});
     text(e, profile, "NameLabel", {60, 14, 40, 6}, "Your name");
     engine::Object& name = placed(e, &profile, "NameField", {60, 21, 90, 10}, "Name");
     auto& field = name.addComponent<engine::InputField>();
@@ -207,20 +224,24 @@ void buildProfile(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
 
     for (int i = 0; i < kAvatarCount; ++i) {
         const Rect rect{60 + 15.0f * static_cast<float>(i), 36, 13, 13};
-        engine::Button& pick =
-            button(e, profile, "Avatar" + std::to_string(i), rect, "Avatar " + std::to_string(i + 1));
+        engine::Button& pick = withRoles(
+            button(e, profile, "Avatar" + std::to_string(i), rect, "Avatar " + std::to_string(i + 1)),
+            Role::Avatar, i);
         pick.object().getComponent<engine::Image>()->sprite = avatarSprite(i);
         pick.onClick.bind(script, "SelectAvatar", i);
-        script.ShineImgs.push_back(image(e, pick.object(), "Shine", {0, 0, 13, 13}, "shine", false).object());
+        script.ShineImgs.push_back(
+            icon(e, pick.object(), "Shine", {0, 0, 13, 13}, "shine", "chosen", false).object());
         script.Avatars.push_back(avatarSprite(i));
         menu.avatars.push_back(avatarSprite(i));
     }
 
     // Save confirms the name and returns; Back returns without saving it.
-    engine::Button& save = button(e, profile, "SaveButton", {120, 77, 35, 10}, "Save");
+    engine::Button& save =
+        withRoles(button(e, profile, "SaveButton", {120, 77, 35, 10}, "Save"), Role::MainAction);
     save.onClick.bind(script, "SaveData");
     save.onClick.bind(menu, "BackFromProfile");
-    button(e, profile, "BackButton", {5, 77, 30, 10}, "Back").onClick.bind(menu, "BackFromProfile");
+    withRoles(button(e, profile, "BackButton", {5, 77, 30, 10}, "Back"), Role::Back)
+        .onClick.bind(menu, "BackFromProfile");
 }
 
 // [SECTION] Screens other parts of the menu fill
@@ -233,7 +254,8 @@ void buildOtherPanels(engine::Engine& e, engine::Object& canvas, MainMenu& menu)
 
     engine::Object& vehicles = panel(e, &canvas, "VehicleStorePanel", kFullScreen, "Vehicle store", false);
     text(e, vehicles, "Title", {5, 2, 150, 8}, "Vehicle store");
-    button(e, vehicles, "BackButton", {5, 77, 30, 10}, "Back").onClick.bind(menu, "BackFromVehicleStore");
+    withRoles(button(e, vehicles, "BackButton", {5, 77, 30, 10}, "Back"), Role::Back)
+        .onClick.bind(menu, "BackFromVehicleStore");
     fillVehicleStore(e, vehicles, menu);
     menu.Vehicle_Selection_Panel = vehicles;
 }
@@ -249,14 +271,15 @@ struct ItemPlace {
 // model undressed and the wardrobe puts on what is worn.
 wardrobe::ItemObjects itemObjects(engine::Engine& e, engine::Object& model, Rect modelRect,
                                   const std::string& group, const std::string& item, int count,
-                                  ItemPlace at) {
+                                  engine::Role kind, ItemPlace at) {
     engine::Object& parent = placed(e, &model, group, {0, 0, modelRect.width, modelRect.height}, group);
     const Rect rect{at.x * modelRect.width, at.y * modelRect.height, at.width * modelRect.width,
                     at.height * modelRect.height};
     wardrobe::ItemObjects items;
     for (int i = 0; i < count; ++i) {
-        items.push_back(
-            placed(e, &parent, item + std::to_string(i), rect, item + " " + std::to_string(i + 1), false));
+        items.push_back(withRoles(
+            placed(e, &parent, item + std::to_string(i), rect, item + " " + std::to_string(i + 1), false),
+            kind, i));
     }
     return items;
 }
@@ -265,20 +288,22 @@ struct ModelKinds {
     wardrobe::ItemObjects shirts, bottoms, shoes, caps, glasses, gloves;
 };
 
-// The same body for the main screen's character and the studio's costume model.
+// The same body for the main screen's character and the studio's costume model: the
+// model is the figure (Role::Character), each worn item one of its costume kinds.
 ModelKinds dressableModel(engine::Engine& e, engine::Object& model, Rect modelRect) {
+    withRoles(model, Role::Character);
     return {
-        .shirts = itemObjects(e, model, modelRect, "Shirts", "Shirt", progress::kShirts.count,
+        .shirts = itemObjects(e, model, modelRect, "Shirts", "Shirt", progress::kShirts.count, Role::Shirt,
                               {0.2f, 0.25f, 0.6f, 0.3f}),
         .bottoms = itemObjects(e, model, modelRect, "Bottoms", "Bottom", progress::kBottoms.count,
-                               {0.25f, 0.55f, 0.5f, 0.3f}),
-        .shoes = itemObjects(e, model, modelRect, "Shoes", "Shoes", progress::kShoes.count,
+                               Role::Bottom, {0.25f, 0.55f, 0.5f, 0.3f}),
+        .shoes = itemObjects(e, model, modelRect, "Shoes", "Shoes", progress::kShoes.count, Role::Shoes,
                              {0.25f, 0.88f, 0.5f, 0.1f}),
-        .caps =
-            itemObjects(e, model, modelRect, "Caps", "Cap", progress::kCaps.count, {0.3f, 0.0f, 0.4f, 0.1f}),
+        .caps = itemObjects(e, model, modelRect, "Caps", "Cap", progress::kCaps.count, Role::Cap,
+                            {0.3f, 0.0f, 0.4f, 0.1f}),
         .glasses = itemObjects(e, model, modelRect, "Glasses", "Glasses", progress::kGlasses.count,
-                               {0.35f, 0.12f, 0.3f, 0.05f}),
-        .gloves = itemObjects(e, model, modelRect, "Gloves", "Gloves", progress::kGloves.count,
+                               Role::Glasses, {0.35f, 0.12f, 0.3f, 0.05f}),
+        .gloves = itemObjects(e, model, modelRect, "Gloves", "Gloves", progress::kGloves.count, Role::Gloves,
                               {0.05f, 0.5f, 0.9f, 0.08f}),
     };
 }
@@ -307,20 +332,21 @@ void kindCards(engine::Engine& e, engine::Object& panelObject, Changer& changer,
 
         button(e, card, "Preview", {0, 0, 17, 5}, name).onClick.bind(changer, showOp, i);
 
-        engine::Button& buy = button(e, card, "BuyButton", {0, 5, 17, 4.5f}, "Buy " + name);
-        text(e, buy.object(), "Price", {1, 0, 11, 4.5f}, "");
-        image(e, buy.object(), "GemIcon", {12, 0.5f, 4, 3.5f}, "gem_icon");
+        engine::Button& buy =
+            withRoles(button(e, card, "BuyButton", {0, 5, 17, 4.5f}, "Buy " + name), Role::Price);
+        withRoles(text(e, buy.object(), "Price", {1, 0, 11, 4.5f}, ""), Role::Price);
+        icon(e, buy.object(), "GemIcon", {12, 0.5f, 4, 3.5f}, "gem_icon", "gems");
         buy.onClick.bind(changer, purchaseOp, i);
         addSlot(changer.Btns, buy);
 
         engine::Button& video =
             button(e, card, "VideoButton", {0, 9.5f, 17, 4.5f}, "Watch a video for " + name);
-        text(e, video.object(), "Count", {1, 0, 11, 4.5f}, "");
-        image(e, video.object(), "VideoIcon", {12, 0.5f, 4, 3.5f}, "video_icon");
+        withRoles(text(e, video.object(), "Count", {1, 0, 11, 4.5f}, ""), Role::Counter);
+        icon(e, video.object(), "VideoIcon", {12, 0.5f, 4, 3.5f}, "video_icon", "videos");
         video.onClick.bind(changer, "OnVideoBtnClick", i);
         addSlot(changer.videoBtns, video);
 
-        if constexpr (kLockPerCard) image(e, card, "Lock", {12.5f, 0.5f, 4, 4}, "lock");
+        if constexpr (kLockPerCard) icon(e, card, "Lock", {12.5f, 0.5f, 4, 4}, "lock", "locked");
     }
 }
 
@@ -336,7 +362,10 @@ engine::Object& cameraPose(engine::Engine& e, const std::string& name, engine::V
 // Returns the switch of the shirts button's highlight: the studio opens on the shirts.
 PanelSwitch& buildStudio(engine::Engine& e, engine::Object& canvas, MainMenu& menu,
                          const ModelKinds& costume) {
-    engine::Object& studio = panel(e, &canvas, "CostumeStudio", kFullScreen, "Costume studio", false);
+    // The costume model stands in the world behind the studio, in the gap between the kind
+    // buttons and the cards.
+    engine::Object& studio =
+        withRoles(panel(e, &canvas, "CostumeStudio", kFullScreen, "Costume studio", false), Role::SeeThrough);
     text(e, studio, "Title", {5, 2, 150, 8}, "Costume studio");
     menu.MainCostumePanel = studio;
 
@@ -366,7 +395,7 @@ PanelSwitch& buildStudio(engine::Engine& e, engine::Object& canvas, MainMenu& me
         engine::Button& kindButton =
             button(e, column, kinds[i].name, {0, 11.0f * static_cast<float>(i), 22, 9}, kinds[i].label);
         engine::Object& shine =
-            image(e, kindButton.object(), "Shine", {0, 0, 22, 9}, "shine", false).object();
+            icon(e, kindButton.object(), "Shine", {0, 0, 22, 9}, "shine", "chosen", false).object();
         menu.Btn_Shines.push_back(shine);
         auto& light = kindButton.object().addComponent<PanelSwitch>();
         light.target = shine;
@@ -374,7 +403,8 @@ PanelSwitch& buildStudio(engine::Engine& e, engine::Object& canvas, MainMenu& me
         kindButton.onClick.bind(light, "Show");
         if (i == 0) shirtsLight = &light;
     }
-    button(e, studio, "BackButton", {5, 77, 30, 10}, "Back").onClick.bind(menu, "BackFromCostumeSelection");
+    withRoles(button(e, studio, "BackButton", {5, 77, 30, 10}, "Back"), Role::Back)
+        .onClick.bind(menu, "BackFromCostumeSelection");
 
     // The changers drive the panels from an object that is active from the start.
     engine::Object& changers = e.createObject("Wardrobe");
@@ -401,7 +431,7 @@ PanelSwitch& buildStudio(engine::Engine& e, engine::Object& canvas, MainMenu& me
     gloves.Gloves = costume.gloves;
     kindCards(e, *menu.GlovesPanel, gloves, "Gloves", "Gloves", progress::kGloves.count, "ShowGlobes",
               "PurchaseGloves");
-    gloves.LockImg = image(e, *menu.GlovesPanel, "LockImg", {13.5f, 8.5f, 4, 4}, "lock").object();
+    gloves.LockImg = icon(e, *menu.GlovesPanel, "LockImg", {13.5f, 8.5f, 4, 4}, "lock", "locked").object();
 
     // The camera's poses around the costume model, which stands at the origin facing
     // the camera's home. The glasses are framed from the model's left (yaw 350) and the
@@ -483,7 +513,7 @@ void buildMainMenu(engine::Engine& e) {
     addTurntable(menu.storePanel->find("GunStand"));
 
     // Last, so it covers everything while it fades.
-    engine::Image& fade = image(e, canvas, "FadeOutImg", kFullScreen, "fade", false);
+    engine::Image& fade = withRoles(image(e, canvas, "FadeOutImg", kFullScreen, "fade", false), Role::Fade);
     fade.color = engine::Color::kBlack;
     fade.object().addComponent<FadeImage>();
     menu.FadeOutImg = fade.object();

@@ -21,7 +21,8 @@ constexpr float kTurntableSpeed = 30;  // degrees per second
 }  // namespace
 
 void addLoadingProgress(engine::Engine& e, engine::Object& screen, float seconds) {
-    engine::Image& wheel = image(e, screen, "LoadingCircle", {74, 44, 12, 12}, "loading_circle");
+    engine::Image& wheel =
+        withRoles(image(e, screen, "LoadingCircle", {74, 44, 12, 12}, "loading_circle"), engine::Role::Bar);
     wheel.setFillAmount(0);
     wheel.object().addComponent<CircleSlider>();
 
@@ -32,7 +33,8 @@ void addLoadingProgress(engine::Engine& e, engine::Object& screen, float seconds
     auto& run = track.addComponent<SliderRunTo1>();
     run.speed = 1.0f / seconds;
 
-    engine::Text& percent = text(e, screen, "Percent", {120, 77, 12, 6}, "0%");
+    engine::Text& percent =
+        withRoles(text(e, screen, "Percent", {120, 77, 12, 6}, "0%"), engine::Role::Counter);
     auto& pass = percent.object().addComponent<SliderValuePass>();
     slider.onValueChanged.bindValue(pass, "UpdateProgress");
 }

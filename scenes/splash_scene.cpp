@@ -15,7 +15,7 @@ namespace scenes {
 void buildSplash(engine::Engine& e) {
     engine::Object& canvas = placed(e, nullptr, "Canvas", kFullScreen, "Splash");
     canvas.addComponent<engine::Canvas>();
-    image(e, canvas, "Background", kFullScreen, "splash_background");
+    withRoles(image(e, canvas, "Background", kFullScreen, "splash_background"), engine::Role::Backdrop);
 
     // Both screens start hidden: the controller shows the one the consent state asks for.
     engine::Object& privacy = panel(e, &canvas, "PrivacyPanel", {30, 14, 100, 62}, "Privacy notice", false);
@@ -23,13 +23,15 @@ void buildSplash(engine::Engine& e) {
     text(e, privacy, "Notice", {5, 13, 90, 28},
          "This game shows advertisements. Our ad partners may use data from your device to choose them. "
          "Please read our privacy policy and accept it to play.");
-    engine::Button& accept = button(e, privacy, "AcceptButton", {55, 46, 38, 11}, "Accept");
+    engine::Button& accept =
+        withRoles(button(e, privacy, "AcceptButton", {55, 46, 38, 11}, "Accept"), engine::Role::MainAction);
     engine::Button& policy = button(e, privacy, "PolicyButton", {7, 46, 38, 11}, "Privacy Policy");
 
     engine::Object& loading = panel(e, &canvas, "LoadingPanel", kFullScreen, "Loading", false);
     text(e, loading, "Logo", {50, 25, 60, 14}, "VORNHELM");
     text(e, loading, "LoadingText", {60, 62, 40, 6}, "Loading...");
-    engine::Image& bar = image(e, loading, "LoadingBar", {30, 70, 100, 5}, "loading_bar");
+    engine::Image& bar =
+        withRoles(image(e, loading, "LoadingBar", {30, 70, 100, 5}, "loading_bar"), engine::Role::Bar);
     bar.setFillAmount(0);
     // The 5 s wait and the half-second load.
     addLoadingProgress(e, loading, 5.5f);

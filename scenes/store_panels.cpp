@@ -15,27 +15,30 @@ namespace scenes {
 
 namespace {
 
+using engine::Role;
+
 constexpr float kGunButtonWidth = 18;
 constexpr float kGunButtonGap = 1;
 
-// A model on a display stand: a picture that stays off until its store shows it.
+// A model on a display stand: a picture that stays off until its store shows it; `role`
+// and `item` say which gun or vehicle it is.
 engine::Object& standModel(engine::Engine& e, engine::Object& stand, const std::string& name, Rect rect,
-                           const std::string& label, const std::string& sprite) {
-    engine::Object& model = placed(e, &stand, name, rect, label, false);
+                           const std::string& label, const std::string& sprite, Role role, int item) {
+    engine::Object& model = withRoles(placed(e, &stand, name, rect, label, false), role, item);
     model.addComponent<engine::Image>().sprite = sprite;
     return model;
 }
 
 void gemCounter(engine::Engine& e, engine::Object& parent, MainMenu& menu) {
     engine::Object& gems = placed(e, &parent, "GemCounter", {124, 2, 32, 8}, "Gems");
-    image(e, gems, "Icon", {0, 0, 8, 8}, "gem_icon");
-    menu.GemTxt.push_back(text(e, gems, "GemText", {9, 0, 23, 8}, "0"));
+    icon(e, gems, "Icon", {0, 0, 8, 8}, "gem_icon", "gems");
+    menu.GemTxt.push_back(withRoles(text(e, gems, "GemText", {9, 0, 23, 8}, "0"), Role::Counter));
 }
 
 void cashCounter(engine::Engine& e, engine::Object& parent, MainMenu& menu) {
     engine::Object& cash = placed(e, &parent, "CashCounter", {88, 2, 34, 8}, "Cash");
-    image(e, cash, "Icon", {0, 0, 8, 8}, "cash_icon");
-    menu.cashTxt.push_back(text(e, cash, "CashText", {9, 0, 25, 8}, "0"));
+    icon(e, cash, "Icon", {0, 0, 8, 8}, "cash_icon", "cash");
+    menu.cashTxt.push_back(withRoles(text(e, cash, "CashText", {9, 0, 25, 8}, "0"), Role::Counter));
 }
 
 // An offer of the shop: what it gives and what it costs, above its button.
@@ -43,7 +46,7 @@ engine::Object& offerCard(engine::Engine& e, engine::Object& tab, const std::str
                           const std::string& gives, const std::string& costs) {
     engine::Object& card = panel(e, &tab, name, rect, gives);
     text(e, card, "Gives", {2, 2, rect.width - 4, 8}, gives);
-    text(e, card, "Costs", {2, 12, rect.width - 4, 6}, costs);
+    withRoles(text(e, card, "Costs", {2, 12, rect.width - 4, 6}, costs), Role::Price);
     return card;
 }
 
@@ -67,7 +70,7 @@ void buildGunStore(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
     for (int i = 0; i < static_cast<int>(stores::kGuns.size()); ++i) {
         const std::string name = stores::kGuns[static_cast<std::size_t>(i)].name;
         script.Guns.push_back(standModel(e, stand, "Gun" + std::to_string(i), {10, 2, 80, 23}, name,
-                                         "gun_" + std::to_string(i)));
+                                         "gun_" + std::to_string(i), Role::GunModel, i));
     }
     button(e, store, "PrevButton", {18, 19, 10, 10}, "Previous gun").onClick.bind(script, "onPrev");
     button(e, store, "NextButton", {132, 19, 10, 10}, "Next gun").onClick.bind(script, "onNext");
@@ -87,7 +90,8 @@ void buildGunStore(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
         const float y = 46 + 6.0f * static_cast<float>(i);
         const Bar& bar = bars[static_cast<std::size_t>(i)];
         text(e, store, std::string(bar.name) + "Label", {30, y, 24, 5}, bar.label);
-        engine::Image& fill = image(e, store, std::string(bar.name) + "Bar", {56, y, 74, 4}, "stat_bar");
+        engine::Image& fill =
+            withRoles(image(e, store, std::string(bar.name) + "Bar", {56, y, 74, 4}, "stat_bar"), Role::Bar);
         fill.setFillAmount(0);
         script.*bar.field = fill;
     }
@@ -100,22 +104,26 @@ void buildGunStore(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
         engine::Button& gun = button(e, row, "GunButton" + std::to_string(i), rect, name);
         gun.object().getComponent<engine::Image>()->sprite = script.DisableImg;
         gun.onClick.bind(script, "Select_Gun", i);
-        image(e, gun.object(), "Picture", {1, 1, 16, 4}, "gun_icon_" + std::to_string(i));
+        withRoles(image(e, gun.object(), "Picture", {1, 1, 16, 4}, "gun_icon_" + std::to_string(i)),
+                  Role::GunModel, i);
         text(e, gun.object(), "Name", {1, 5, 16, 3}, name);
-        text(e, gun.object(), "LockedLabel", {1, 8, 12, 3}, "");
-        image(e, gun.object(), "Lock", {13, 8, 4, 3}, "lock");
+        withRoles(text(e, gun.object(), "LockedLabel", {1, 8, 12, 3}, ""), Role::Price);
+        icon(e, gun.object(), "Lock", {13, 8, 4, 3}, "lock", "locked");
         script.ButtonImgs.push_back(gun.object().getComponent<engine::Image>());
     }
 
-    button(e, store, "BackButton", {5, 77, 30, 10}, "Back").onClick.bind(menu, "BackFromStore");
-    engine::Button& start = button(e, store, "StartButton", {125, 77, 30, 10}, "Start");
+    withRoles(button(e, store, "BackButton", {5, 77, 30, 10}, "Back"), Role::Back)
+        .onClick.bind(menu, "BackFromStore");
+    engine::Button& start =
+        withRoles(button(e, store, "StartButton", {125, 77, 30, 10}, "Start"), Role::MainAction);
     start.onClick.bind(menu, "OnStorePlayBtnClick");
     script.startBtn = start.object();
     // A locked gun offers both ways to unlock it; Buy takes the start button's place.
     engine::Object& offer = placed(e, &store, "BuyOffer", {88, 77, 67, 10}, "Unlock this gun", false);
     button(e, offer, "WatchVideoButton", {0, 0, 35, 10}, "Watch a video")
         .onClick.bind(script, "OnVideoBtnClick");
-    button(e, offer, "BuyButton", {37, 0, 30, 10}, "Buy").onClick.bind(script, "onPurchase");
+    withRoles(button(e, offer, "BuyButton", {37, 0, 30, 10}, "Buy"), Role::MainAction | Role::Price)
+        .onClick.bind(script, "onPurchase");
     script.buyBtn = offer;
 }
 
@@ -126,22 +134,30 @@ void fillVehicleStore(engine::Engine& e, engine::Object& vehicles, MainMenu& men
     gemCounter(e, vehicles, menu);
 
     engine::Object& stand = placed(e, &vehicles, "VehicleStand", {30, 12, 100, 44}, "Display stand");
-    store.vehicles.push_back(standModel(e, stand, "Vehicle0", {10, 2, 80, 40}, "Vehicle 1", "vehicle_0"));
-    store.vehicles.push_back(standModel(e, stand, "Vehicle1", {10, 2, 80, 40}, "Vehicle 2", "vehicle_1"));
+    for (int i = 0; i < 2; ++i) {
+        const std::string number = std::to_string(i);
+        store.vehicles.push_back(standModel(e, stand, "Vehicle" + number, {10, 2, 80, 40},
+                                            "Vehicle " + std::to_string(i + 1), "vehicle_" + number,
+                                            Role::VehicleModel, i));
+    }
     button(e, vehicles, "PrevButton", {18, 29, 10, 10}, "Previous vehicle").onClick.bind(store, "onPrev");
     button(e, vehicles, "NextButton", {132, 29, 10, 10}, "Next vehicle").onClick.bind(store, "onNext");
 
     // The price shows only with the buy button; the class writes its text.
-    engine::Image& priceImg = image(e, vehicles, "PriceImg", {65, 60, 30, 8}, "gem_icon", false);
-    store.priceImg = priceImg.object();
-    store.price = text(e, priceImg.object(), "Price", {9, 0, 21, 8}, "");
+    engine::Object& priceTag =
+        withRoles(placed(e, &vehicles, "PriceImg", {65, 60, 30, 8}, "", false), Role::Price);
+    store.priceImg = priceTag;
+    icon(e, priceTag, "GemIcon", {0, 0, 8, 8}, "gem_icon", "gems");
+    store.price = withRoles(text(e, priceTag, "Price", {9, 0, 21, 8}, ""), Role::Price);
 
-    engine::Button& buy = button(e, vehicles, "BuyButton", {125, 77, 30, 10}, "Buy");
+    engine::Button& buy =
+        withRoles(button(e, vehicles, "BuyButton", {125, 77, 30, 10}, "Buy"), Role::MainAction | Role::Price);
     buy.onClick.bind(store, "onPurchase");
     buy.object().setActive(false);
     store.buyBtn = buy.object();
     // Choosing an available vehicle is leaving with it on show.
-    engine::Button& start = button(e, vehicles, "StartButton", {125, 77, 30, 10}, "Choose");
+    engine::Button& start =
+        withRoles(button(e, vehicles, "StartButton", {125, 77, 30, 10}, "Choose"), Role::MainAction);
     start.onClick.bind(menu, "BackFromVehicleStore");
     store.startBtn = start.object();
 }
@@ -170,7 +186,7 @@ void fillShop(engine::Engine& e, engine::Object& shop, MainMenu& menu) {
         const Tab& tab = tabs[static_cast<std::size_t>(i)];
         engine::Button& tabButton =
             button(e, shop, tab.button, {10 + 50.0f * static_cast<float>(i), 12, 40, 9}, tab.label);
-        image(e, tabButton.object(), "Selected", {0, 0, 40, 9}, "tab_selected", false);
+        icon(e, tabButton.object(), "Selected", {0, 0, 40, 9}, "tab_selected", "shown", false);
         tabButton.onClick.bind(manager, "ShowPanel", i);
         manager.*tab.buttonField = tabButton.object();
         manager.*tab.contentField = panel(e, &shop, tab.content, {5, 23, 150, 52}, tab.label, false);
@@ -214,7 +230,8 @@ void fillShop(engine::Engine& e, engine::Object& shop, MainMenu& menu) {
     button(e, gemVideo, "WatchVideoButton", {2, 34, 42, 10}, "Watch a video")
         .onClick.bind(menu, "WatchVideoReward", 0);
 
-    button(e, shop, "BackButton", {5, 77, 30, 10}, "Back").onClick.bind(menu, "BackFromShop");
+    withRoles(button(e, shop, "BackButton", {5, 77, 30, 10}, "Back"), Role::Back)
+        .onClick.bind(menu, "BackFromShop");
 }
 
 void addShopButtons(engine::Engine& e, engine::Object& mainScreen, MainMenu& menu) {

@@ -49,7 +49,10 @@ public:
     // that stands on its own); a counter's text and label are kept for the strip.
     bool claims(const Element& element);
     // Call before the Ui asks about the elements of a frame.
-    void beginFrame() { buttonCount_ = 0; }
+    void beginFrame() {
+        buttonCount_ = 0;
+        counterSeen_ = false;
+    }
 
     // Once a frame, with the scaled time: notes hits and headshots for the cues.
     void update(const kit::PlayerCharacter& player, const kit::HeadshotIndicator* headshots, double now);

@@ -20,9 +20,6 @@ using engine::Vector3;
 // the end of their range (kit/player_character.cpp).
 constexpr float kShotHeight = 1.45f;
 
-bool looksLikeMap(const std::string& caption) { return caption.find("map") != std::string::npos; }
-bool looksLikeStick(const std::string& caption) { return caption.find("stick") != std::string::npos; }
-
 bool drawnImage(const engine::Image* image) {
     if (!image || !image->enabled() || image->color.a < 0.5f) return false;
     const engine::Object& o = image->object();
@@ -328,8 +325,10 @@ void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect ar
     if (legendShown_) MissionHud::paintLegend(MissionHud::world(area), glyphs, colors, out);
 }
 
-bool KitMission::claims(const engine::Engine& engine, const Element& element) const {
+bool KitMission::claims(const engine::Engine&, const Element& element) const {
     if (hud_.claims(element)) return true;
+    // A picture that shows nothing would only blank the battlefield under it.
+    if (element.kind == ElementKind::Picture && !element.roles.any() && element.caption.empty()) return true;
     // The strip's rows are the strip's: a picture or a text of the HUD there is left out;
     // a control there (the pause button) keeps its place, and the strip ends before it.
     if (element.panel == -1 && element.rect.y < MissionHud::kRows) {
@@ -337,22 +336,17 @@ bool KitMission::claims(const engine::Engine& engine, const Element& element) co
         hudCovered_ = std::min(hudCovered_, element.rect.x - 1);
     }
     if (element.kind != ElementKind::Picture) return false;
-    if (looksLikeMap(element.caption) || looksLikeStick(element.caption)) return true;
-    const kit::CrosshairWidget* cw = crosshair(engine);
-    if (!cw) return false;
-    for (const engine::Object* o = element.object; o; o = o->parent()) {
-        if (o == &cw->object()) return true;
-    }
-    return false;
+    return element.roles.has(engine::Role::Minimap) || element.roles.has(engine::Role::Stick) ||
+           element.roles.has(engine::Role::Crosshair);
 }
 
 void KitMission::drawClaimed(const engine::Engine& engine, const Element& element, CellBuffer& out,
                              Glyphs glyphs, bool colors) {
-    if (looksLikeStick(element.caption)) {
+    if (element.roles.has(engine::Role::Stick)) {
         drawMoveHint(element.rect, out);
         return;
     }
-    if (!looksLikeMap(element.caption)) return;
+    if (!element.roles.has(engine::Role::Minimap)) return;
     if (kit::Arena* a = arena(engine)) paintMap(*a, element.rect, look(engine, glyphs, colors), out);
 }
 

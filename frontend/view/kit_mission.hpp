@@ -8,13 +8,12 @@
 // bar, the kit and grenade buttons with their counts, the enemy counter, the pause
 // button, the on-screen controls) is the scene's own widgets, which the generic drawer
 // paints over the world; three of them are taken over here:
-//   - the kit's crosshair: drawn in the world where the aim is, in the look the HUD
+//   - the kit's crosshair (Role::Crosshair): drawn in the world where the aim is, in the look the HUD
 //     gives it (peaceful, enemy, hidden), since a crosshair fixed at the middle of a
 //     top-down view would only cover the player;
-//   - a picture named like a map ("minimap"): filled with the map of the whole yard;
-//   - a picture named like a stick (the phone's "joystick"): a thumb's picture means
-//     nothing at a keyboard, so the move keys are written there instead ("w/a/s/d" over
-//     "move").
+//   - the minimap picture (Role::Minimap): filled with the map of the whole yard;
+//   - the phone's move stick (Role::Stick): a thumb's picture means nothing at a
+//     keyboard, so the move keys are written there instead ("w/a/s/d" over "move").
 //
 // Controls, read once a frame from view::MissionControls:
 //   move      the held move keys give a ground direction (north is up)
@@ -28,7 +27,7 @@
 //             on the world; every press or click pulls it once besides, so a tap fires
 //   reload, grenade, vehicle (get in, or out when driving)
 //   1 to 8    a pick on the weapon chooser when it is open, else the same swap request
-//   pause     is the Ui's: it presses the scene's Pause button
+//   pause     is the Ui's: it presses the scene's pause toggle (Role::PauseToggle)
 // Every call into the kit (and through its hooks into the game) runs inside the engine's
 // callback boundary: a fault is one log line, never the end of the game.
 //

@@ -231,7 +231,8 @@ void paintText(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuf
 }
 
 void paintPanel(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
-    out.fill(e.rect, U' ', Style{});
+    // A see-through panel frames what stands behind it (the costume model) and keeps it.
+    if (!e.roles.has(engine::Role::SeeThrough)) out.fill(e.rect, U' ', Style{});
     if (e.rect.width < 3 || e.rect.height < 3) return;
     out.frame(e.rect, Style{inkOf(e.color, ps.colors), 0}, ps.glyphs);
     if (e.caption.empty() || e.rect.width < 7) return;
@@ -245,27 +246,36 @@ void paintPanel(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBu
     out.write(e.rect.x + 2, e.rect.y, title, Style{Ink::Default, attr::kBold}, e.rect.width - 4);
 }
 
-// What the scene builder placed the element for, from its Layout.
-const engine::Layout* layoutOf(const Element& e) {
-    return e.object ? e.object->getComponent<engine::Layout>() : nullptr;
-}
-
-// Pictures a terminal draws itself: a model on a stand, a face, nothing for a backdrop.
-bool paintRolePicture(const Element& e, const PaintStyle& ps, CellBuffer& out) {
-    const engine::Layout* layout = layoutOf(e);
-    if (!layout || !layout->roles.any()) return false;
-    const engine::Roles roles = layout->roles;
+// Pictures a terminal draws itself: the dressed figure, a model on a stand, a face.
+bool paintRolePicture(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
+    const engine::Roles roles = e.roles;
+    if (!roles.any()) return false;
     const Style s{inkOf(e.color, ps.colors), attr::kBold};
-    if (roles.has(engine::Role::GunModel)) {
-        paintGun(layout->item, e.rect, s, ps.glyphs, out);
+    if (roles.has(engine::Role::Character)) {
+        if (e.object) paintFigure(dressOf(*e.object), e.rect, ps, out);
+    } else if (roles.has(engine::Role::Shirt) || roles.has(engine::Role::Bottom) ||
+               roles.has(engine::Role::Shoes) || roles.has(engine::Role::Cap) ||
+               roles.has(engine::Role::Glasses) || roles.has(engine::Role::Gloves)) {
+        // A worn item is drawn as part of its figure, which comes before it.
+    } else if (roles.has(engine::Role::GunModel)) {
+        paintGun(e.item, e.rect, s, ps.glyphs, out);
     } else if (roles.has(engine::Role::VehicleModel)) {
-        paintVehicle(layout->item, e.rect, s, ps.glyphs, out);
+        paintVehicle(e.item, e.rect, s, ps.glyphs, out);
     } else if (roles.has(engine::Role::Avatar)) {
-        const ItemLook look = itemLook(CostumeKind::Shirt, layout->item, ps.glyphs);
-        paintAvatar(layout->item, e.rect, Style{ps.colors ? look.ink : Ink::Default, attr::kBold}, ps.glyphs,
-                    out);
-    } else if (roles.has(engine::Role::Backdrop) || roles.has(engine::Role::Fade)) {
-        // A backdrop behind a screen or a fade over it: blank cells hide what is under.
+        const ItemLook look = itemLook(CostumeKind::Shirt, e.item, ps.glyphs);
+        // A face, with its label under it when there is a row for one.
+        const bool labelled = !e.caption.empty() && e.rect.height >= 5;
+        CellRect face = e.rect;
+        if (labelled) face.height -= 1;
+        paintAvatar(e.item, face, Style{ps.colors ? look.ink : Ink::Default, attr::kBold}, ps.glyphs, out);
+        if (labelled) {
+            safeTextInto(e.caption, ps.glyphs, b.scratch);
+            fitWidthInPlace(b.scratch, e.rect.width, ps.glyphs);
+            centreInto(b.scratch, e.rect.width, b.line);
+            out.write(e.rect.x, e.rect.bottom() - 1, b.line, Style{}, e.rect.width);
+        }
+    } else if (roles.has(engine::Role::Fade)) {
+        // A fade over the screen: blank cells hide what is under it.
         out.fill(e.rect, U' ', Style{});
     } else {
         return false;
@@ -274,12 +284,18 @@ bool paintRolePicture(const Element& e, const PaintStyle& ps, CellBuffer& out) {
 }
 
 void paintPicture(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
-    if (paintRolePicture(e, ps, out)) return;
+    if (paintRolePicture(e, ps, out, b)) return;
+    // Nothing says what it shows, or a background the terminal's own stands for: it
+    // covers what is under it and shows nothing.
+    if ((!e.roles.any() && e.caption.empty()) || e.roles.has(engine::Role::Backdrop)) {
+        out.fill(e.rect, U' ', Style{});
+        return;
+    }
     const Style s{inkOf(e.color, ps.colors), 0};
     out.fill(e.rect, shade(ps.glyphs), s);
     if (e.caption.empty()) return;
-    // The sprite's name, or its first word ("cash" of "cash icon") in a small picture,
-    // with a margin of shade when there is room for one.
+    // The label, or its first word in a small picture, with a margin of shade when there
+    // is room for one.
     std::u32string& hint = b.line;
     safeTextInto(e.caption, ps.glyphs, hint);
     if (textWidth(hint) > e.rect.width) {

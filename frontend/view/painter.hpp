@@ -10,8 +10,10 @@
 //   slider            Volume [#####-----] 50%
 //   text field        Name: [Alex_______]; while typing, a reversed caret after the text
 //   any focused widget  marked '>' before and '<' after, and reversed
-//   panel             a frame titled with its label, hiding what is under it
-//   picture           a block of light shade with the sprite's name in it
+//   panel             a frame titled with its label, hiding what is under it (a
+//                     see-through one keeps what is under its middle)
+//   picture           a block of light shade with its label in it; blank when it has
+//                     neither a role nor a label, or is a backdrop
 //   bar               filled and empty glyphs in proportion to the fill
 #pragma once
 

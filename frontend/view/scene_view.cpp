@@ -23,12 +23,16 @@ bool hasActiveChild(const engine::Object& o) {
     return false;
 }
 
-bool looksLikeBar(const std::string& sprite) {
-    for (const char* word : {"bar", "fill", "health", "progress"}) {
-        if (sprite.find(word) != std::string::npos) return true;
-    }
-    return false;
-}
+using engine::Role;
+
+// Roles that make a placed object a picture a front end draws itself.
+constexpr engine::Roles kModelRoles = Role::Character | Role::Shirt | Role::Bottom | Role::Shoes | Role::Cap |
+                                      Role::Glasses | Role::Gloves | Role::GunModel | Role::VehicleModel |
+                                      Role::Avatar;
+// The roles a picture on a widget lends the widget: what it shows, not how it is marked.
+constexpr engine::Roles kShownRoles = kModelRoles | Role::DayCard;
+
+bool anyOf(engine::Roles roles, engine::Roles of) { return (roles & of).any(); }
 
 // An object's widgets, found in one pass by the type each component was added as: a
 // pointer comparison, where getComponent's dynamic_cast per type made up half of a frame.
@@ -80,10 +84,10 @@ bool hasWidgetBelow(const engine::Object& o) {
     return false;
 }
 
-// A sprite's name as words: "cash_icon" reads "cash icon".
-void appendHint(std::string& out, const std::string& sprite) {
+void appendWord(std::string& out, const std::string& word) {
+    if (word.empty()) return;
     if (!out.empty()) out += ' ';
-    for (char c : sprite) out += (c == '_' || c == '-') ? ' ' : c;
+    out += word;
 }
 
 const engine::Text* firstText(const engine::Object& o) {
@@ -118,7 +122,8 @@ void SceneView::build(const engine::Engine& engine, CellRect area) {
     area_ = area;
     count_ = 0;
     Flow flow{area, area.y};
-    engine.forEachRoot([&](engine::Object& root) { visit(root, GridRect{}, area, flow, -1, area); });
+    engine.forEachRoot(
+        [&](engine::Object& root) { visit(root, GridRect{}, area, flow, -1, area, Inherited{}); });
 }
 
 CellRect SceneView::toCells(const GridRect& grid, const CellRect& bounds) const {
@@ -142,7 +147,8 @@ CellRect SceneView::flowSlot(Flow& flow, int rows) const {
     return slot;
 }
 
-Element& SceneView::add(ElementKind kind, engine::Object& object, engine::Component* widget, int panel) {
+Element& SceneView::add(ElementKind kind, engine::Object& object, engine::Component* widget, int panel,
+                        const Inherited& own) {
     if (static_cast<std::size_t>(count_) == elements_.size()) elements_.emplace_back();
     Element& e = elements_[static_cast<std::size_t>(count_++)];
     e.kind = kind;
@@ -156,26 +162,33 @@ Element& SceneView::add(ElementKind kind, engine::Object& object, engine::Compon
     e.bold = false;
     e.color = engine::Color::kWhite;
     e.panel = panel;
+    e.roles = own.roles;
+    e.item = own.item;
     return e;
 }
 
-// Texts first, then the names of pictures: "Profile Alex avatar 0".
+// Texts first, then the words of labelled pictures: "Buy Shirt 2 10 gems". A picture's
+// role (not an icon's) and its item join the element's.
 void SceneView::fold(Element& element, engine::Object& child, bool pictures) {
     if (!child.activeInHierarchy()) return;
     const Parts parts = partsOf(child);
     if (!pictures) {
         if (auto* t = parts.text; drawn(t) && !t->text.empty() && t->text != element.caption) {
-            if (!element.detail.empty()) element.detail += ' ';
-            element.detail += t->text;
+            appendWord(element.detail, t->text);
         }
-    } else if (auto* image = parts.image; visibleImage(image) && !image->sprite.empty()) {
-        appendHint(element.detail, image->sprite);
+    } else if (const engine::Layout* layout = parts.layout;
+               layout && (visibleImage(parts.image) || anyOf(layout->roles, kModelRoles))) {
+        appendWord(element.detail, layout->label);
+        if (anyOf(layout->roles, kShownRoles)) {
+            element.roles |= layout->roles & kShownRoles;
+            if (element.item < 0) element.item = layout->item;
+        }
     }
     for (int i = 0; i < child.childCount(); ++i) fold(element, child.child(i), pictures);
 }
 
 void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const CellRect& parentCells,
-                      Flow& flow, int panel, const CellRect& bounds) {
+                      Flow& flow, int panel, const CellRect& bounds, const Inherited& from) {
     if (!object.activeInHierarchy()) return;
     const Parts parts = partsOf(object);
     if (parts.canvas && !parts.canvas->enabled()) return;
@@ -183,10 +196,14 @@ void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const 
     const auto* layout = parts.layout;
     GridRect grid = parentGrid;
     CellRect cells = parentCells;
+    Inherited own = from;
     if (layout) {
         grid = {parentGrid.x + layout->x, parentGrid.y + layout->y, layout->width, layout->height};
         cells = toCells(grid, bounds);
+        own = {layout->roles, layout->item, &layout->label};
     }
+    static const std::string kNoLabel;
+    const std::string& label = own.label ? *own.label : kNoLabel;
     auto slot = [&](int rows) { return layout ? cells : flowSlot(flow, rows); };
 
     auto* button = parts.button;
@@ -208,15 +225,13 @@ void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const 
                                  : toggle ? ElementKind::Toggle
                                  : button ? ElementKind::Button
                                           : ElementKind::Pad;
-        Element& e = add(kind, object, widget, panel);
+        Element& e = add(kind, object, widget, panel, own);
         e.rect = slot(1);
         e.enabled = widget->enabled() && (kind != ElementKind::Button || button->interactable);
         if (layout && !layout->label.empty()) {
             e.caption = layout->label;
         } else if (const engine::Text* t = firstText(object)) {
             e.caption = t->text;
-        } else {
-            e.caption = object.name;
         }
         if (toggle) e.on = toggle->isOn();
         if (slider) {
@@ -236,29 +251,36 @@ void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const 
         Flow inner{cells, cells.y};
         for (int i = 0; i < object.childCount(); ++i) {
             engine::Object& child = object.child(i);
-            if (isWidget(child) || hasWidgetBelow(child)) visit(child, grid, cells, inner, panel, bounds);
+            if (isWidget(child) || hasWidgetBelow(child))
+                visit(child, grid, cells, inner, panel, bounds, own);
         }
         return;
     }
 
     int childPanel = panel;
     bool framed = false;
+    bool picture = false;  // an element stands for the object's picture, texts go over it
     if (visibleImage(image)) {
         if (hasActiveChild(object)) {
-            Element& e = add(ElementKind::Panel, object, image, panel);
+            Element& e = add(ElementKind::Panel, object, image, panel, own);
             e.rect = cells;
             e.color = image->color;
             if (layout) e.caption = layout->label;
             childPanel = count_ - 1;
             framed = cells.width > 2 && cells.height > 2;
         } else {
-            const bool bar = image->fillAmount() < 1 || looksLikeBar(image->sprite);
-            Element& e = add(bar ? ElementKind::Bar : ElementKind::Picture, object, image, panel);
+            const bool bar = image->fillAmount() < 1 || anyOf(own.roles, Role::Bar | Role::HealthBar);
+            Element& e = add(bar ? ElementKind::Bar : ElementKind::Picture, object, image, panel, own);
             e.rect = slot(1);
             e.fill = image->fillAmount();
             e.color = image->color;
-            appendHint(e.caption, image->sprite);
+            e.caption = label;
+            picture = true;
         }
+    } else if (layout && anyOf(own.roles, kModelRoles)) {
+        Element& e = add(ElementKind::Picture, object, nullptr, panel, own);
+        e.rect = cells;
+        e.caption = label;
     }
     if (drawn(text) && !text->text.empty()) {
         int rows = 1;
@@ -267,9 +289,8 @@ void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const 
             rows = wrappedLineCount(lines_, flow.bounds.width);
         }
         // A text on a picture is written over the picture; otherwise it takes its own place.
-        const bool onPicture = visibleImage(image) && !hasActiveChild(object);
-        const CellRect rect = onPicture ? elements_[static_cast<std::size_t>(count_ - 1)].rect : slot(rows);
-        Element& e = add(ElementKind::Text, object, text, childPanel);
+        const CellRect rect = picture ? elements_[static_cast<std::size_t>(count_ - 1)].rect : slot(rows);
+        Element& e = add(ElementKind::Text, object, text, childPanel, own);
         e.rect = rect;
         e.caption = text->text;
         e.color = text->color;
@@ -283,10 +304,10 @@ void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const 
     if (layout || framed) {
         Flow inner{inside, inside.y};
         for (int i = 0; i < object.childCount(); ++i)
-            visit(object.child(i), grid, cells, inner, childPanel, childBounds);
+            visit(object.child(i), grid, cells, inner, childPanel, childBounds, own);
     } else {
         for (int i = 0; i < object.childCount(); ++i)
-            visit(object.child(i), grid, cells, flow, childPanel, childBounds);
+            visit(object.child(i), grid, cells, flow, childPanel, childBounds, own);
     }
 }
 

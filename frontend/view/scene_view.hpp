@@ -12,14 +12,22 @@
 //     built without layouts still shows as a readable list.
 // What is drawn:
 //   - A Button, Toggle, Slider, InputField or PointerEvents makes one interactive element.
-//     Its caption is the Layout label or else the first text below it; the texts and
-//     pictures of its direct children that are not widgets themselves are folded into it
-//     as `detail` (a level button's "lock", a tick on the chosen quality), since a one-line
-//     button cannot show pictures on top of it.
+//     Its caption is the Layout label or else the first text below it, never an object's
+//     name; the texts and the labelled pictures (an icon's word: a level button's "locked",
+//     "chosen" on the chosen quality) of its children that are not widgets themselves are
+//     folded into it as `detail`, since a one-line button cannot show pictures on top of
+//     it. The roles of the pictures on it join its own (a gun button shows GunModel with
+//     that gun's item, the profile button the Avatar), so a painter can draw them there.
 //   - An Image on an object with active children is a panel (a frame titled with the
-//     Layout label, hiding what is under it); an Image without children is a picture, or
-//     a bar when its fill is below 1 or its sprite is named like one ("bar", "fill",
-//     "health", "progress"). An image less than half opaque is not drawn.
+//     Layout label, hiding what is under it unless it is SeeThrough); an Image without
+//     children is a picture, or a bar when its fill is below 1 or its role is Bar or
+//     HealthBar. An image less than half opaque is not drawn.
+//   - A placed object with a picture's role (Character, a costume kind, GunModel,
+//     VehicleModel, Avatar) is a picture even without an Image: the models stand in the
+//     world and a front end draws them from their roles and item.
+//   - A picture's caption is its Layout label, never its sprite's name; one with neither
+//     a role nor a label shows nothing, though it still covers what is under it.
+//   - An object without a Layout takes its parent's roles and label with its rectangle.
 //   - A Text is drawn as wrapped text.
 //   - Inactive objects, disabled Canvas, Text and Image components are not drawn.
 //   - Widgets are known by the type they were added as (engine::Button, not a class
@@ -48,8 +56,10 @@ struct Element {
     CellRect rect;
     engine::Object* object = nullptr;
     engine::Component* widget = nullptr;  // the Button, Toggle, ..., Text or Image drawn
-    std::string caption;                  // label, text, or the sprite's name for a picture
+    std::string caption;                  // the label, or the text
     std::string detail;                   // what an interactive element's children show
+    engine::Roles roles;                  // what it is for (engine::Layout::roles)
+    int item = -1;                        // which gun, vehicle, avatar, costume item or day
     float fill = 1;                       // a bar's fill; a slider's position, 0..1
     bool on = false;                      // a toggle's state
     bool enabled = true;                  // the widget can be used now
@@ -90,9 +100,17 @@ private:
         int next = 0;  // the first free row
     };
 
+    // What an object without a Layout takes from the nearest one above it.
+    struct Inherited {
+        engine::Roles roles;
+        int item = -1;
+        const std::string* label = nullptr;
+    };
+
     void visit(engine::Object& object, const GridRect& parentGrid, const CellRect& parentCells, Flow& flow,
-               int panel, const CellRect& bounds);
-    Element& add(ElementKind kind, engine::Object& object, engine::Component* widget, int panel);
+               int panel, const CellRect& bounds, const Inherited& from);
+    Element& add(ElementKind kind, engine::Object& object, engine::Component* widget, int panel,
+                 const Inherited& own);
     [[nodiscard]] CellRect toCells(const GridRect& grid, const CellRect& bounds) const;
     CellRect flowSlot(Flow& flow, int rows) const;
     void fold(Element& element, engine::Object& child, bool pictures);

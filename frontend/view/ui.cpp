@@ -1,7 +1,6 @@
 #include "frontend/view/ui.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -122,7 +121,6 @@ void Ui::refresh(engine::Engine& engine) {
     engine_ = &engine;
     takeNotices(engine);
     scene_.build(engine, sceneArea());
-    figures_.scan(engine, sceneArea());
     panelUp_ = false;
     for (const Element& e : scene_) panelUp_ = panelUp_ || e.kind == ElementKind::Panel;
     context_ = context(engine);
@@ -158,8 +156,7 @@ void Ui::paint() {
     // A scene that did not change since it was last painted is not painted again: an idle
     // screen costs reading the tree and one comparison. The world of a mission moves.
     if (!world && painted_ && scene_.sameAs(paintedScene_) && focusedIndex_ == paintedFocus_ &&
-        pressed == paintedPressed_ && editing == paintedEditing_ && typed_ == paintedTyped_ &&
-        figures_ == paintedFigures_) {
+        pressed == paintedPressed_ && editing == paintedEditing_ && typed_ == paintedTyped_) {
         return;
     }
     sceneBuffer_.clear();
@@ -185,7 +182,6 @@ void Ui::paint() {
     state.editText = typed_;
     state.skipped = world ? claimed_.data() : nullptr;
     paintScene(scene_, state, style_, sceneBuffer_, hits_, buffers_);
-    paintFigures(figures_, scene_, hits_, style_, sceneBuffer_);
     painted_ = !world;
     if (painted_) {
         // Assignments into storage kept from before: no allocation for a steady scene.
@@ -194,7 +190,6 @@ void Ui::paint() {
         paintedPressed_ = pressed;
         paintedEditing_ = editing;
         paintedTyped_ = typed_;
-        paintedFigures_ = figures_;
     }
     if (world) {
         for (int i = 0; i < scene_.size(); ++i) {
@@ -317,7 +312,7 @@ void Ui::handleKey(engine::Engine& engine, const KeyPress& key, double now) {
         action = Action::Pause;
     }
     if (action == Action::Pause && missionShown) {
-        if (!pressLabelled("Pause") && !pressLabelled("Resume") && where == Context::Mission) {
+        if (!pressRole(engine::Role::PauseToggle) && where == Context::Mission) {
             missionPress(*action, now);
         }
         return;
@@ -453,20 +448,12 @@ void Ui::activate(int element) {
     }
 }
 
-// The first usable button captioned `label` (letters in any case), pressed as a touch
-// would: how the pause key reaches a mission's own Pause button.
-bool Ui::pressLabelled(std::string_view label) {
-    auto same = [&](const std::string& caption) {
-        if (caption.size() != label.size()) return false;
-        for (std::size_t i = 0; i < label.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(caption[i])) !=
-                std::tolower(static_cast<unsigned char>(label[i])))
-                return false;
-        }
-        return true;
-    };
+// The first usable button with `role` that can be seen, pressed as a touch would: how
+// the pause key reaches a mission's own pause button (or Resume, over the pause panel).
+bool Ui::pressRole(engine::Role role) {
     for (int i = 0; i < scene_.size(); ++i) {
-        if (scene_[i].kind == ElementKind::Button && focusable(scene_, hits_, i) && same(scene_[i].caption)) {
+        if (scene_[i].kind == ElementKind::Button && scene_[i].roles.has(role) &&
+            focusable(scene_, hits_, i)) {
             activate(i);
             return true;
         }

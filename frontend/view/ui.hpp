@@ -16,8 +16,8 @@
 // In a mission (a mission view is set and shows its world): the mission keys go to the
 // mission view while it takes the controls and no panel is drawn, since a pause or a
 // results panel needs the arrows and Enter for its buttons. The pause key presses the
-// on-screen button labelled "Pause" (or "Resume", over the pause panel), as a finger
-// would; without one it is handed to the mission view like the other keys.
+// on-screen pause toggle (Role::PauseToggle: Pause, or Resume over the pause panel), as a
+// finger would; without one it is handed to the mission view like the other keys.
 //
 // Below kMinWidth x kMinHeight the scene is not drawn: a message gives the size now and
 // the size needed, input is ignored, and the mission view (if any) is held until the
@@ -36,7 +36,6 @@
 #include "frontend/view/overlays.hpp"
 #include "frontend/view/painter.hpp"
 #include "frontend/view/scene_view.hpp"
-#include "frontend/view/screens/figures.hpp"
 
 namespace view {
 
@@ -111,7 +110,7 @@ private:
     void handleMouse(engine::Engine& engine, const MouseEvent& mouse);
     void handleTyping(engine::Engine& engine, const KeyPress& key, double now);
     void activate(int element);
-    bool pressLabelled(std::string_view label);
+    bool pressRole(engine::Role role);
     void startTyping(int element);
     void stopTyping();
     void stepSlider(int element, int direction, bool wrap);
@@ -137,8 +136,6 @@ private:
     SceneView paintedScene_;
     int paintedFocus_ = -1, paintedPressed_ = -1, paintedEditing_ = -1;
     std::string paintedTyped_;
-    // The dressed figures, which no widget draws: a preview changes them alone.
-    FigureScan figures_, paintedFigures_;
     int statusWhat_ = -1, statusWidth_ = -1;
     std::u32string statusLine_;
     CellBuffer sceneBuffer_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/player_character.hpp"
+#include "frontend/view/hud_painter.hpp"
 
 #include "tests/terminal/game_fixture.hpp"
 
@@ -131,7 +132,9 @@ protected:
     [[nodiscard]] std::optional<int> resultRow(const std::string& label) const {
         const std::regex row("\\b" + label + " +([0-9]+)");
         std::smatch m;
-        const std::string s = screen();
+        // Below the status strip, which has a "Kills" of its own.
+        std::string s;
+        for (int y = view::MissionHud::kRows; y < picture().height(); ++y) s += picture().row(y) + "\n";
         if (!std::regex_search(s, m, row)) return std::nullopt;
         return std::stoi(m[1]);
     }
@@ -296,7 +299,7 @@ struct Visit {
 
 // Everything the main screen leads to, and the way back from each.
 constexpr Visit kVisits[] = {
-    {"Profile Tester avatar", "Your name", "Back"},
+    {"Profile Tester", "Your name", "Back"},
     {"Set.", "Graphics quality", "Back"},
     {"More Games", "https://store.example/dev/vornhelm-studio", ""},
     {"Rate Us", "https://store.example/app/vornhelm", ""},

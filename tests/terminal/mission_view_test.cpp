@@ -31,7 +31,7 @@ TEST_F(MissionViewTest, DrawsWhoIsWhereAroundThePlayerAndFollowsThem) {
     frames(1);
     EXPECT_EQ(near(0, 0), U'@');
     EXPECT_EQ(near(6, 0), U's');  // on patrol: lower case
-    EXPECT_EQ(near(0, 4), U's');
+    EXPECT_EQ(near(0, 4), U's') << text();
     EXPECT_EQ(near(0, 10), kWall);  // the long cover wall, 10 m north
     EXPECT_NE(near(0, 8), kWall);   // and nothing of it a row nearer
     EXPECT_EQ(near(10, 0), kWall);  // the short wall 10 m east
@@ -114,12 +114,18 @@ TEST_F(MissionViewTest, TheCrosshairIsDrawnWhereTheAimIsInTheLookTheHudGivesIt) 
     EXPECT_NE(near(0, 6), U'X');
 }
 
-TEST_F(MissionViewTest, APictureNamedLikeAMapShowsTheWholeYard) {
+TEST_F(MissionViewTest, TheMinimapPictureShowsTheWholeYard) {
     build();
     engine::Object& map = engine.createObject("MiniMap");
     auto& layout = map.addComponent<engine::Layout>();
     layout.x = 2, layout.y = 12, layout.width = 26, layout.height = 26;
+    layout.roles = engine::Role::Minimap;
     map.addComponent<engine::Image>().sprite = "minimap";
+    // A picture only named like a map is not one: names say nothing to the view.
+    engine::Object& poster = engine.createObject("MapPoster");
+    auto& posterLayout = poster.addComponent<engine::Layout>();
+    posterLayout.x = 120, posterLayout.y = 60, posterLayout.width = 20, posterLayout.height = 20;
+    poster.addComponent<engine::Image>().sprite = "map_poster";
     soldier(0).placeAt({15, 0, 15});
     frames(1);
     const std::string all = text();
@@ -139,6 +145,12 @@ TEST_F(MissionViewTest, APictureNamedLikeAMapShowsTheWholeYard) {
     EXPECT_EQ(soldiers, 2);
     EXPECT_GT(walls, 20);                     // the fence all round
     EXPECT_EQ(at(kPlayerX, kPlayerY), U'@');  // and the world view is still there
+    const int posterElement = ui().scene().find(poster.getComponent<engine::Image>());
+    ASSERT_GE(posterElement, 0);
+    const view::CellRect p = ui().scene()[posterElement].rect;
+    for (int y = p.y; y < p.bottom(); ++y) {
+        for (int x = p.x; x < p.right(); ++x) EXPECT_EQ(at(x, y), U' ') << "no map in the poster";
+    }
 }
 
 // A phone's on-screen stick means nothing at a keyboard: where it would be, the view
@@ -152,6 +164,7 @@ TEST_F(MissionViewTest, TheStickPictureGivesWayToTheMoveKeys) {
     engine::Object& stick = engine.createObject("MovementInput");
     auto& layout = stick.addComponent<engine::Layout>();
     layout.x = 8, layout.y = 62, layout.width = 20, layout.height = 20;
+    layout.roles = engine::Role::Stick;
     stick.addComponent<engine::Image>().sprite = "joystick";
     frames(1);
     EXPECT_THAT(text(), Not(HasSubstr("joystick")));
@@ -379,24 +392,31 @@ public:
     }
 };
 
-TEST_F(MissionViewTest, PPressesThePauseButtonAndTheArrowsServeThePausePanel) {
+TEST_F(MissionViewTest, PPressesThePauseToggleAndTheArrowsServeThePausePanel) {
     build();
     engine::Object& canvas = engine.createObject("MainCanvas");
     auto& pause = canvas.addComponent<PauseButtons>();
     auto place = [&](engine::Object& o, float x, float y, float w, float h, const char* label) {
         auto& l = o.addComponent<engine::Layout>();
         l.x = x, l.y = y, l.width = w, l.height = h, l.label = label;
+        return &l;
     };
     engine::Object& hud = engine.createObject("Hud", &canvas);
+    // Labelled "Pause" but no pause toggle: the key does not press it.
+    engine::Object& decoy = engine.createObject("PauseLikeButton", &hud);
+    place(decoy, 2, 2, 12, 9, "Pause");
+    decoy.addComponent<engine::Button>().onClick.bind(pause, "OnResume");
+    // The toggle, whatever its caption says.
     engine::Object& pauseButton = engine.createObject("PauseButton", &hud);
-    place(pauseButton, 146, 2, 12, 9, "Pause");
+    place(pauseButton, 146, 2, 12, 9, "||")->roles = engine::Role::PauseToggle;
     pauseButton.addComponent<engine::Button>().onClick.bind(pause, "OnPause");
     engine::Object& panel = engine.createObject("PausePanel", &canvas);
     place(panel, 45, 16, 70, 58, "Paused");
     panel.addComponent<engine::Image>().sprite = "panel";
     for (const char* label : {"Resume", "Home"}) {
         engine::Object& b = engine.createObject(std::string(label) + "Button", &panel);
-        place(b, 10, label[0] == 'R' ? 15.0f : 40.0f, 50, 10, label);
+        engine::Layout* l = place(b, 10, label[0] == 'R' ? 15.0f : 40.0f, 50, 10, label);
+        if (label[0] == 'R') l->roles = engine::Role::PauseToggle | engine::Role::MainAction;
         b.addComponent<engine::Button>().onClick.bind(pause, label[0] == 'R' ? "OnResume" : "OnPause");
     }
     panel.setActive(false);
@@ -406,6 +426,7 @@ TEST_F(MissionViewTest, PPressesThePauseButtonAndTheArrowsServeThePausePanel) {
 
     key(U'p');
     EXPECT_EQ(pause.pauses, 1);
+    EXPECT_EQ(pause.resumes, 0);
     EXPECT_FALSE(mission.takesControls(engine));
     // The arrows move the focus on the panel now, instead of aiming.
     key(KeyCode::Down);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -87,6 +88,20 @@ protected:
         auto& t = placed(parent, "Text", r).addComponent<engine::Text>();
         t.text = content;
         return t;
+    }
+    // Roles on a placed object, as the scene builders set them.
+    template <class T>
+    T& withRoles(T& placedThing, engine::Roles roles, int item = -1) {
+        engine::Object* o = nullptr;
+        if constexpr (std::is_same_v<T, engine::Object>) {
+            o = &placedThing;
+        } else {
+            o = &placedThing.object();
+        }
+        auto* layout = o->template getComponent<engine::Layout>();
+        layout->roles |= roles;
+        layout->item = item;
+        return placedThing;
     }
 
     // The Ui at a size, having read the scene.

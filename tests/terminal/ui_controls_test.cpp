@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         b.interactable = false;
         h.object().setActive(false);
+        // A picture with neither role nor label shows nothing, but covers what is under it.
         placed(root, "Poster", {95, 5, 40, 20}).addComponent<engine::Image>().sprite = "poster";
     }
 };

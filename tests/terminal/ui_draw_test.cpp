@@ -132,7 +132,9 @@ TEST_F(UiDrawTest, AsciiTerminalsGetOnlyAscii) {
     auto& bar = placed(dialog, "Loading", {5, 15, 50, 4}).addComponent<engine::Image>();
     bar.sprite = "loading_bar";
     bar.setFillAmount(0.5f);
-    placed(dialog, "Avatar", {5, 25, 20, 10}).addComponent<engine::Image>().sprite = "avatar_1";
+    withRoles(placed(dialog, "Avatar", {5, 25, 20, 10}, "Avatar 1"), engine::Role::Avatar, 0)
+        .addComponent<engine::Image>()
+        .sprite = "avatar_1";
 
     view::UiOptions ascii;
     ascii.glyphs = view::Glyphs::Ascii;
@@ -145,7 +147,8 @@ TEST_F(UiDrawTest, AsciiTerminalsGetOnlyAscii) {
     EXPECT_THAT(s, HasSubstr("+- Caf? -"));
     EXPECT_THAT(s, HasSubstr("Jos? ?"));
     EXPECT_THAT(s, HasSubstr("#########################-------------------------"));
-    EXPECT_THAT(s, HasSubstr("avatar 1"));
+    EXPECT_THAT(s, HasSubstr("Avatar 1"));  // its label, under its face drawn in ASCII
+    EXPECT_THAT(s, HasSubstr("|o o|"));
 }
 
 TEST_F(UiDrawTest, NarrowButtonsKeepWhatTellsThemApart) {
@@ -155,11 +158,13 @@ TEST_F(UiDrawTest, NarrowButtonsKeepWhatTellsThemApart) {
         avatars.push_back(
             &button(root, "Avatar " + std::to_string(i + 1), {90 + 9.0f * static_cast<float>(i), 60, 8, 2}));
     }
-    placed(avatars[2]->object(), "Shine", {0, 0, 8, 8}).addComponent<engine::Image>().sprite = "shine";
+    withRoles(placed(avatars[2]->object(), "Shine", {0, 0, 8, 8}, "chosen"), engine::Role::Icon)
+        .addComponent<engine::Image>()
+        .sprite = "shine";
     avatars[5]->interactable = false;
     show(kWidth, kHeight);
     EXPECT_EQ(line(*avatars[1]), "[Ava. 2]");
-    EXPECT_EQ(line(*avatars[2]), "[Ava. 3]");  // the number before the picture's name
+    EXPECT_EQ(line(*avatars[2]), "[Ava. 3]");  // the number before the icon's word
     EXPECT_EQ(line(*avatars[5]), "[ -6-  ]");
 }
 

@@ -158,32 +158,6 @@ Dress dressOf(const engine::Object& character) {
     return dress;
 }
 
-void FigureScan::scan(const engine::Engine& engine, CellRect area) {
-    figures_.clear();
-    engine.forEachRoot([&](engine::Object& root) { visit(root, 0, 0, area); });
-}
-
-void FigureScan::visit(const engine::Object& object, float gridX, float gridY, CellRect area) {
-    if (!object.activeInHierarchy()) return;
-    const engine::Layout* layout = layoutOf(object);
-    if (layout) {
-        gridX += layout->x;
-        gridY += layout->y;
-        if (layout->roles.has(engine::Role::Character)) {
-            const double sx = area.width / double(SceneView::kGridWidth);
-            const double sy = area.height / double(SceneView::kGridHeight);
-            const long x0 = std::lround(gridX * sx), x1 = std::lround((gridX + layout->width) * sx);
-            const long y0 = std::lround(gridY * sy), y1 = std::lround((gridY + layout->height) * sy);
-            figures_.push_back(
-                {{area.x + static_cast<int>(x0), area.y + static_cast<int>(y0),
-                  static_cast<int>(std::max(1L, x1 - x0)), static_cast<int>(std::max(1L, y1 - y0))},
-                 dressOf(object)});
-            return;
-        }
-    }
-    for (int i = 0; i < object.childCount(); ++i) visit(object.child(i), gridX, gridY, area);
-}
-
 namespace {
 
 template <class Put>
@@ -258,19 +232,6 @@ void drawFigure(const Dress& dress, CellRect rect, const PaintStyle& ps, Put&& p
 
 void paintFigure(const Dress& dress, CellRect rect, const PaintStyle& style, CellBuffer& out) {
     drawFigure(dress, rect, style, [&](int x, int y, char32_t g, Style s) { out.put(x, y, g, s); });
-}
-
-void paintFigures(const FigureScan& figures, const SceneView& scene, const HitMap& hits,
-                  const PaintStyle& style, CellBuffer& out) {
-    for (const ShownFigure& f : figures.figures()) {
-        drawFigure(f.dress, f.rect, style, [&](int x, int y, char32_t g, Style s) {
-            const int owner = hits.at(x, y);
-            const bool open =
-                owner == HitMap::kNone ||
-                (owner >= 0 && scene[owner].kind == ElementKind::Panel && scene[owner].rect == scene.area());
-            if (open) out.put(x, y, g, s);
-        });
-    }
 }
 
 void paintGun(int item, CellRect rect, Style style, Glyphs glyphs, CellBuffer& out) {

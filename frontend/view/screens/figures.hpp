@@ -15,7 +15,9 @@
 // without colours; a kind not worn leaves the bare figure (thin lines) in its place.
 //
 // Which items are worn is read from the scene: the active children of a Character-role
-// object that have a costume role (Shirt ... Gloves), and each one's Layout item.
+// object that have a costume role (Shirt ... Gloves), and each one's Layout item. The scene
+// view makes the figure a picture element of its own, so it is drawn in its place in the
+// drawing order (behind a dialog, in front of a see-through stage).
 #pragma once
 
 #include <array>
@@ -48,37 +50,10 @@ struct ItemLook {
 };
 [[nodiscard]] ItemLook itemLook(CostumeKind kind, int index, Glyphs glyphs);
 
-// The figures on screen now: each active Character-role object, where it stands and what
-// it wears. Kept from one refresh to the next, so a steady screen scans without allocating
-// and an unchanged dress means nothing to paint anew.
-struct ShownFigure {
-    CellRect rect;
-    Dress dress;
-    friend bool operator==(const ShownFigure&, const ShownFigure&) = default;
-};
-
-class FigureScan {
-public:
-    // Every active Character-role object of the engine, placed as the scene view places
-    // things in `area` (Layout rectangles on the 160 x 90 grid, relative to their parents).
-    void scan(const engine::Engine& engine, CellRect area);
-    [[nodiscard]] const std::vector<ShownFigure>& figures() const { return figures_; }
-    friend bool operator==(const FigureScan& a, const FigureScan& b) { return a.figures_ == b.figures_; }
-
-private:
-    void visit(const engine::Object& object, float gridX, float gridY, CellRect area);
-    std::vector<ShownFigure> figures_;
-};
-
 // Reads what a Character-role object wears.
 [[nodiscard]] Dress dressOf(const engine::Object& character);
 
 void paintFigure(const Dress& dress, CellRect rect, const PaintStyle& style, CellBuffer& out);
-// Draws the figures where the scene leaves their place open: on cells nothing owns, or
-// owned by a full-screen panel that the figure stands in front of (a screen's backdrop),
-// never over a dialog or a control.
-void paintFigures(const FigureScan& figures, const SceneView& scene, const HitMap& hits,
-                  const PaintStyle& style, CellBuffer& out);
 
 // A gun of the gun store (by its place in the store), a vehicle, an avatar's face, centred
 // in `rect`.
