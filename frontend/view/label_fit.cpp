@@ -133,11 +133,21 @@ void fitLabel(std::u32string_view caption, std::u32string_view detail, int room,
     if (!packs(fit.tokens, room, rows)) {
         for (LabelToken& t : fit.tokens) t.shown = 0;
         for (int rank = 0; rank < kRanks; ++rank) {
-            for (LabelToken& t : fit.tokens) {
+            for (std::size_t i = 0; i < fit.tokens.size(); ++i) {
+                LabelToken& t = fit.tokens[i];
                 if (t.rank != rank) continue;
+                // Short words ("a", "for") only read well with all their neighbours, and a
+                // caption's number only with the word it numbers: "Shirt 1" whole or not at
+                // all, never "1" or "Shirt" beside a price.
+                if (rank == kShortWord || rank == kCaptionNumber) continue;
+                LabelToken* number = nullptr;
+                if (i + 1 < fit.tokens.size() && fit.tokens[i + 1].rank == kCaptionNumber)
+                    number = &fit.tokens[i + 1];
+                if (number) number->shown = number->width;
                 t.shown = t.width;
                 if (packs(fit.tokens, room, rows)) continue;
                 t.shown = 0;
+                if (number && !narrow(t)) number->shown = 0;
                 if (t.number) {
                     if (rank == kDetailNumber) fit.lostNumber = true;
                     continue;
@@ -148,6 +158,7 @@ void fitLabel(std::u32string_view caption, std::u32string_view detail, int room,
                     if (packs(fit.tokens, room, rows)) break;
                     t.shown = 0;
                 }
+                if (number && t.shown == 0) number->shown = 0;
             }
         }
     }

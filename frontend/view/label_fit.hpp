@@ -4,7 +4,9 @@
 //     it is shown whole or not at all, and the numbers the children show (the price on a
 //     Buy button, the videos still needed) are the last thing given up;
 //   - the first word of the caption (what the control does: "Buy", "Watch") comes next,
-//     then the caption's own numbers, then its other words, short ones ("a", "for") last;
+//     then the caption's own numbers (only with the word they number: "Shirt 1", never a
+//     lone "1" beside a price), then its other words; short ones ("a", "for") only when
+//     everything fits;
 //   - a word that does not fit whole is abbreviated as a word, "Watch" to "Wat.", never cut
 //     mid-letter without a mark;
 //   - a control several rows tall gets its label wrapped over those rows.

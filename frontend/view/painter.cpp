@@ -274,6 +274,14 @@ bool paintRolePicture(const Element& e, const PaintStyle& ps, CellBuffer& out, P
             centreInto(b.scratch, e.rect.width, b.line);
             out.write(e.rect.x, e.rect.bottom() - 1, b.line, Style{}, e.rect.width);
         }
+    } else if (roles.has(engine::Role::Icon)) {
+        // A symbol beside a text: its word when the word fits whole, else nothing, so
+        // an icon laid over a corner of a button never cuts into its label.
+        if (e.caption.empty()) return true;
+        safeTextInto(e.caption, ps.glyphs, b.scratch);
+        if (textWidth(b.scratch) > e.rect.width) return true;
+        const int x = e.rect.x + (e.rect.width - textWidth(b.scratch)) / 2;
+        out.write(x, middleRow(e.rect), b.scratch, Style{Ink::Default, attr::kDim}, e.rect.width);
     } else if (roles.has(engine::Role::Fade)) {
         // A fade over the screen: blank cells hide what is under it.
         out.fill(e.rect, U' ', Style{});

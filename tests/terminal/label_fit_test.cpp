@@ -37,11 +37,14 @@ TEST(LabelFitTest, NumbersStayWholeAndWordsShortenAsWords) {
         // A studio card's buy button: the price and the verb.
         {U"Buy Shirt 1", U"10", 6, 1, {"Buy 10"}},
         {U"Buy Shirt 13", U"1000", 6, 1, {"1000"}},
-        {U"Buy Shirt 1", U"10", 9, 1, {"Buy 1 10"}},
+        {U"Buy Shirt 1", U"10", 9, 1, {"Buy 10"}},  // never "Buy 1 10"
+        {U"Buy Shirt 1", U"10", 12, 1, {"Buy Sh. 1 10"}},  // never "Buy Shirt 10"
+        {U"Buy Shirt 8", U"100", 6, 1, {"100"}},
+        {U"Watch a video for Shirt 9", U"10", 6, 2, {"Watch", "vi. 10"}},
         // The videos still needed, never "7 1".
         {U"Watch a video for Shirt 1", U"7", 7, 1, {"Watch 7"}},
         {U"Watch a video for Shirt 1", U"7", 6, 1, {"Wat. 7"}},
-        {U"Watch a video for Shirt 1", U"10", 16, 1, {"Watch video 1 10"}},
+        {U"Watch a video for Shirt 1", U"10", 16, 1, {"Watch video 10"}},
         // A locked gun's label: its name and "(videos) G price", wrapped over two rows.
         {U"Sniper", U"(10) G50", 8, 2, {"Sniper", "(10) G50"}},
         {U"Sniper", U"(10) G50", 7, 2, {"(10)", "G50"}},
