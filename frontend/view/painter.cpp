@@ -50,10 +50,12 @@ void captionInto(const Element& e, Glyphs g, PaintBuffers& b, std::u32string& ou
     }
 }
 
-int shownTokens(const LabelFit& fit) {
-    int n = 0;
-    for (const LabelToken& t : fit.tokens) n += t.shown > 0 ? 1 : 0;
-    return n;
+// How many of a label's numbers and name words a fit keeps in some form: the brackets go
+// only when that saves one of them.
+int keptNames(const LabelFit& fit) {
+    int kept = 0;
+    for (const LabelToken& t : fit.tokens) kept += t.shown > 0 && t.rank <= 2 ? 1 : 0;
+    return kept;
 }
 
 Style widgetStyle(const Element& e, bool focused, bool pressed) {
@@ -78,11 +80,10 @@ void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle&
     // and so is the name when dropping them keeps it.
     bool brackets = r.width >= 3;
     fitLabel(b.caption, b.detail, r.width - (brackets ? 2 : 0) - dashes, r.height, ps.glyphs, fit);
-    if (brackets && (fit.lostNumber || shownTokens(fit) < static_cast<int>(fit.tokens.size()))) {
-        const bool lost = fit.lostNumber;
-        const int shown = shownTokens(fit);
+    if (brackets && std::any_of(fit.tokens.begin(), fit.tokens.end(), [](auto& t) { return t.shown < t.width; })) {
+        const int kept = keptNames(fit);
         fitLabel(b.caption, b.detail, r.width - dashes, r.height, ps.glyphs, fit);
-        brackets = !(lost && !fit.lostNumber) && shownTokens(fit) <= shown + 1;
+        brackets = keptNames(fit) <= kept;
         if (brackets) fitLabel(b.caption, b.detail, r.width - 2 - dashes, r.height, ps.glyphs, fit);
     }
     const int room = brackets ? r.width - 2 : r.width;

@@ -165,7 +165,7 @@ TEST_F(UiDrawTest, NarrowButtonsKeepWhatTellsThemApart) {
     show(kWidth, kHeight);
     EXPECT_EQ(line(*avatars[1]), "[Ava. 2]");
     EXPECT_EQ(line(*avatars[2]), "[Ava. 3]");  // the number before the icon's word
-    EXPECT_EQ(line(*avatars[5]), "[ -6-  ]");
+    EXPECT_EQ(line(*avatars[5]), "-Ava. 6-");  // the name kept over the brackets
 }
 
 // At the smallest terminal the mission's buttons are a few columns wide: their captions
