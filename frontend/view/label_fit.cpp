@@ -152,7 +152,8 @@ void fitLabel(std::u32string_view caption, std::u32string_view detail, int room,
                     if (rank == kDetailNumber) fit.lostNumber = true;
                     continue;
                 }
-                if (!narrow(t)) continue;
+                // A picture's word ("locked") whole or not at all: it is a mark, not a name.
+                if (!narrow(t) || rank == kDetailWord) continue;
                 for (int letters = t.length - 1; letters >= kShortestAbbreviation; --letters) {
                     t.shown = letters + 1;
                     if (packs(fit.tokens, room, rows)) break;

@@ -121,6 +121,7 @@ void Ui::refresh(engine::Engine& engine) {
     engine_ = &engine;
     takeNotices(engine);
     scene_.build(engine, sceneArea());
+    arranger_.arrange(scene_, style_.glyphs);
     panelUp_ = false;
     for (const Element& e : scene_) panelUp_ = panelUp_ || e.kind == ElementKind::Panel;
     context_ = context(engine);

@@ -36,6 +36,7 @@
 #include "frontend/view/overlays.hpp"
 #include "frontend/view/painter.hpp"
 #include "frontend/view/scene_view.hpp"
+#include "frontend/view/screens/arrange.hpp"
 
 namespace view {
 
@@ -129,6 +130,7 @@ private:
     int width_ = kMinWidth, height_ = kMinHeight;
 
     SceneView scene_;
+    ScreenArranger arranger_;  // the terminal's own places for what would not fit
     HitMap hits_;
     PaintBuffers buffers_;
     // What the scene buffer shows, to skip painting it again unchanged.
