@@ -32,6 +32,7 @@ void tokenize(LabelFit& fit, int from, bool detail) {
         const std::u32string_view word(t.data() + i, static_cast<std::size_t>(j - i));
         tok.width = textWidth(word);
         tok.number = isNumberWord(word);
+        tok.detail = detail;
         if (detail) {
             tok.rank = tok.number ? kDetailNumber : kDetailWord;
         } else if (first) {
@@ -118,9 +119,18 @@ void fitLabel(std::u32string_view caption, std::u32string_view detail, int room,
     // control from its neighbours ("Avatar 3", "Level 12"): it is kept before anything.
     const bool detailNumber =
         std::any_of(fit.tokens.begin(), fit.tokens.end(), [](auto& t) { return t.rank == kDetailNumber; });
+    // Without one, what the children say ("Purchased", "chosen") comes first, and a number
+    // right after the caption's first word is the name's own ("Avatar 3", "Level 12").
     if (!detailNumber) {
-        for (LabelToken& t : fit.tokens) {
-            if (t.number) t.rank = kDetailNumber;
+        bool firstDetail = true;
+        for (std::size_t i = 0; i < fit.tokens.size(); ++i) {
+            LabelToken& t = fit.tokens[i];
+            if (t.rank == kDetailWord && firstDetail) {
+                t.rank = kDetailNumber;
+                firstDetail = false;
+            }
+            if (t.number && t.rank == kCaptionNumber && i == 1) t.rank = kDetailNumber;
+            if (t.number && i == 0) t.rank = kDetailNumber;
         }
     }
     if (room <= 0 || rows <= 0) {
@@ -152,8 +162,9 @@ void fitLabel(std::u32string_view caption, std::u32string_view detail, int room,
                     if (rank == kDetailNumber) fit.lostNumber = true;
                     continue;
                 }
-                // A picture's word ("locked") whole or not at all: it is a mark, not a name.
-                if (!narrow(t) || rank == kDetailWord) continue;
+                // A child's word ("locked", "Purchased") whole or not at all: it is a mark
+                // or a state, not a name to abbreviate.
+                if (!narrow(t) || t.detail) continue;
                 for (int letters = t.length - 1; letters >= kShortestAbbreviation; --letters) {
                     t.shown = letters + 1;
                     if (packs(fit.tokens, room, rows)) break;

@@ -30,6 +30,7 @@ struct LabelToken {
     int shown = 0;              // columns as chosen: 0 left out, `width` whole, less abbreviated
     int rank = 0;               // lower is given up later
     bool number = false;
+    bool detail = false;  // said by a child (a price, "Purchased", an icon's word)
 };
 
 struct LabelFit {

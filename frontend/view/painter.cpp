@@ -50,11 +50,11 @@ void captionInto(const Element& e, Glyphs g, PaintBuffers& b, std::u32string& ou
     }
 }
 
-// How many of a label's numbers and name words a fit keeps in some form: the brackets go
+// How many of a label's own numbers and first words a fit keeps in some form: the brackets go
 // only when that saves one of them.
 int keptNames(const LabelFit& fit) {
     int kept = 0;
-    for (const LabelToken& t : fit.tokens) kept += t.shown > 0 && t.rank <= 2 ? 1 : 0;
+    for (const LabelToken& t : fit.tokens) kept += t.shown > 0 && t.rank <= 1 ? 1 : 0;
     return kept;
 }
 
@@ -74,13 +74,19 @@ void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle&
     safeTextInto(e.caption, ps.glyphs, b.caption);
     safeTextInto(e.detail, ps.glyphs, b.detail);
     LabelFit& fit = b.fit;
-    // Disabled: the caption between dashes, so it reads "cannot be pressed" without colour.
-    const int dashes = e.enabled ? 0 : 2;
+    // Disabled: the caption between dashes, so it reads "cannot be pressed" without colour;
+    // when they would cost the label what it says, dim alone marks it.
+    int dashes = e.enabled ? 0 : 2;
+    if (dashes > 0) {
+        fitLabel(b.caption, b.detail, r.width - 2 - dashes, r.height, ps.glyphs, fit);
+        if (fit.lostNumber) dashes = 0;
+    }
     // Brackets first; a number that would not fit inside them is worth more than they are,
     // and so is the name when dropping them keeps it.
     bool brackets = r.width >= 3;
     fitLabel(b.caption, b.detail, r.width - (brackets ? 2 : 0) - dashes, r.height, ps.glyphs, fit);
-    if (brackets && std::any_of(fit.tokens.begin(), fit.tokens.end(), [](auto& t) { return t.shown < t.width; })) {
+    if (brackets &&
+        std::any_of(fit.tokens.begin(), fit.tokens.end(), [](auto& t) { return t.shown < t.width; })) {
         const int kept = keptNames(fit);
         fitLabel(b.caption, b.detail, r.width - dashes, r.height, ps.glyphs, fit);
         brackets = keptNames(fit) <= kept;
@@ -89,7 +95,7 @@ void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle&
     const int room = brackets ? r.width - 2 : r.width;
     const char32_t open = focused ? U'>' : U'[';
     const char32_t close = focused ? U'<' : U']';
-    const char32_t pad = e.enabled ? U' ' : U'-';
+    const char32_t pad = dashes > 0 ? U'-' : U' ';
     const int count = std::max(1, fit.lineCount);
     const int top = r.y + (r.height - count) / 2;
     for (int i = 0; i < count; ++i) {
@@ -98,7 +104,7 @@ void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle&
         if (i < fit.lineCount) inner = fit.lines[static_cast<std::size_t>(i)];
         // Disabled: dashes hug the caption; enabled, the spaces inside the brackets go
         // first when room is short.
-        if (!e.enabled || textWidth(inner) + 2 <= room) {
+        if (dashes > 0 || textWidth(inner) + 2 <= room) {
             inner.insert(inner.begin(), pad);
             inner += pad;
         }

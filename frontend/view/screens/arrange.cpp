@@ -8,7 +8,8 @@ namespace view {
 
 namespace {
 
-constexpr int kCardsAtLeast = 4;
+constexpr int kCardsAtLeast = 1;
+constexpr int kCardControlsAtMost = 4;
 constexpr int kRowAtLeast = 5;
 
 // Whether `object` is `ancestor` or below it.
@@ -72,10 +73,18 @@ void ScreenArranger::arrangeCards(SceneView& scene, int panel) {
     if (static_cast<int>(groups_.size()) < kCardsAtLeast) return;
     const int controls = groups_.front().controls;
     if (controls < 2) return;
+    // A card holds a few controls, not all on one row (a Buy beside a Watch is a row that
+    // reads already; a column of six kind buttons is a menu, not a card).
+    if (controls > kCardControlsAtMost) return;
     for (const Group& g : groups_) {
         if (g.controls != controls) return;
+        bool stacked = false;
+        for (int i = g.first; i <= g.last; ++i) {
+            const Element& e = scene[i];
+            stacked = stacked || (e.interactive() && e.rect.y != scene[g.first].rect.y);
+        }
+        if (!stacked) return;
     }
-
     const CellRect area = inside(p.rect);
     int top = area.bottom();
     for (const Group& g : groups_) top = std::min(top, scene[g.first].rect.y);
@@ -90,7 +99,7 @@ void ScreenArranger::arrangeCards(SceneView& scene, int panel) {
         const int x0 = area.x + (g / perColumn) * columnWidth;
         const int y = top + g % perColumn;
         // The card's controls side by side, a column between them.
-        const int width = std::max(1, (columnWidth - controls) / controls);
+        const int width = std::max(1, (columnWidth - (controls - 1)) / controls);
         int k = 0;
         for (int i = group.first; i <= group.last; ++i) {
             Element& e = scene.edit(i);

@@ -4,7 +4,8 @@
 // rectangles, so the focus, the mouse and the painter all see the same screen.
 //
 //   - A grid of cards on a panel (the costume studio's items: a card is a placed object
-//     with two or more controls on it, every card alike): one card a row, its controls
+//     with two to four controls on it, not all on one row, every card alike): one card a
+//     row, its controls
 //     side by side across the panel, as many columns of cards as the rows need. Pictures
 //     and texts of a card that are not its controls (a lock drawn over a corner) leave
 //     with it; what they say is already on its controls (a price, or "Purchased").
