@@ -1,6 +1,6 @@
 // What one frame of the terminal front end costs, without a terminal: reading the scene
 // tree, laying it out, painting it with the focus and the hit map, and composing the
-// status line over it into an off-screen cell buffer (Ui::refresh then Ui::frame).
+// status line over it into an off-screen cell buffer (Ui::refresh then CellScreen::paint).
 //
 //   BM_TerminalFrame         a menu of about a hundred widgets built the way the scene
 //                            builders build theirs (a framed panel, a 10 x 8 grid of level
@@ -34,6 +34,7 @@
 #include "kit/arena.hpp"
 #include "kit/kit.hpp"
 #include "kit/training_ground.hpp"
+#include "frontend/view/cell_screen.hpp"
 #include "frontend/view/kit_mission.hpp"
 #include "frontend/view/ui.hpp"
 
@@ -114,15 +115,16 @@ void BM_TerminalFrame(benchmark::State& state) {
     engine::Engine engine(clock);
     const int widgets = buildMenu(engine);
     view::Ui ui;
+    view::CellScreen cells;
     ui.resize(width, height);
     for (int i = 0; i < 4; ++i) {
         ui.refresh(engine);
-        benchmark::DoNotOptimize(ui.frame(0).at(0, 0));
+        benchmark::DoNotOptimize(cells.paint(ui, 0).at(0, 0));
     }
     const std::uint64_t before = gAllocations.load();
     for (auto _ : state) {
         ui.refresh(engine);
-        benchmark::DoNotOptimize(ui.frame(0).at(0, 0));
+        benchmark::DoNotOptimize(cells.paint(ui, 0).at(0, 0));
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / frames;
@@ -141,19 +143,20 @@ void BM_TerminalFrameRepaint(benchmark::State& state) {
         if (auto* t = root->getComponentInChildren<engine::Text>()) counter = t;
     }
     view::Ui ui;
+    view::CellScreen cells;
     ui.resize(width, height);
     const std::string values[2] = {"1000", "1001"};
     int n = 0;
     for (int i = 0; i < 4; ++i) {
         counter->text = values[++n % 2];
         ui.refresh(engine);
-        benchmark::DoNotOptimize(ui.frame(0).at(0, 0));
+        benchmark::DoNotOptimize(cells.paint(ui, 0).at(0, 0));
     }
     const std::uint64_t before = gAllocations.load();
     for (auto _ : state) {
         counter->text = values[++n % 2];
         ui.refresh(engine);
-        benchmark::DoNotOptimize(ui.frame(0).at(0, 0));
+        benchmark::DoNotOptimize(cells.paint(ui, 0).at(0, 0));
     }
     state.counters["allocs/frame"] =
         static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
@@ -171,6 +174,7 @@ struct Mission {
     engine::Engine engine{clock};
     view::KitMission mission;
     view::Ui ui;
+    view::CellScreen cells;
     kit::TrainingGround ground;
 
     Mission(int width, int height) {
@@ -203,7 +207,7 @@ struct Mission {
         clock.advance(1.0 / 60);
         engine.frame();
         ui.refresh(engine);
-        benchmark::DoNotOptimize(ui.frame(clock.realSeconds()).at(0, 0));
+        benchmark::DoNotOptimize(cells.paint(ui, clock.realSeconds()).at(0, 0));
     }
     [[nodiscard]] int bulletsInFlight() { return static_cast<int>(kit::Arena::of(engine).bullets().size()); }
 };
@@ -223,7 +227,7 @@ void BM_TerminalMissionFrame(benchmark::State& state) {
         m.ui.handle(m.engine, view::InputEvent::character(U' '), now);
         m.ui.beforeFrame(m.engine, now);
         m.ui.refresh(m.engine);
-        benchmark::DoNotOptimize(m.ui.frame(now).at(0, 0));
+        benchmark::DoNotOptimize(m.cells.paint(m.ui, now).at(0, 0));
         allocations += gAllocations.load() - before;
     }
     const double frames = static_cast<double>(state.iterations());

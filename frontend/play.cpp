@@ -32,11 +32,13 @@ PlayLoop::PlayLoop(Session& session, view::Display& display, view::Ui& ui)
     : session_(session), display_(display), ui_(ui) {
     ui_.setMissionView(&mission_);
     ui_.setAdScreens(&ads_);
+    ui_.setHitTest(display_.hitTest());
 }
 
 PlayLoop::~PlayLoop() {
     ui_.setMissionView(nullptr);
     ui_.setAdScreens(nullptr);
+    ui_.setHitTest(nullptr);
 }
 
 bool PlayLoop::step() {
@@ -63,7 +65,8 @@ bool PlayLoop::step() {
     notices_.poll(ui_.notices());
     saveNotice_.update(session_.store().writeState(), after, ui_.notices());
     ui_.refresh(engine);
-    display_.present(ui_.frame(after));
+    ui_.age(after);
+    display_.present(ui_, after);
     return !engine.app().quitRequested();
 }
 

@@ -9,7 +9,8 @@
 //   2. the mission view gets its keys (before the frame that moves the player);
 //   3. the engine's frame;
 //   4. the toasts and shared texts of the frame join the Ui's notices, the Ui reads the
-//      scene the frame left, and the display shows it.
+//      scene the frame left, and the display paints the Ui (Display::present), whatever
+//      kind of display it is.
 // The loop hands the Ui what `vornhelm play` shows besides the scene: the kit's world in a
 // mission (view::KitMission), the networks' full-screen ads (view::PlatformAdScreens) and
 // the phone's toasts and share sheet (view::PlatformNotices). The kit acts on its own in

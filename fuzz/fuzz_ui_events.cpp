@@ -18,6 +18,7 @@
 #include "engine/engine.hpp"
 #include "engine/widgets.hpp"
 #include "frontend/view/bindings.hpp"
+#include "frontend/view/cell_screen.hpp"
 #include "frontend/view/safe_text.hpp"
 #include "frontend/view/ui.hpp"
 
@@ -144,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<view::Ui> made;
     made.emplace(options);
     view::Ui& ui = *made;
+    view::CellScreen cells;
     int width = in.ConsumeIntegralInRange(0, 240), height = in.ConsumeIntegralInRange(0, 80);
     ui.resize(width, height);
     if (!keys.errors.empty()) {
@@ -153,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     menu.engine.frame();
     ui.refresh(menu.engine);
-    checkPicture(ui.frame(menu.clock.realSeconds()), options.glyphs);
+    ui.age(menu.clock.realSeconds());
+    checkPicture(cells.paint(ui, menu.clock.realSeconds()), options.glyphs);
 
     for (int events = 0; in.remaining_bytes() > 0 && events < 400; ++events) {
         const double now = menu.clock.realSeconds();
@@ -199,12 +202,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     menu.engine.frame();
                     ui.refresh(menu.engine);
                 }
-                checkPicture(ui.frame(menu.clock.realSeconds()), options.glyphs);
+                ui.age(menu.clock.realSeconds());
+                checkPicture(cells.paint(ui, menu.clock.realSeconds()), options.glyphs);
                 continue;
             }
         }
         ui.handle(menu.engine, event, now);
-        checkPicture(ui.frame(now), options.glyphs);
+        ui.age(now);
+        checkPicture(cells.paint(ui, now), options.glyphs);
     }
     return 0;
 }

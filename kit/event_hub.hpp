@@ -1,5 +1,5 @@
 // The kit's event hub: one per mission scene, where the kit announces what happened and
-// the HUD widgets (the kit's and the game's) listen. Seven events:
+// the HUD widgets (the kit's and the game's) listen. Nine events:
 //
 //   sceneLoaded           the scene's first frame (the hub's start)
 //   gamePaused            the kit's own pause (pauseGame), not the mission controller's
@@ -9,6 +9,9 @@
 //                         direct write of the HP (a health kit, a script) does not raise it
 //   enemyHeadHit          a head-hit report on an enemy (the headshot indicator shows it)
 //   grenadeThrowFinished  a throw ended: the grenade left the hand, or the thrower died
+//   grenadeRefused        a throw refused for the thrower's own safety; carries the word
+//                         the HUD shows ("Too close")
+//   outOfAmmo             the trigger pulled on a gun whose magazine and reserve are empty
 //
 // Each is an engine::Event: scene data binds operations by name, C++ listens. The hub is
 // found by the kit's objects with EventHub::of; a scene without one gets one on first use.
@@ -29,6 +32,8 @@ public:
     engine::Event playerHpChanged;
     engine::Event enemyHeadHit;
     engine::Event grenadeThrowFinished;
+    engine::Event grenadeRefused;
+    engine::Event outOfAmmo;
 
     // The scene's hub: the first existing one, or a new one on an object named "Kit".
     static EventHub& of(engine::Engine& engine);

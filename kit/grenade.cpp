@@ -23,13 +23,30 @@ void Grenade::onDisable() {
     if (Arena* a = arena_.get()) a->remove(*this);
 }
 
+Vector3 Grenade::landing(Arena& arena, Vector3 from, Vector3 target) {
+    // Low over the ground, where a rolling grenade meets a wall.
+    constexpr float kRollHeight = 0.2f;
+    // How far short of the wall it stops, so it rests in front of it and not inside.
+    constexpr float kWallGap = 0.15f;
+    const Vector3 ground = flat(target);
+    const std::optional<float> entry =
+        arena.wallEntry({from.x, kRollHeight, from.z}, {target.x, kRollHeight, target.z});
+    if (!entry) return ground;
+    const float distance = flatDistance(from, target);
+    const float stop = std::max(0.0f, *entry * distance - kWallGap);
+    return flat(from) + flatDirection(from, target) * stop;
+}
+
 void Grenade::launch(Vector3 target) {
     position_ = transform().position();
-    const float flight = std::max(flightSeconds, 0.05f);
-    const float distance = flatDistance(position_, target);
-    // Slowing evenly to a stop covers half of what the starting speed would.
-    velocity_ = flatDirection(position_, target) * (2.0f * distance / flight);
-    flightLeft_ = flight;
+    rollTo(arena_ ? landing(*arena_, position_, target) : flat(target));
+}
+
+void Grenade::rollTo(Vector3 rest) {
+    position_ = transform().position();
+    start_ = position_;
+    landing_ = flat(rest);
+    flightLeft_ = std::max(flightSeconds, 0.05f);
     fuseLeft_ = fuseSeconds;
 }
 
@@ -37,25 +54,12 @@ void Grenade::onFixedUpdate() {
     if (exploded) return;
     const float dt = engine().time().fixedDeltaTime;
     if (flightLeft_ > 0) {
-        const float slowing = std::min(dt, flightLeft_) / flightLeft_;
-        const Vector3 next = position_ + velocity_ * dt;
-        const Vector3 low{position_.x, 0.2f, position_.z};
-        const Vector3 lowNext{next.x, 0.2f, next.z};
-        if (arena_) {
-            if (auto t = arena_->wallEntry(low, lowNext)) {
-                position_ += (next - position_) * (*t * 0.9f);
-                velocity_ = engine::kVectorZero;
-                flightLeft_ = 0;
-            } else {
-                position_ = next;
-            }
-        }
-        velocity_ -= velocity_ * slowing;
-        flightLeft_ -= dt;
-        if (flightLeft_ <= 0) {
-            position_.y = 0;
-            velocity_ = engine::kVectorZero;
-        }
+        flightLeft_ = std::max(0.0f, flightLeft_ - dt);
+        // Slowing evenly to a stop: the share of the way covered is 1 - (1 - s)^2.
+        const float flight = std::max(flightSeconds, 0.05f);
+        const float left = flightLeft_ / flight;
+        const float covered = 1.0f - left * left;
+        position_ = start_ + (landing_ - start_) * covered;
         transform().setPosition(position_);
     }
     fuseLeft_ -= dt;

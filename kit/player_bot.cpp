@@ -30,6 +30,8 @@ constexpr float kShunPenalty = 1000.0f;
 }  // namespace
 
 void PlayerBot::onEnable() {
+    aim_.targetHeight = kAimHeight;
+    aim_.release();
     if (!player) player = getComponent<PlayerCharacter>();
     if (!player) player = findExisting<PlayerCharacter>(engine());
     path_.clear();
@@ -61,7 +63,11 @@ void PlayerBot::onFixedUpdate() {
         thinkLeft_ += kThinkInterval;
         think(*p);
     }
-    if (engaging_) return;
+    if (engaging_) {
+        // Between two thoughts the aim stays on the target as it moves.
+        if (aim_.follow(p->arena(), *p, clock_)) p->aimAt(aim_.aimPoint(*p, p->facing()));
+        return;
+    }
     if (clock_ < nudgeUntil_) {
         p->setMoveInput(nudge_);
         return;
@@ -85,6 +91,7 @@ void PlayerBot::think(PlayerCharacter& p) {
     target = enemy ? &enemy->object() : nullptr;
     if (!enemy) {
         engaging_ = false;
+        aim_.release();
         path_.clear();
         p.setTrigger(false);
         p.setMoveInput(engine::kVectorZero);
@@ -103,13 +110,16 @@ void PlayerBot::think(PlayerCharacter& p) {
         path_.clear();
         p.setRunning(false);
         p.setMoveInput(engine::kVectorZero);
-        p.aimAt(aim);
+        Combatant* held = aim_.follow(arena, p, clock_);
+        if (held != enemy) held = aim_.catchAlong(arena, p, enemy->position() - p.position(), clock_);
+        p.aimAt(held ? aim_.aimPoint(p, p.facing()) : aim);
         p.setTrigger(true);
         progressFrom_ = p.position();
         progressAt_ = clock_;
         return;
     }
     engaging_ = false;
+    aim_.release();
     p.setTrigger(false);
     p.setRunning(!visible && distance > runBeyond);
     unseenFor_ = visible ? 0 : unseenFor_ + kThinkInterval;

@@ -1,7 +1,9 @@
 // A bot that plays the player character: it hunts the nearest live enemy along paths
 // around the walls, stops to shoot when it sees one within its weapon's reach, reloads,
 // and swaps to another weapon when the drawn one is empty (through the swap request, so
-// the game's hook decides what it may draw). It knows where every enemy is (it plays to
+// the game's hook decides what it may draw). Its aim is the kit's aim assist, as a player's
+// aim key would be: pointed the way of the hunted enemy, it takes the nearest enemy in
+// sight that way and follows it step by step while shooting. It knows where every enemy is (it plays to
 // finish a level, not to be fair) and uses nothing the game sells: no health kits, no
 // grenades.
 //
@@ -14,6 +16,7 @@
 
 #include "engine/behaviour.hpp"
 #include "engine/reflection.hpp"
+#include "kit/aim_assist.hpp"
 #include "kit/geometry.hpp"
 
 namespace kit {
@@ -46,6 +49,7 @@ private:
     void manageWeapon(PlayerCharacter& p);
     void letGo();
 
+    AimAssist aim_;
     std::vector<Vector3> path_;
     std::size_t pathIndex_ = 0;
     Vector3 planned_ = engine::kVectorZero;

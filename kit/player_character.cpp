@@ -40,6 +40,16 @@ void PlayerCharacter::die() {
 }
 
 void PlayerCharacter::throwGrenade() {
+    // Refused here, before the request hook can charge for it.
+    if (alive && !throwing && !driving && hasGrenadeTemplate() && !planThrow().safe) {
+        refuseThrow();
+        return;
+    }
+    if (grenadeInHand_) {
+        // Already paid for: only the kit's own conditions apply.
+        if (alive && !throwing && !reloading && !driving && hasGrenadeTemplate()) startGrenadeThrow();
+        return;
+    }
     if (grenadeRequestHook) {
         grenadeRequestHook(*this);
     } else {
@@ -55,7 +65,15 @@ void PlayerCharacter::swapWeapon(int index) {
     }
 }
 
+void PlayerCharacter::useHealthKit() {
+    if (healthKitHook) healthKitHook(*this);
+}
+
 void PlayerCharacter::onCreate() {
+    const engine::Ref<PlayerCharacter> self(this);
+    hub().enemyHeadHit.listen([self](const engine::Value&) {
+        if (PlayerCharacter* p = self.get()) p->headshotAt_ = p->engine().time().time;
+    });
     if (weaponStartupHook) {
         weaponStartupHook(*this);
     } else {
@@ -69,6 +87,7 @@ void PlayerCharacter::kitDeath() {
     if (!alive) return;
     alive = false;
     collider = false;
+    grenadeInHand_ = false;
     triggerHeld_ = false;
     moveInput_ = engine::kVectorZero;
     if (!driving) {
@@ -167,6 +186,7 @@ Weapon* PlayerCharacter::drawnWeapon() const {
 void PlayerCharacter::takeDamage(float amount) {
     if (!alive) return;
     hp = std::max(0.0f, hp - amount);
+    if (amount > 0) hitTakenAt_ = engine().time().time;
     hub().playerHpChanged.fire(engine(), engine::Value(hp));
     if (hp <= 0.0f) die();
 }
@@ -179,6 +199,7 @@ void PlayerCharacter::blastHit(Vector3) {
     // A grenade close by is the end, whatever the HP.
     if (!alive) return;
     hp = 0;
+    hitTakenAt_ = engine().time().time;
     hub().playerHpChanged.fire(engine(), engine::Value(hp));
     die();
 }
@@ -238,6 +259,16 @@ void PlayerCharacter::exitVehicle() {
     }
     vehicle = nullptr;
     playAnimation("Idle");
+}
+
+bool PlayerCharacter::lowAmmo() const {
+    const Weapon* w = drawnWeapon();
+    return w && w->totalBullets() > 0 && w->totalBullets() <= w->magazineSize;
+}
+
+bool PlayerCharacter::outOfAmmo() const {
+    const Weapon* w = drawnWeapon();
+    return w && w->totalBullets() <= 0;
 }
 
 bool PlayerCharacter::canFire() const {
@@ -325,7 +356,15 @@ void PlayerCharacter::onFixedUpdate() {
         aimStep_ = 0;
         updateAimTarget();
     }
-    if (triggerHeld_ || triggerPulled_) tryFire();
+    if (triggerHeld_ || triggerPulled_) {
+        // A dry gun clicks once per pull, not once per step the trigger stays down.
+        if (outOfAmmo() && canFire() && (triggerPulled_ || !triggerWasHeld_)) {
+            emptyTriggerAt_ = engine().time().time;
+            hub().outOfAmmo.fire(engine());
+        }
+        tryFire();
+    }
+    triggerWasHeld_ = triggerHeld_;
     triggerPulled_ = false;
 }
 
@@ -358,18 +397,45 @@ void PlayerCharacter::tryFire() {
     if (w.magazineBullets == 0) reload();
 }
 
+PlayerCharacter::ThrowPlan PlayerCharacter::planThrow() {
+    ThrowPlan plan;
+    plan.blastRadius = grenadeBlastRadius;
+    const Vector3 from = flat(position());
+    const Vector3 aim = hasAimPoint_ ? flat(aimPoint_) : from + facing() * throwDistance;
+    // An aim at one's own feet has no way of its own: the throw keeps to the facing.
+    const Vector3 way = flatDistance(from, aim) < 0.5f ? facing() : flatNormalized(aim - from, facing());
+    const float nearest = std::min(grenadeBlastRadius + kBlastMargin, throwDistance);
+    const float distance = std::clamp(flatDistance(from, aim), nearest, std::max(throwDistance, nearest));
+    const Vector3 target = from + way * distance;
+    // From the body's centre rather than the hand: a hand reaching into a wall the player
+    // stands against must not send the grenade through it.
+    plan.landing = inArena() ? Grenade::landing(arena(), from, target) : target;
+    plan.stoppedByWall = flatDistance(plan.landing, target) > 0.01f;
+    plan.safe = flatDistance(from, plan.landing) > grenadeBlastRadius;
+    return plan;
+}
+
+void PlayerCharacter::refuseThrow() {
+    throwRefusedAt_ = engine().time().time;
+    throwRefusal_ = kTooClose;
+    hub().grenadeRefused.fire(engine(), engine::Value(std::string(kTooClose)));
+}
+
 void PlayerCharacter::releaseGrenade() {
     throwing = false;
     throwLeft_ = 0;
     if (grenadeTemplate) {
-        Vector3 target = hasAimPoint_ ? flat(aimPoint_) : position() + facing() * throwDistance;
-        const float distance = flatDistance(position(), target);
-        if (distance > throwDistance || distance < 1.0f) {
-            target = position() + flatNormalized(target - position(), facing()) * throwDistance;
+        const ThrowPlan plan = planThrow();
+        if (!plan.safe) {
+            // Turned to a wall or walked up to one during the throw: keep the grenade.
+            grenadeInHand_ = true;
+            refuseThrow();
+        } else {
+            grenadeInHand_ = false;
+            const Vector3 hand = position() + Vector3{0, 1.2f, 0} + facing() * 0.5f;
+            engine::Object& thrown = engine().instantiate(grenadeTemplate, hand, engine::kIdentityRotation);
+            if (auto* g = thrown.getComponent<Grenade>()) g->rollTo(plan.landing);
         }
-        const Vector3 hand = position() + Vector3{0, 1.2f, 0} + facing() * 0.5f;
-        engine::Object& thrown = engine().instantiate(grenadeTemplate, hand, engine::kIdentityRotation);
-        if (auto* g = thrown.getComponent<Grenade>()) g->launch(target);
     }
     hub().grenadeThrowFinished.fire(engine());
     playAnimation(moving ? "Walk" : "Idle");
@@ -402,9 +468,13 @@ void PlayerCharacter::reflect(engine::TypeBuilder<PlayerCharacter>& t) {
     t.field("throwSeconds", &PlayerCharacter::throwSeconds);
     t.field("throwDistance", &PlayerCharacter::throwDistance);
     t.field("aimRange", &PlayerCharacter::aimRange);
+    t.field("grenadeBlastRadius", &PlayerCharacter::grenadeBlastRadius);
+    t.field("lowHealthShare", &PlayerCharacter::lowHealthShare);
+    t.field("throwRefusal", &PlayerCharacter::throwRefusal_);
     t.op("die", &PlayerCharacter::die);
     t.op("throwGrenade", &PlayerCharacter::throwGrenade);
     t.op("swapWeapon", &PlayerCharacter::swapWeapon);
+    t.op("useHealthKit", &PlayerCharacter::useHealthKit);
     t.op("reload", &PlayerCharacter::reload);
     t.op("setAiming", &PlayerCharacter::setAiming);
     t.op("setRunning", &PlayerCharacter::setRunning);

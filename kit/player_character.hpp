@@ -12,9 +12,26 @@
 //   throwGrenade()   -> grenadeRequestHook(player); default kitGrenadeRequest()
 //   (when created)   -> weaponStartupHook(player); default kitWeaponStartup()
 //   swapWeapon(i)    -> weaponSwapHook(player, i); default kitWeaponSwap(i)
+//   useHealthKit()   -> healthKitHook(player); default nothing (the kit carries no kits)
 //
 // A hook is set before the object is first activated (weapon start-up runs then), by the
 // scene that builds the player or by a game object created with the scene.
+//
+// [SECTION] Grenades
+// A throw goes to the aim point, no nearer than its own blast allows (grenadeBlastRadius
+// plus kBlastMargin) and no farther than throwDistance; it rolls along the ground and stops short of the
+// first wall on its way. A throw that a wall would stop inside the thrower's own blast is
+// refused with the word kTooClose (planThrow() says beforehand where a throw in the
+// current aim would land): at the press, before the request hook (so nothing is paid),
+// and again as the grenade leaves the hand, when the player may have turned or walked
+// meanwhile; then the grenade stays in the hand and the next press throws it without a
+// new request.
+//
+// [SECTION] Cues for a HUD
+// Plain state a front end may show: when the player last took a hit, scored a head hit
+// or pulled the trigger on an empty gun, when and why a throw was refused (the clock is
+// the engine's scaled time since start; negative means not yet), and lowAmmo(),
+// outOfAmmo(), lowHealth(). The hub raises outOfAmmo and grenadeRefused as they happen.
 //
 // Flags are plain state: the kit sets them when its actions start and end (a reload, a
 // swap, a throw, getting into a vehicle) and never recomputes them from scratch, so a
@@ -22,10 +39,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/engine.hpp"
 #include "engine/errors.hpp"
 #include "kit/combatant.hpp"
+#include "kit/grenade.hpp"
 #include "kit/weapon.hpp"
 
 namespace kit {
@@ -35,6 +54,19 @@ class DrivableVehicle;
 class PlayerCharacter : public Combatant {
 public:
     static constexpr float kMaxHp = 500.0f;
+    // Why a throw was refused, as the HUD shows it.
+    static constexpr const char* kTooClose = "Too close";
+    // Room kept between the thrower and the edge of the blast.
+    static constexpr float kBlastMargin = 1.0f;
+
+    // Where a throw in the current aim would come to rest, and whether the thrower is
+    // outside its blast there.
+    struct ThrowPlan {
+        Vector3 landing = engine::kVectorZero;  // on the ground
+        float blastRadius = 0;
+        bool stoppedByWall = false;  // short of where it was aimed
+        bool safe = true;            // the landing is outside the thrower's blast
+    };
 
     PlayerCharacter();
 
@@ -64,12 +96,17 @@ public:
     float throwSeconds = 0.6f;
     float throwDistance = 12.0f;
     float aimRange = 60.0f;
+    // The blast radius of what grenadeTemplate builds, which throws keep clear of.
+    float grenadeBlastRadius = kDefaultBlastRadius;
+    // At or below this share of maxHp, lowHealth() holds.
+    float lowHealthShare = 0.25f;
 
     // [SECTION] Hook points (see the top of this file)
     std::function<void(PlayerCharacter&)> deathHook;
     std::function<void(PlayerCharacter&)> grenadeRequestHook;
     std::function<void(PlayerCharacter&)> weaponStartupHook;
     std::function<void(PlayerCharacter&, int)> weaponSwapHook;
+    std::function<void(PlayerCharacter&)> healthKitHook;
 
     // [SECTION] Entry points
     // The death operation; does nothing once the player is dead.
@@ -78,6 +115,8 @@ public:
     void throwGrenade();
     // A pick in the weapon chooser.
     void swapWeapon(int index);
+    // The health-kit control (a key, a button).
+    void useHealthKit();
 
     // [SECTION] The kit's own handling
     // Marks the player dead, drops the collider, plays the death (unless driving), ends a
@@ -107,6 +146,24 @@ public:
     [[nodiscard]] int weaponWithTag(const std::string& tag) const;
     // The drawn weapon, or nullptr when unarmed.
     [[nodiscard]] Weapon* drawnWeapon() const;
+
+    // Where a throw in the current aim would land; for front ends to draw while aiming.
+    [[nodiscard]] ThrowPlan planThrow();
+    // A grenade kept from a throw called off as it left the hand; the next press throws it.
+    [[nodiscard]] bool grenadeInHand() const { return grenadeInHand_; }
+
+    // [SECTION] Cues for a HUD (see the top of this file)
+    [[nodiscard]] double hitTakenAt() const { return hitTakenAt_; }
+    [[nodiscard]] double headshotAt() const { return headshotAt_; }
+    [[nodiscard]] double emptyTriggerAt() const { return emptyTriggerAt_; }
+    [[nodiscard]] double throwRefusedAt() const { return throwRefusedAt_; }
+    // The word for the last refusal (kTooClose), or "" before the first.
+    [[nodiscard]] const std::string& throwRefusal() const { return throwRefusal_; }
+    // The drawn weapon is on its last magazine (and not yet dry).
+    [[nodiscard]] bool lowAmmo() const;
+    // The drawn weapon's magazine and reserve are both empty.
+    [[nodiscard]] bool outOfAmmo() const;
+    [[nodiscard]] bool lowHealth() const { return alive && hp <= maxHp * lowHealthShare; }
 
     // [SECTION] Fighting
     void takeDamage(float amount);
@@ -147,6 +204,7 @@ protected:
 
 private:
     void releaseGrenade();
+    void refuseThrow();
     void finishReload();
     void tryFire();
     void updateAimTarget();
@@ -163,6 +221,13 @@ private:
     float reloadLeft_ = 0;
     float throwLeft_ = 0;
     int aimStep_ = 0;
+    bool grenadeInHand_ = false;
+    bool triggerWasHeld_ = false;
+    double hitTakenAt_ = -1;
+    double headshotAt_ = -1;
+    double emptyTriggerAt_ = -1;
+    double throwRefusedAt_ = -1;
+    std::string throwRefusal_;
 };
 
 }  // namespace kit

@@ -20,14 +20,18 @@ public:
     static void reflect(engine::TypeBuilder<AvatarPicture>& t) { t.field("count", &AvatarPicture::count); }
 
 protected:
-    void onEnable() override { follow(); }
+    void onEnable() override {
+        image_ = object().getComponent<engine::Image>();
+        layout_ = object().getComponent<engine::Layout>();
+        follow();
+    }
     void onUpdate() override { follow(); }
 
 private:
-    // An unchanged sprite costs one string comparison.
+    // An unchanged sprite costs one string comparison: this runs every frame of the menu.
     void follow() {
-        auto* image = object().getComponent<engine::Image>();
-        auto* layout = object().getComponent<engine::Layout>();
+        engine::Image* image = image_.get();
+        engine::Layout* layout = layout_.get();
         if (!image || !layout || image->sprite == seen_) return;
         seen_ = image->sprite;
         layout->item = -1;
@@ -36,6 +40,8 @@ private:
         }
     }
 
+    engine::Ref<engine::Image> image_;
+    engine::Ref<engine::Layout> layout_;
     std::string seen_ = "\n";  // no sprite is named so: the first look always reads
 };
 

@@ -148,6 +148,7 @@ struct CursesDisplay::State {
     bool motion = false;
     view::CellBuffer shown;  // what the terminal shows now
     bool repaintAll = true;
+    view::CellScreen cells;  // the picture of the Ui, as cells
 };
 
 CursesDisplay::CursesDisplay(bool colors) : state_(std::make_unique<State>()) {
@@ -229,8 +230,11 @@ void CursesDisplay::poll(std::vector<view::InputEvent>& events) {
     }
 }
 
-void CursesDisplay::present(const view::CellBuffer& frame) {
+const view::HitTest* CursesDisplay::hitTest() const { return &state_->cells.hits(); }
+
+void CursesDisplay::present(const view::Ui& ui, double now) {
     State& s = *state_;
+    const view::CellBuffer& frame = s.cells.paint(ui, now);
     if (s.shown.width() != frame.width() || s.shown.height() != frame.height() || s.repaintAll) {
         clearok(curscr, TRUE);
         s.repaintAll = true;

@@ -1,14 +1,23 @@
 // Where the front end's picture goes and its events come from: the one small interface
-// between the controls and a screen. The terminal implements it on ncursesw
-// (frontend/terminal/); NullDisplay implements it with nothing, for tests and benchmarks:
-// the events are queued by hand and the last picture is kept to be read as text.
+// between the model (view::Ui) and a screen. A display paints the Ui as it is after the
+// frame, in its own way, from the Ui's const accessors (ui.hpp): the terminal paints cells
+// through view::CellScreen on ncursesw (frontend/terminal/); a window paints its own
+// picture. NullDisplay paints the terminal's cells with nothing to show them on, for tests
+// and benchmarks: the events are queued by hand and the last picture is kept to be read as
+// text.
+//
+// A display sizes the Ui in its own units (width() and height(), and the Resize events it
+// sends); mouse events are in the same units. One that paints elements elsewhere than
+// their rectangles gives its own hit test for the mouse (hitTest()).
 #pragma once
 
 #include <deque>
 #include <vector>
 
 #include "frontend/view/cell_buffer.hpp"
+#include "frontend/view/cell_screen.hpp"
 #include "frontend/view/input_event.hpp"
+#include "frontend/view/ui.hpp"
 
 namespace view {
 
@@ -19,7 +28,10 @@ public:
     [[nodiscard]] virtual int height() const = 0;
     // Appends every event that came since the last poll; never waits.
     virtual void poll(std::vector<InputEvent>& events) = 0;
-    virtual void present(const CellBuffer& frame) = 0;
+    // Shows the Ui as it is now; `now` is real seconds.
+    virtual void present(const Ui& ui, double now) = 0;
+    // The display's own map of what is where, for the mouse; nullptr: the Ui's own.
+    [[nodiscard]] virtual const HitTest* hitTest() const { return nullptr; }
 };
 
 class NullDisplay final : public Display {
@@ -41,18 +53,19 @@ public:
         }
         queued_.clear();
     }
-    void present(const CellBuffer& frame) override {
-        last_ = frame;
+    void present(const Ui& ui, double now) override {
+        cells_.paint(ui, now);
         ++presented_;
     }
+    [[nodiscard]] const HitTest* hitTest() const override { return &cells_.hits(); }
 
-    [[nodiscard]] const CellBuffer& lastFrame() const { return last_; }
+    [[nodiscard]] const CellBuffer& lastFrame() const { return cells_.frame(); }
     [[nodiscard]] int presented() const { return presented_; }
 
 private:
     int width_, height_;
     std::deque<InputEvent> queued_;
-    CellBuffer last_;
+    CellScreen cells_;
     int presented_ = 0;
 };
 

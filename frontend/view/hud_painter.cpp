@@ -58,6 +58,13 @@ bool MissionHud::claims(const Element& e) {
     if (e.panel != -1) return false;
     if (e.interactive()) {
         const bool count = !e.detail.empty() && e.detail.find_first_not_of("0123456789") == std::string::npos;
+        // Asked again within a frame: the count as it is now.
+        for (int i = 0; i < buttonCount_; ++i) {
+            if (Count& c = buttons_[static_cast<std::size_t>(i)]; c.label == e.caption) {
+                if (count) c.value.assign(e.detail);
+                return false;
+            }
+        }
         if (count && buttonCount_ < kButtonCounts) {
             Count& c = buttons_[static_cast<std::size_t>(buttonCount_++)];
             c.label.assign(e.caption);

@@ -16,10 +16,6 @@ namespace {
 
 using engine::Vector3;
 
-// Level shots: aiming at a point at the muzzle's height keeps bullets at body height to
-// the end of their range (kit/player_character.cpp).
-constexpr float kShotHeight = 1.45f;
-
 bool drawnImage(const engine::Image* image) {
     if (!image || !image->enabled() || image->color.a < 0.5f) return false;
     const engine::Object& o = image->object();
@@ -30,8 +26,6 @@ bool drawnImage(const engine::Image* image) {
     }
     return true;
 }
-
-Vector3 atShotHeight(Vector3 ground) { return {ground.x, kShotHeight, ground.z}; }
 
 }  // namespace
 
@@ -66,7 +60,7 @@ void KitMission::control(engine::Engine& engine, const MissionControls& c) {
     if (!p) {
         steering_ = false;
         aim_ = Aim::None;
-        target_ = nullptr;
+        assist_.release();
         return;
     }
     if (held_ || !takesControls(engine)) {
@@ -108,16 +102,10 @@ void KitMission::steer(engine::Engine& engine, kit::Arena& a, kit::PlayerCharact
         const Vector3 unit = kit::flatNormalized(way);
         if (keys != aimKeys_ || aimPresses > 0 || aim_ == Aim::None || aim_ == Aim::Pointer) {
             aimWay_ = unit;
-            target_ = catchTarget(a, p, unit);
-            aim_ = target_ ? Aim::Target : Aim::Way;
-            lastSeen_ = now;
+            aim_ = assist_.catchAlong(a, p, unit, now) ? Aim::Target : Aim::Way;
         } else if (aim_ == Aim::Way) {
             // Held on a way, the aim takes whoever steps into it.
-            if (kit::Combatant* t = catchTarget(a, p, aimWay_)) {
-                target_ = t;
-                aim_ = Aim::Target;
-                lastSeen_ = now;
-            }
+            if (assist_.catchAlong(a, p, aimWay_, now)) aim_ = Aim::Target;
         }
         lastAimInput_ = now;
     } else if (pointerMoved || (c.pointerInside && (c.pointerDown || c.clicks > 0))) {
@@ -135,27 +123,21 @@ void KitMission::steer(engine::Engine& engine, kit::Arena& a, kit::PlayerCharact
             return;  // the kit faces where the player walks
         case Aim::Way:
             if (walking && now - lastAimInput_ > kAimIdleSeconds) aimWay_ = kit::flatNormalized(walk);
-            aimPoint_ = atShotHeight(p.position() + aimWay_ * kAimMetres);
+            aimPoint_ = assist_.aimPoint(p, aimWay_);
             break;
-        case Aim::Target: {
-            kit::Combatant* t = target_.get();
-            if (t && t->isAlive() && a.lineOfSight(p.eye(), t->chest())) lastSeen_ = now;
-            if (!t || !t->isAlive() || now - lastSeen_ > kLoseSeconds) {
-                target_ = nullptr;
-                aim_ = Aim::Way;
-                aimPoint_ = atShotHeight(p.position() + aimWay_ * kAimMetres);
-                break;
-            }
-            aimWay_ = kit::flatNormalized(t->position() - p.position(), aimWay_);
-            aimPoint_ = t->chest();
+        case Aim::Target:
+            if (!assist_.follow(a, p, now)) aim_ = Aim::Way;
+            aimWay_ = assist_.wayToTarget(p, aimWay_);
+            aimPoint_ = assist_.aimPoint(p, aimWay_);
             break;
-        }
         case Aim::Pointer: {
             if (!drawn_) return;
             const Vector3 ground = camera_.ground(missionArea_.x + pointerX_, missionArea_.y + pointerY_);
-            kit::Combatant* near = enemyNear(a, ground, kPointerCatchCells);
-            target_ = near;
-            aimPoint_ = near ? near->chest() : atShotHeight(ground);
+            // Cells of the view: a row is two columns of ground.
+            const kit::Combatant* near =
+                assist_.catchNear(a, ground, kPointerCatchCells * camera_.metresPerColumn,
+                                  kPointerCatchCells * camera_.metresPerRow());
+            aimPoint_ = near ? assist_.aimPoint(p, aimWay_) : Vector3{ground.x, assist_.shotHeight, ground.z};
             aimWay_ = kit::flatNormalized(aimPoint_ - p.position(), aimWay_);
             break;
         }
@@ -196,47 +178,6 @@ void KitMission::press(engine::Engine& engine, kit::PlayerCharacter& p, const Mi
             engine.guarded("PlayerCharacter", "swapWeapon", [&] { p.swapWeapon(i); });
         }
     }
-}
-
-kit::Combatant* KitMission::catchTarget(kit::Arena& a, const kit::PlayerCharacter& p, Vector3 way) const {
-    const kit::Weapon* w = p.drawnWeapon();
-    const float reach = w ? w->range : p.aimRange;
-    const float minDot = std::cos(kCatchDegrees * engine::kDeg2Rad);
-    kit::Combatant* best = nullptr;
-    float bestScore = 0;
-    for (kit::Combatant* c : a.combatants()) {
-        if (c->side() != kit::Side::Enemy || !c->isAlive()) continue;
-        const float distance = kit::flatDistance(p.position(), c->position());
-        if (distance > reach || distance < 0.01f) continue;
-        const Vector3 toward = kit::flatDirection(p.position(), c->position());
-        const float along = toward.x * way.x + toward.z * way.z;
-        if (along < minDot) continue;
-        // Nearest to the way first, then nearest to the player.
-        const float score = (1.0f - along) * 4.0f + distance / reach;
-        if (best && score >= bestScore) continue;
-        if (!a.lineOfSight(p.eye(), c->chest())) continue;
-        best = c;
-        bestScore = score;
-    }
-    return best;
-}
-
-// The living enemy within `cells` of a ground point, counted in cells of the view (a row
-// is two columns of ground), nearest first.
-kit::Combatant* KitMission::enemyNear(kit::Arena& a, Vector3 point, float cells) const {
-    kit::Combatant* best = nullptr;
-    float bestDistance = cells * cells;
-    for (kit::Combatant* c : a.combatants()) {
-        if (c->side() != kit::Side::Enemy || !c->isAlive()) continue;
-        const float dx = (c->position().x - point.x) / camera_.metresPerColumn;
-        const float dz = (c->position().z - point.z) / camera_.metresPerRow();
-        const float d = dx * dx + dz * dz;
-        if (d <= bestDistance) {
-            best = c;
-            bestDistance = d;
-        }
-    }
-    return best;
 }
 
 void KitMission::hold(engine::Engine& engine, bool held) {
@@ -294,7 +235,7 @@ WorldLook KitMission::look(const engine::Engine& engine, Glyphs glyphs, bool col
         case Aim::Target:
         case Aim::Pointer:
             look.aimPoint = aimPoint_;
-            look.target = target_.get();
+            look.target = assist_.target();
             break;
     }
     return look;
@@ -320,12 +261,17 @@ void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect ar
     hud_.update(*p, headshots_.get(), now);
     const int reserved = hudCovered_ < area.right() ? area.right() - hudCovered_ : 0;
     hud_.paint(*p, MissionHud::strip(area), reserved, glyphs, colors, now, out);
-    hudCovered_ = area.right();
-    hud_.beginFrame();
     if (legendShown_) MissionHud::paintLegend(MissionHud::world(area), glyphs, colors, out);
 }
 
-bool KitMission::claims(const engine::Engine&, const Element& element) const {
+bool KitMission::claims(const engine::Engine& engine, const Element& element) const {
+    // The Ui asks about every element once a refresh; what the strip notes is that
+    // refresh's, however often the picture is painted from it.
+    if (const std::int64_t frame = engine.time().frameCount; frame != hudFrame_) {
+        hudFrame_ = frame;
+        hud_.beginFrame();
+        hudCovered_ = 1 << 20;
+    }
     if (hud_.claims(element)) return true;
     // A picture that shows nothing would only blank the battlefield under it.
     if (element.kind == ElementKind::Picture && !element.roles.any() && element.caption.empty()) return true;

@@ -17,11 +17,12 @@
 //
 // Controls, read once a frame from view::MissionControls:
 //   move      the held move keys give a ground direction (north is up)
-//   aim       the held aim keys point the aim eight ways; the aim then catches the living
-//             enemy in sight nearest that way (within kCatchDegrees and the weapon's reach)
-//             and stays on it until it dies or has been out of sight for kLoseSeconds, as a
-//             thumb follows a target on a phone and a key cannot. The mouse over the world
-//             aims at the ground under it, or at an enemy within kPointerCatchCells of it.
+//   aim       the held aim keys point the aim eight ways; the kit's aim assist
+//             (kit/aim_assist.hpp) then catches the living enemy in sight nearest that way
+//             (within kCatchDegrees and the weapon's reach) and stays on it until it dies
+//             or has been out of sight for kLoseSeconds, as a thumb follows a target on a
+//             phone and a key cannot. The mouse over the world aims at the ground under
+//             it, or at an enemy within kPointerCatchCells of it.
 //             After kAimIdleSeconds without an aim, a walking player aims where they walk.
 //   fire      the trigger is held while the fire key is held or the mouse button is down
 //             on the world; every press or click pulls it once besides, so a tap fires
@@ -40,6 +41,7 @@
 #include <string>
 
 #include "engine/engine.hpp"
+#include "kit/aim_assist.hpp"
 #include "kit/arena.hpp"
 #include "kit/hud_widgets.hpp"
 #include "kit/player_character.hpp"
@@ -78,19 +80,24 @@ public:
     [[nodiscard]] kit::Arena* arena(const engine::Engine& engine) const;
     [[nodiscard]] kit::PlayerCharacter* player(const engine::Engine& engine) const;
     // The enemy the aim is on, or nullptr.
-    [[nodiscard]] const kit::Combatant* target() const { return target_.get(); }
+    [[nodiscard]] const kit::Combatant* target() const { return assist_.target(); }
     // The view of the last draw.
     [[nodiscard]] const WorldCamera& camera() const { return camera_; }
 
 private:
     enum class Aim { None, Way, Target, Pointer };
 
+    static kit::AimAssist makeAssist() {
+        kit::AimAssist a;
+        a.coneDegrees = kCatchDegrees;
+        a.loseSeconds = static_cast<float>(kLoseSeconds);
+        a.wayMetres = kAimMetres;
+        return a;
+    }
+
     void letGo(engine::Engine& engine, kit::PlayerCharacter& p);
     void steer(engine::Engine& engine, kit::Arena& arena, kit::PlayerCharacter& p, const MissionControls& c);
     void press(engine::Engine& engine, kit::PlayerCharacter& p, const MissionControls& c);
-    [[nodiscard]] kit::Combatant* catchTarget(kit::Arena& arena, const kit::PlayerCharacter& p,
-                                              engine::Vector3 way) const;
-    [[nodiscard]] kit::Combatant* enemyNear(kit::Arena& arena, engine::Vector3 point, float radius) const;
     [[nodiscard]] const kit::CrosshairWidget* crosshair(const engine::Engine& engine) const;
     [[nodiscard]] CrosshairLook crosshairLook(const engine::Engine& engine,
                                               const kit::PlayerCharacter& p) const;
@@ -110,9 +117,8 @@ private:
     Aim aim_ = Aim::None;
     engine::Vector3 aimWay_ = engine::kVectorForward;
     engine::Vector3 aimPoint_ = engine::kVectorZero;
-    engine::Ref<kit::Combatant> target_;
+    kit::AimAssist assist_ = makeAssist();
     double lastAimInput_ = 0;
-    double lastSeen_ = 0;
     int aimKeys_ = 0;  // the aim keys held last frame, as bits
     int pointerX_ = -1, pointerY_ = -1;
 
@@ -122,6 +128,7 @@ private:
     // The status strip; what it claims is noted while the Ui asks, before the draw.
     mutable MissionHud hud_;
     mutable int hudCovered_ = 1 << 20;
+    mutable std::int64_t hudFrame_ = -1;
     mutable engine::Ref<kit::HeadshotIndicator> headshots_;
     mutable std::int64_t headshotsSearched_ = -1;
     bool legendShown_ = false;

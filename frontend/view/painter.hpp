@@ -24,6 +24,7 @@
 
 #include "frontend/view/cell_buffer.hpp"
 #include "frontend/view/label_fit.hpp"
+#include "frontend/view/hit_test.hpp"
 #include "frontend/view/scene_view.hpp"
 
 namespace view {
@@ -50,26 +51,6 @@ struct PaintBuffers {
     std::u32string caption, detail, line, scratch;
     std::vector<std::u32string> lines;
     LabelFit fit;
-};
-
-class HitMap {
-public:
-    static constexpr int kNone = -1;
-    static constexpr int kOverlay = -2;  // a message or help box: nothing under it is hit
-
-    void reset(int width, int height, int elements);
-    void claim(CellRect rect, int owner);
-    // The owner of the cell: an element index, kNone or kOverlay.
-    [[nodiscard]] int at(int x, int y) const;
-    // Whether the element owns at least one cell, i.e. can be seen and clicked.
-    [[nodiscard]] bool reachable(int element) const;
-    // Counts the cells each element ended up owning; call once everything is painted.
-    void settle();
-
-private:
-    int width_ = 0, height_ = 0;
-    std::vector<int> owners_;
-    std::vector<int> owned_;
 };
 
 Ink inkOf(const engine::Color& color, bool colors);

@@ -118,6 +118,18 @@ bool SceneView::sameAs(const SceneView& other) const {
     return true;
 }
 
+bool SceneView::sameLayoutAs(const SceneView& other) const {
+    if (count_ != other.count_ || area_ != other.area_) return false;
+    for (int i = 0; i < count_; ++i) {
+        const Element& a = elements_[static_cast<std::size_t>(i)];
+        const Element& b = other.elements_[static_cast<std::size_t>(i)];
+        if (a.kind != b.kind || a.rect != b.rect || a.widget != b.widget || a.object != b.object ||
+            a.panel != b.panel)
+            return false;
+    }
+    return true;
+}
+
 void SceneView::build(const engine::Engine& engine, CellRect area) {
     area_ = area;
     count_ = 0;
@@ -162,6 +174,9 @@ Element& SceneView::add(ElementKind kind, engine::Object& object, engine::Compon
     e.bold = false;
     e.color = engine::Color::kWhite;
     e.panel = panel;
+    const int outer = panel >= 0 ? elements_[static_cast<std::size_t>(panel)].layer : -1;
+    e.layer = outer >= 0 ? outer : panel;
+    if (kind == ElementKind::Panel && e.layer < 0) e.layer = count_ - 1;
     e.roles = own.roles;
     e.item = own.item;
     return e;

@@ -66,6 +66,7 @@ struct Element {
     bool bold = false;                    // a large text
     engine::Color color = engine::Color::kWhite;
     int panel = -1;  // index of the panel it is drawn on, -1 none
+    int layer = -1;  // index of the outermost panel it is drawn on (or that it is), -1 none
 
     [[nodiscard]] bool interactive() const { return kind >= ElementKind::Button; }
     friend bool operator==(const Element&, const Element&) = default;
@@ -92,6 +93,9 @@ public:
     [[nodiscard]] CellRect area() const { return area_; }
     // The same elements in the same places, drawn the same: nothing to paint anew.
     [[nodiscard]] bool sameAs(const SceneView& other) const;
+    // The same elements of the same kinds in the same places, whatever they show now: a
+    // map of what is where still holds.
+    [[nodiscard]] bool sameLayoutAs(const SceneView& other) const;
 
 private:
     struct GridRect {

@@ -27,6 +27,8 @@ void hookPlayer(kit::PlayerCharacter& player) {
     player.grenadeRequestHook = grenadeThrowRequest;
     player.weaponStartupHook = weaponStartup;
     player.weaponSwapHook = weaponSwapRequest;
+    // A health-kit key is a press of the HUD's kit button, with the amount its wiring passes.
+    player.healthKitHook = [](kit::PlayerCharacter&) { GamePlay::instance->HealthBtn->click(); };
 }
 
 void hookSoldier(kit::EnemySoldier& soldier) {

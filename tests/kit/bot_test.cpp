@@ -1,8 +1,12 @@
 // The bot plays a small level to the end, and a seed replays a fight exactly.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "kit/aim_assist.hpp"
+#include "kit/enemy_soldier.hpp"
 #include "kit/player_bot.hpp"
 #include "kit/training_ground.hpp"
 
@@ -121,6 +125,33 @@ TEST_F(BotTest, TheBotLetsGoWhenSwitchedOffAndSwapsAwayFromAnEmptyWeapon) {
     const Vector3 stopped = ground.player->position();
     seconds(1);
     EXPECT_EQ(ground.player->position(), stopped);
+}
+
+TEST_F(BotTest, BetweenItsThoughtsTheBotsAimStaysOnAMovingTarget) {
+    kit::Arena::setAutonomous(false);  // the soldier only goes where the test puts it
+    kit::PlayerCharacter* me = nullptr;
+    kit::EnemySoldier* runner = nullptr;
+    start([&](engine::Engine& e) {
+        me = &player(e, {0, 0, 0});
+        runner = &soldier(e, {-6, 0, 12});
+    });
+    runner->hp = runner->maxHp = 1e9f;
+    me->object().addComponent<kit::PlayerBot>();
+    const double step = engine.time().fixedDeltaTime;
+    frames(10, step);
+    ASSERT_TRUE(me->aimDirection().z > 0.5f) << "engaged";
+    // Across the player's front at 7.5 m/s, one physics step per frame: a bot that aimed
+    // only when it thinks (every fifth step) would trail by up to 0.6 m, 3 degrees.
+    float worst = 1;
+    for (int i = 0; i < 80; ++i) {
+        runner->placeAt(runner->position() + Vector3{0.15f, 0, 0});
+        frames(1, step);
+        const Vector3 want = kit::flatNormalized(runner->position() - me->position());
+        const Vector3 aim = kit::flatNormalized(me->aimDirection());
+        worst = std::min(worst, want.x * aim.x + want.z * aim.z);
+    }
+    EXPECT_GT(worst, kit::cosDegrees(1.0f))
+        << "the aim fell " << std::acos(worst) * 57.3f << " degrees behind";
 }
 
 }  // namespace

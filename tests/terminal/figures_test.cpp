@@ -47,7 +47,7 @@ protected:
     }
     // The glyphs and inks of the figure's cells.
     std::vector<std::pair<char32_t, view::Ink>> cells() {
-        const view::CellBuffer& f = ui().frame(clock.realSeconds());
+        const view::CellBuffer& f = TerminalTest::cells(clock.realSeconds());
         std::vector<std::pair<char32_t, view::Ink>> out;
         for (int y = 0; y < f.height(); ++y) {
             for (int x = 0; x < f.width(); ++x) out.emplace_back(f.at(x, y).glyph, f.at(x, y).style.ink);

@@ -19,6 +19,7 @@
 #include "scenes/install.hpp"
 #include "frontend/play.hpp"
 #include "frontend/session.hpp"
+#include "frontend/view/cell_screen.hpp"
 #include "frontend/view/display.hpp"
 #include "frontend/view/safe_text.hpp"
 #include "frontend/view/ui.hpp"
@@ -103,6 +104,11 @@ protected:
     }
     [[nodiscard]] bool shows(std::string_view text) const { return screen().find(text) != std::string::npos; }
     [[nodiscard]] view::Ui& ui() { return *ui_; }
+    // The terminal's picture of the Ui at `now`, as the play loop presents it.
+    const view::CellBuffer& cells(double now) {
+        ui().age(now);
+        return cells_.paint(ui(), now);
+    }
     [[nodiscard]] const frontend::PlayLoop& loop() const { return *loop_; }
 
     // A full-screen ad is up: its frame is titled with the kind of ad.
@@ -188,6 +194,7 @@ private:
     mutable std::string screen_;
     mutable int screenOf_ = -1;
     std::optional<view::Ui> ui_;  // holds a mutex: made in place
+    view::CellScreen cells_;
     std::optional<frontend::PlayLoop> loop_;
 };
 

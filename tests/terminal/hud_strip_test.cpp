@@ -40,7 +40,6 @@ protected:
         frames(1);
     }
     std::string row(int y) { return picture().row(y); }
-    const view::CellBuffer& picture() { return ui().frame(clock.realSeconds()); }
 };
 
 TEST_F(HudStripTest, TheNumbersHaveTheirWordsAboveTheWorld) {

@@ -89,13 +89,13 @@ TEST_F(IdleMenuFrameTest, AllocatesNothing) {
     press(view::KeyCode::Tab);  // a focus, as a player leaves it
     for (int i = 0; i < 3; ++i) {
         frame();
-        (void)ui().frame(clock.realSeconds());
+        (void)cells(clock.realSeconds());
     }
     const std::uint64_t idle = allocationsOf([&] {
         for (int i = 0; i < 30; ++i) {
             ui().beforeFrame(engine, clock.realSeconds());
             ui().refresh(engine);
-            (void)ui().frame(clock.realSeconds());
+            (void)cells(clock.realSeconds());
         }
     });
     EXPECT_EQ(idle, 0u);
@@ -123,7 +123,8 @@ TEST_F(IdleGameFrameTest, TheMainScreenAllocatesNothing) {
         counted += allocationsOf([&] {
             ui().beforeFrame(engine, clock.realSeconds());
             ui().refresh(engine);
-            (void)ui().frame(clock.realSeconds());
+            ui().age(clock.realSeconds());
+            display->present(ui(), clock.realSeconds());
         });
     }
     EXPECT_EQ(counted, 0u) << screen();

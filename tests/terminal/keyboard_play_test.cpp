@@ -319,9 +319,16 @@ constexpr Visit kVisits[] = {
 
 class MenuWalkTest : public KeyboardPlayTest {
 protected:
-    // Tab to it and Enter, or a click on it.
+    // Tab to it and Enter, or a click on it. The main screen's pop-up holds the keys'
+    // focus while it is up (a click goes past it): Escape closes it first.
     bool choose(std::string_view label) {
-        if (!onMouse) return press(label);
+        if (!onMouse) {
+            if (shows("\xe2\x94\x80 Pop-up \xe2\x94\x80") && !focusedOn(label)) {
+                key(KeyCode::Escape);
+                if (shows("\xe2\x94\x80 Pop-up \xe2\x94\x80")) return false;
+            }
+            return press(label);
+        }
         // Up to 3 s: a toast (2 s) may cover the widget meanwhile.
         for (int i = 0; i < 90 && !whereIs(label); ++i) {
             if (adShown()) closeAd();

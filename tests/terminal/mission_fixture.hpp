@@ -14,6 +14,7 @@
 #include "kit/arena.hpp"
 #include "kit/kit.hpp"
 #include "kit/training_ground.hpp"
+#include "frontend/view/cell_screen.hpp"
 #include "frontend/view/kit_mission.hpp"
 #include "frontend/view/ui.hpp"
 
@@ -54,6 +55,11 @@ protected:
     kit::PlayerCharacter& player() { return *ground.player; }
     kit::EnemySoldier& soldier(int i) { return *ground.soldiers[static_cast<std::size_t>(i)]; }
     view::Ui& ui() { return *ui_; }
+    // The terminal's picture of the Ui at `now`, as the play loop presents it.
+    const view::CellBuffer& cells(double now) {
+        ui().age(now);
+        return cells_.paint(ui(), now);
+    }
 
     // One frame of the play loop, with these events first.
     void frame(std::initializer_list<view::InputEvent> events = {}, double dt = 1.0 / 60) {
@@ -63,6 +69,7 @@ protected:
         clock.advance(dt);
         engine.frame();
         ui().refresh(engine);
+        cells(clock.realSeconds());  // presented, as the loop does: the view draws the world
     }
     void frames(int n, double dt = 1.0 / 60) {
         for (int i = 0; i < n; ++i) frame({}, dt);
@@ -70,7 +77,7 @@ protected:
     void key(char32_t c) { frame({view::InputEvent::character(c)}); }
     void key(view::KeyCode code) { frame({view::InputEvent::of(code)}); }
 
-    const view::CellBuffer& picture() { return ui().frame(clock.realSeconds()); }
+    const view::CellBuffer& picture() { return cells(clock.realSeconds()); }
     char32_t at(int x, int y) { return picture().at(x, y).glyph; }
     // The glyph `dx` metres east and `dz` metres north of the player.
     char32_t near(float dx, float dz) {
@@ -80,6 +87,7 @@ protected:
 
 private:
     std::optional<view::Ui> ui_;
+    view::CellScreen cells_;
 };
 
 }  // namespace terminaltest

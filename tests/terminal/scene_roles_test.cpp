@@ -117,6 +117,12 @@ TEST_F(SceneRolesTest, EveryScreenMarksItsMainActionAndItsWayBack) {
     for (const Panel& p : kPanels) {
         SCOPED_TRACE(p.entry);
         ASSERT_TRUE(waitFor("Free 1000 cash", 20)) << screen();
+        if (shows("\xe2\x94\x80 Pop-up \xe2\x94\x80")) {
+            // The main screen's pop-up holds the focus: its OK is the way back.
+            EXPECT_THAT(usable(Role::Back), ::testing::ElementsAre("OK"));
+            key(KeyCode::Escape);
+            ASSERT_FALSE(shows("\xe2\x94\x80 Pop-up \xe2\x94\x80")) << screen();
+        }
         ASSERT_TRUE(press(p.entry)) << screen();
         ASSERT_TRUE(waitFor(p.shows, 20)) << screen();
         if (*p.mainAction) {

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "frontend/view/cell_screen.hpp"
+
 #include "terminal_fixture.hpp"
 
 namespace terminaltest {
@@ -218,7 +220,9 @@ TEST_F(SceneViewTest, RolesReachPicturesWithoutALayoutAndSeeThroughPanelsKeepWha
     auto ui = std::make_unique<view::Ui>();
     ui->resize(80, 24);
     ui->refresh(engine);
-    const std::string picture = ui->frame(0).text();
+    view::CellScreen screen;
+    const view::CellBuffer& frame = screen.paint(*ui, 0);
+    const std::string picture = frame.text();
     // The figure is drawn (its head) and stays so inside the studio's frame.
     int figureElement = -1;
     for (int i = 0; i < ui->scene().size(); ++i) {
@@ -228,7 +232,7 @@ TEST_F(SceneViewTest, RolesReachPicturesWithoutALayoutAndSeeThroughPanelsKeepWha
     const CellRect r = ui->scene()[figureElement].rect;
     bool head = false;
     for (int y = r.y; y < r.bottom(); ++y)
-        head = head || ui->frame(0).row(y).find("(o o)") != std::string::npos;
+        head = head || frame.row(y).find("(o o)") != std::string::npos;
     EXPECT_TRUE(head) << picture;
     EXPECT_NE(picture.find("Studio"), std::string::npos) << picture;
     EXPECT_NE(picture.find("Back"), std::string::npos) << picture;

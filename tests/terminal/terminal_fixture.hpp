@@ -15,6 +15,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/widgets.hpp"
+#include "frontend/view/cell_screen.hpp"
 #include "frontend/view/ui.hpp"
 
 namespace terminaltest {
@@ -109,6 +110,9 @@ protected:
         ui_.emplace(std::move(options));
         ui().resize(width, height);
         ui().refresh(engine);
+        // As a display does: the mouse finds what the painter drew where.
+        ui().setHitTest(&cells_.hits());
+        cells(clock.realSeconds());
         return ui();
     }
     void press(view::KeyCode code) { ui().handle(engine, view::InputEvent::of(code), clock.realSeconds()); }
@@ -128,13 +132,13 @@ protected:
         engine.frame();
         ui().refresh(engine);
     }
-    std::string screen() { return ui().frame(clock.realSeconds()).text(); }
+    std::string screen() { return cells(clock.realSeconds()).text(); }
     // The middle row of the element drawing `widget`, as far as its rectangle goes.
     std::string line(const engine::Component& widget) {
         const int i = ui().scene().find(&widget);
         if (i < 0) return "(not drawn)";
         const view::CellRect r = ui().scene()[i].rect;
-        const view::CellBuffer& f = ui().frame(clock.realSeconds());
+        const view::CellBuffer& f = cells(clock.realSeconds());
         view::CellBuffer row(r.width, 1);
         for (int x = 0; x < r.width; ++x) {
             const view::Cell& c = f.at(r.x + x, r.y + (r.height - 1) / 2);
@@ -149,9 +153,15 @@ protected:
 
     view::Ui& ui() { return *ui_; }
     const view::Ui& ui() const { return *ui_; }
+    // The terminal's picture of the Ui at `now`, as the play loop presents it.
+    const view::CellBuffer& cells(double now) {
+        ui().age(now);
+        return cells_.paint(ui(), now);
+    }
 
 private:
     std::optional<view::Ui> ui_;  // a Ui holds a mutex: made in place, never moved
+    view::CellScreen cells_;
 };
 
 }  // namespace terminaltest

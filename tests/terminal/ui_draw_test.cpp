@@ -88,9 +88,9 @@ TEST_F(UiDrawTest, WithoutColoursTheGlyphsAreTheSameAndNoCellHasInk) {
     view::UiOptions plain;
     plain.colors = false;
     show(kWidth, kHeight, plain);
-    const view::CellBuffer withoutColour = ui().frame(0);
+    const view::CellBuffer withoutColour = cells(0);
     show(kWidth, kHeight);
-    const view::CellBuffer withColour = ui().frame(0);
+    const view::CellBuffer withColour = cells(0);
 
     EXPECT_EQ(withoutColour.text(), withColour.text());
     bool someInk = false;
@@ -113,7 +113,7 @@ TEST_F(UiDrawTest, EscapeSequencesFromTheGameAndThePlayerAreDrawnInert) {
     const std::string s = screen();
     EXPECT_THAT(s, HasSubstr("^[[2J^[]0;pwned^GBob\xef\xbf\xbd"));
     EXPECT_THAT(line(name), StartsWith(" Name: [^[[31mEve^M "));
-    expectOnlyPrintable(ui().frame(0));
+    expectOnlyPrintable(cells(0));
 
     // While the player types, the text being typed is just as inert.
     press(view::KeyCode::Tab);
@@ -123,7 +123,7 @@ TEST_F(UiDrawTest, EscapeSequencesFromTheGameAndThePlayerAreDrawnInert) {
     press(view::KeyCode::Enter);
     type(U"\x07\x1b");
     EXPECT_THAT(line(name), HasSubstr("^[[31mEve^M ^G^["));
-    expectOnlyPrintable(ui().frame(0));
+    expectOnlyPrintable(cells(0));
 }
 
 TEST_F(UiDrawTest, AsciiTerminalsGetOnlyAscii) {
@@ -139,7 +139,7 @@ TEST_F(UiDrawTest, AsciiTerminalsGetOnlyAscii) {
     view::UiOptions ascii;
     ascii.glyphs = view::Glyphs::Ascii;
     show(kWidth, kHeight, ascii);
-    const view::CellBuffer& f = ui().frame(0);
+    const view::CellBuffer& f = cells(0);
     for (int y = 0; y < f.height(); ++y) {
         for (int x = 0; x < f.width(); ++x) EXPECT_LT(f.at(x, y).glyph, 0x80u) << x << "," << y;
     }

@@ -73,7 +73,7 @@ TEST_F(UiOverlaysTest, BelowEightyByTwentyFourASizeMessageReplacesTheScene) {
     for (auto [w, h] : {std::pair{1, 1}, {0, 0}, {7, 3}, {79, 24}, {80, 23}}) {
         ui().handle(engine, view::InputEvent::resize(w, h), 0);
         EXPECT_TRUE(ui().tooSmall());
-        EXPECT_EQ(ui().frame(0).width(), w);
+        EXPECT_EQ(cells(0).width(), w);
     }
     ui().handle(engine, view::InputEvent::resize(80, 24), 0);
     EXPECT_FALSE(ui().tooSmall());
@@ -85,13 +85,13 @@ TEST_F(UiOverlaysTest, ToastsShowForTwoSecondsEachInTurn) {
     ui().notices().toast("Reward claimed");
     ui().notices().toast("Saved");
     ui().refresh(engine);
-    EXPECT_THAT(ui().frame(0).text(), HasSubstr("Reward claimed"));
-    EXPECT_THAT(ui().frame(1.9).text(), HasSubstr("Reward claimed"));
-    std::string s = ui().frame(2.1).text();
+    EXPECT_THAT(cells(0).text(), HasSubstr("Reward claimed"));
+    EXPECT_THAT(cells(1.9).text(), HasSubstr("Reward claimed"));
+    std::string s = cells(2.1).text();
     EXPECT_THAT(s, Not(HasSubstr("Reward claimed")));
     EXPECT_THAT(s, HasSubstr("Saved"));
-    EXPECT_THAT(ui().frame(4.0).text(), HasSubstr("Saved"));
-    EXPECT_THAT(ui().frame(4.2).text(), Not(HasSubstr("Saved")));
+    EXPECT_THAT(cells(4.0).text(), HasSubstr("Saved"));
+    EXPECT_THAT(cells(4.2).text(), Not(HasSubstr("Saved")));
     // A toast does not stop the game's buttons.
     press(KeyCode::Enter);
     EXPECT_THAT(recorder.calls, ElementsAre("Play"));
@@ -145,6 +145,7 @@ TEST_F(UiOverlaysTest, AFullScreenAdTakesEveryKeyUntilItIsClosed) {
 
     ads.screen->secondsLeft = 0;
     ads.screen->closable = true;
+    frame();  // the network's ad moves on in a frame
     EXPECT_THAT(screen(), HasSubstr("Close"));
     press(KeyCode::Enter);
     EXPECT_EQ(ads.closed, 1);
@@ -172,7 +173,7 @@ TEST_F(UiOverlaysTest, MissionKeysAreHeldForAWhileAfterEachPress) {
     show(100, 30);
     ui().setMissionView(&mission);
     ui().refresh(engine);
-    EXPECT_EQ(ui().frame(0).at(1, 1).glyph, U'@');  // the world under the widgets
+    EXPECT_EQ(cells(0).at(1, 1).glyph, U'@');  // the world under the widgets
 
     auto key = [&](char32_t c, double t) { ui().handle(engine, view::InputEvent::character(c), t); };
     key(U'w', 0.0);
