@@ -122,13 +122,9 @@ void fitLabel(std::u32string_view caption, std::u32string_view detail, int room,
     // Without one, what the children say ("Purchased", "chosen") comes first, and a number
     // right after the caption's first word is the name's own ("Avatar 3", "Level 12").
     if (!detailNumber) {
-        bool firstDetail = true;
         for (std::size_t i = 0; i < fit.tokens.size(); ++i) {
             LabelToken& t = fit.tokens[i];
-            if (t.rank == kDetailWord && firstDetail) {
-                t.rank = kDetailNumber;
-                firstDetail = false;
-            }
+            if (t.rank == kDetailWord) t.rank = kDetailNumber;
             if (t.number && t.rank == kCaptionNumber && i == 1) t.rank = kDetailNumber;
             if (t.number && i == 0) t.rank = kDetailNumber;
         }

@@ -68,11 +68,18 @@ Style widgetStyle(const Element& e, bool focused, bool pressed) {
 
 void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle& ps, CellBuffer& out,
                  PaintBuffers& b) {
-    const Style s = widgetStyle(e, focused, pressed);
     const CellRect& r = e.rect;
     out.fill(r, U' ', Style{});
     safeTextInto(e.caption, ps.glyphs, b.caption);
     safeTextInto(e.detail, ps.glyphs, b.detail);
+    // A price or a count that can no longer be used is one that is had: a tick says so
+    // beside the word, and green, where there are colours.
+    const bool had = !e.enabled && (e.roles.has(engine::Role::Price) || e.roles.has(engine::Role::Counter));
+    Style s = widgetStyle(e, focused, pressed);
+    if (had) {
+        b.detail.insert(0, ps.glyphs == Glyphs::Ascii ? U"v " : U"\u2713 ");
+        if (ps.colors) s.ink = Ink::Green;
+    }
     LabelFit& fit = b.fit;
     // Disabled: the caption between dashes, so it reads "cannot be pressed" without colour;
     // when they would cost the label what it says, dim alone marks it.

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "frontend/view/cell_buffer.hpp"
-#include "frontend/view/label_fit.hpp"
 #include "frontend/view/hit_test.hpp"
+#include "frontend/view/label_fit.hpp"
 #include "frontend/view/scene_view.hpp"
 
 namespace view {

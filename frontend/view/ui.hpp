@@ -177,7 +177,7 @@ private:
 
     SceneView scene_;
     ScreenArranger arranger_;  // the terminal's own places for what would not fit
-    SceneView previous_;  // the scene of the last version, to tell a change
+    SceneView previous_;       // the scene of the last version, to tell a change
     std::uint64_t sceneVersion_ = 1;
     std::uint64_t layoutVersion_ = 1;
     HitMap hits_;
