@@ -170,6 +170,9 @@ void fitLabel(std::u32string_view caption, std::u32string_view detail, int room,
             }
         }
     }
+    // A number, or what the children say, that found no room.
+    fit.lostNumber = std::any_of(fit.tokens.begin(), fit.tokens.end(),
+                                 [](const LabelToken& t) { return t.rank == kDetailNumber && t.shown == 0; });
     place(fit, room);
 }
 

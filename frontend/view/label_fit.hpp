@@ -38,7 +38,7 @@ struct LabelFit {
     std::vector<LabelToken> tokens;
     std::vector<std::u32string> lines;
     int lineCount = 0;
-    // Some number could not be shown at all (the room is smaller than the number).
+    // Some number, or what a child says ("Purchased"), could not be shown at all.
     bool lostNumber = false;
 };
 

@@ -54,7 +54,7 @@ void captionInto(const Element& e, Glyphs g, PaintBuffers& b, std::u32string& ou
 // only when that saves one of them.
 int keptNames(const LabelFit& fit) {
     int kept = 0;
-    for (const LabelToken& t : fit.tokens) kept += t.shown > 0 && t.rank <= 1 ? 1 : 0;
+    for (const LabelToken& t : fit.tokens) kept += t.shown == 0 ? 0 : t.rank == 0 ? 100 : t.rank == 1 ? 1 : 0;
     return kept;
 }
 

@@ -164,7 +164,7 @@ TEST_F(UiDrawTest, NarrowButtonsKeepWhatTellsThemApart) {
     avatars[5]->interactable = false;
     show(kWidth, kHeight);
     EXPECT_EQ(line(*avatars[1]), "[Ava. 2]");
-    EXPECT_EQ(line(*avatars[2]), "[Ava. 3]");  // the number before the icon's word
+    EXPECT_EQ(line(*avatars[2]), "3 chosen");  // the chosen one says so, over its brackets
     EXPECT_EQ(line(*avatars[5]), "-Ava. 6-");  // the name kept over the brackets
 }
 
