@@ -186,21 +186,20 @@ void MissionHud::paintLegend(CellRect area, Glyphs glyphs, bool colors, CellBuff
         std::u32string_view unicode, ascii;
     };
     static constexpr Row kRows[] = {
-        {U"@     you              +    aim", U"@     you              +    aim"},
-        {U"s S   soldier          X    aim on an enemy", U"s S   soldier          X    aim on an enemy"},
-        {U"z Z   zombie           x    body", U"z Z   zombie           x    body"},
-        {U"\u2588     wall             \u2592    low wall (shots pass)",
-         U"#     wall             =    low wall (shots pass)"},
-        {U"\u2593     vehicle          \u25C6    grenade", U"%     vehicle          Q    grenade"},
-        {U"\u2022     your bullet      \u25E6    enemy bullet", U"*     your bullet      o    enemy bullet"},
-        {U"*     blast            \u00B7    ground, every 4 m",
-         U"*     blast            .    ground, every 4 m"},
-        {U"Upper case: the enemy has seen you.", U"Upper case: the enemy has seen you."},
+        {U"@    you          +  aim", U"@    you          +  aim"},
+        {U"s S  soldier      X  aim on an enemy", U"s S  soldier      X  aim on an enemy"},
+        {U"z Z  zombie       x  body", U"z Z  zombie       x  body"},
+        {U"\u2588    wall         \u2592  low wall", U"#    wall         =  low wall"},
+        {U"\u2593    vehicle      \u25C6  grenade", U"%    vehicle      Q  grenade"},
+        {U"\u2022    your shot    \u25E6  enemy shot", U"*    your shot    o  enemy shot"},
+        {U"*    blast        \u00B7  ground, 4 m", U"*    blast        .  ground, 4 m"},
+        {U"Upper case: it has seen you.", U"Upper case: it has seen you."},
     };
-    constexpr int kWidth = 50;
+    constexpr int kWidth = 42;
     const int rows = static_cast<int>(std::size(kRows));
-    const CellRect box{area.x + std::max(0, (area.width - kWidth) / 2),
-                       area.y + std::max(0, (area.height - rows - 2) / 2), std::min(kWidth, area.width),
+    // Right of the map and left of the HUD's buttons, as the scene places them.
+    const int x = area.x + std::min(std::max(0, area.width - kWidth), area.width * 30 / 160);
+    const CellRect box{x, area.y + std::max(0, (area.height - rows - 2) / 2), std::min(kWidth, area.width),
                        std::min(rows + 2, area.height)};
     out.fill(box, U' ', Style{});
     out.frame(box, ink(colors, Ink::Cyan), glyphs);

@@ -64,7 +64,7 @@ public:
     void setLegendKey(std::string key) { legendKey_ = std::move(key); }
     [[nodiscard]] const std::string& legendKey() const { return legendKey_; }
 
-    // The legend box over `area`, centred.
+    // The legend box over the world in `area`, between the map and the buttons.
     static void paintLegend(CellRect area, Glyphs glyphs, bool colors, CellBuffer& out);
 
 private:
