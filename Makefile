@@ -27,7 +27,7 @@ asan: export ASAN_OPTIONS = detect_leaks=1:detect_stack_use_after_return=1:check
 asan: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 tsan: export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: help deps configure build play test release asan tsan soak fuzz bench perf-check format format-check tidy clean
+.PHONY: help deps configure build play test release asan tsan soak fuzz bench perf-check window-pictures format format-check tidy clean
 
 help:
 	@echo "Vornhelm: make targets"
@@ -96,6 +96,9 @@ soak: build
 # Each fuzzer over a copy of its seeds in fuzz/corpus/; any crash, leak or timeout fails.
 fuzz: deps
 	FUZZ_JOBS=$(FUZZ_JOBS) scripts/fuzz.sh $(FUZZ_SECONDS)
+
+window-pictures: build  ## takes the window's screens as the new reference pictures (after an intended change)
+	VORNHELM_UPDATE_PICTURES=1 build/tests/window/window_tests
 
 perf-check: deps
 	scripts/perf-check.sh

@@ -1,12 +1,18 @@
 # Helpers shared by the folders' CMakeLists.
 
-# vornhelm_library(NAME DIR DEPS...): a static library of every .cpp in DIR
-# (subfolders included), with the repository root as include root.
+# vornhelm_library(NAME DIR DEPS... [EXCLUDE SUBDIR...]): a static library of every .cpp
+# in DIR (subfolders included, but those named after EXCLUDE, which build a library of
+# their own), with the repository root as include root.
 function(vornhelm_library name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
+  set(deps ${arg_UNPARSED_ARGUMENTS})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(sub ${arg_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${dir}/${sub}/")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE vornhelm_warnings)
+  target_link_libraries(${name} PUBLIC ${deps} PRIVATE vornhelm_warnings)
 endfunction()
 
 # vornhelm_test(NAME DIR DEPS...): one GoogleTest program of every .cpp in DIR.

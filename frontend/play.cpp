@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <thread>
@@ -136,7 +137,7 @@ int play(const Game& game, const PlayOptions& options) {
     if (!log.open()) ui.notices().toast(log.error());
 
     {
-        terminal::StderrToLog quiet(log.path());
+        terminal::StderrToLog quiet(log.open() ? log.path() : std::filesystem::path());
         terminal::CursesDisplay display(!noColorAsked(options.noColor));
         terminal::installSignalHandlers();
         PlayLoop loop(session, display, ui);
@@ -149,6 +150,11 @@ int play(const Game& game, const PlayOptions& options) {
     if (terminal::stopRequested()) log.write("PLAY: quit by a signal");
     session.quit();
     log.write("PLAY: end");
+    // The terminal is the player's again: a loss is said where they will read it.
+    if (!session.saveLoss().empty()) {
+        std::fprintf(stderr, "vornhelm: %s\n", session.saveLoss().c_str());
+        return 1;
+    }
     return 0;
 }
 

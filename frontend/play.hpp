@@ -90,6 +90,9 @@ public:
     std::int64_t run(FramePacer& pacer, const std::function<bool()>& shouldStop);
 
     [[nodiscard]] const view::KitMission& mission() const { return mission_; }
+    // A display that paints the battlefield its own way still has the mission view place its
+    // camera (KitMission::draw), so the mouse means the same ground to both.
+    [[nodiscard]] view::KitMission& mission() { return mission_; }
 
 private:
     Session& session_;

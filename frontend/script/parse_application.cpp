@@ -1,4 +1,5 @@
 // Application, time and player-input commands.
+#include <cstdio>
 #include <limits>
 
 #include "frontend/script/command_parsers.hpp"
@@ -64,7 +65,19 @@ Command parseStart(LineReader& r) {
     return start;
 }
 
-Command parseDt(LineReader& r) { return Dt{r.number("'dt'", Bound::Positive)}; }
+// Beyond an hour a frame, a script's clocks would run to years the local clock cannot show.
+constexpr double kMaxFrameSeconds = 3600;
+
+Command parseDt(LineReader& r) {
+    const double seconds = r.number("'dt'", Bound::Positive);
+    if (seconds > kMaxFrameSeconds) {
+        char given[32];
+        std::snprintf(given, sizeof given, "%g", seconds);
+        fail("'dt' takes at most " + std::to_string(static_cast<int>(kMaxFrameSeconds)) +
+             " seconds a frame, not " + given);
+    }
+    return Dt{seconds};
+}
 
 Command parseFrame(LineReader& r) {
     Frame frame;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "frontend/view/save_notice.hpp"
+
 namespace view {
 
 namespace {
@@ -456,7 +458,12 @@ void Ui::missionPress(Action action, double now) {
 void Ui::beforeFrame(engine::Engine& engine, double now) {
     const bool shown = mission_ && mission_->shown(engine);
     if (shown) {
-        const bool held = tooSmall() || overlays_.helpShown();
+        // A "Could not save" message asks the player to act before going on: like the help,
+        // it stops the mission's time until it is closed.
+        const Notice* message = overlays_.message();
+        const bool saveNoticeUp =
+            message && message->kind == Notice::Kind::Message && message->title == SaveNotice::kTitle;
+        const bool held = tooSmall() || overlays_.helpShown() || saveNoticeUp;
         if (held != missionHeld_) {
             mission_->hold(engine, held);
             missionHeld_ = held;

@@ -1,0 +1,39 @@
+// The game's pictures, drawn by code: the player's figure from layered costume parts,
+// the eight guns as side views, the two vehicles, the profile avatars and the small
+// icons. Each takes a box in grid units and draws inside it, keeping its own shape's
+// proportions (centred in the box).
+//
+// Costume items are told apart by shape as much as colour: shirts by sleeve length,
+// collar and pattern (plain, stripes, bands, a chest mark), bottoms by length and
+// pattern, shoes by height and sole, caps by kind (peaked cap, beret, helmet, beanie,
+// bandana, boonie), glasses by frame. Every index of every kind looks different.
+#pragma once
+
+#include "frontend/window/canvas.hpp"
+
+namespace window {
+
+// What the figure wears: an index per kind, -1 for nothing of that kind.
+struct Outfit {
+    int shirt = -1, bottom = -1, shoes = -1, cap = -1, glasses = -1, gloves = -1;
+    friend bool operator==(const Outfit&, const Outfit&) = default;
+};
+
+// How many items of each kind there are pictures for (the wardrobe's counts).
+inline constexpr int kShirtLooks = 13, kBottomLooks = 11, kShoeLooks = 7, kCapLooks = 12, kGlassesLooks = 4,
+                     kGloveLooks = 1;
+inline constexpr int kGunLooks = 8, kVehicleLooks = 2, kAvatarLooks = 6;
+
+// `breath` (seconds) moves the figure a little, as an idle pose does.
+void drawCharacter(Canvas& c, float x, float y, float w, float h, const Outfit& outfit, double breath = 0);
+// One costume item on its own (a shop card's picture), by kind 0..5 in the order of Outfit.
+void drawCostumeItem(Canvas& c, float x, float y, float w, float h, int kind, int index);
+// `tint` with a non-zero alpha paints the body in one colour (a locked gun's shadow).
+void drawGun(Canvas& c, float x, float y, float w, float h, int index, Rgba tint = {0, 0, 0, 0});
+void drawVehicle(Canvas& c, float x, float y, float w, float h, int index);
+void drawAvatar(Canvas& c, float x, float y, float w, float h, int index);
+
+enum class Icon { None, Cash, Gem, Video, Lock, Tick, Star, Grenade, Kit, Pause, Gift };
+void drawIcon(Canvas& c, float x, float y, float w, float h, Icon icon);
+
+}  // namespace window

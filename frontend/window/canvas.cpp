@@ -1,0 +1,146 @@
+#include "frontend/window/canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace window {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Enough segments that a circle looks round at its size, and no more.
+int segmentsFor(float radiusPx) { return std::clamp(static_cast<int>(radiusPx * 0.9f) + 8, 10, 64); }
+
+}  // namespace
+
+void Canvas::clear(Rgba c) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void Canvas::vertex(float x, float y, Rgba c) {
+    vertices_.push_back(SDL_Vertex{SDL_FPoint{x, y}, SDL_Color{c.r, c.g, c.b, c.a}, SDL_FPoint{0, 0}});
+}
+
+void Canvas::flush() {
+    if (vertices_.empty()) return;
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    vertices_.clear();
+}
+
+void Canvas::rectPx(float x, float y, float w, float h, Rgba c) {
+    if (w <= 0 || h <= 0 || c.a == 0) return;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const SDL_FRect r{x, y, w, h};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void Canvas::framePx(float x, float y, float w, float h, float t, Rgba c) {
+    t = std::max(1.0f, t);
+    rectPx(x, y, w, t, c);
+    rectPx(x, y + h - t, w, t, c);
+    rectPx(x, y + t, t, h - 2 * t, c);
+    rectPx(x + w - t, y + t, t, h - 2 * t, c);
+}
+
+void Canvas::chamfer(float x, float y, float w, float h, float corner, Rgba c) {
+    const float k = std::min({corner, w / 2, h / 2});
+    poly({{x + k, y}, {x + w - k, y}, {x + w, y + k}, {x + w, y + h - k}, {x + w - k, y + h}, {x + k, y + h},
+          {x, y + h - k}, {x, y + k}},
+         c);
+}
+
+void Canvas::circlePx(float cx, float cy, float r, Rgba c) {
+    if (r <= 0 || c.a == 0) return;
+    const int n = segmentsFor(r);
+    for (int i = 0; i < n; ++i) {
+        const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(n);
+        vertex(cx, cy, c);
+        vertex(cx + r * std::cos(a0), cy + r * std::sin(a0), c);
+        vertex(cx + r * std::cos(a1), cy + r * std::sin(a1), c);
+    }
+    flush();
+}
+
+void Canvas::arcPx(float cx, float cy, float r, float a0, float a1, Rgba c) {
+    if (r <= 0 || c.a == 0 || a1 <= a0) return;
+    const int n = std::max(2, static_cast<int>(static_cast<float>(segmentsFor(r)) * (a1 - a0) / (2 * kPi)) + 1);
+    for (int i = 0; i < n; ++i) {
+        const float s0 = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(n);
+        const float s1 = a0 + (a1 - a0) * static_cast<float>(i + 1) / static_cast<float>(n);
+        vertex(cx, cy, c);
+        vertex(cx + r * std::cos(s0), cy + r * std::sin(s0), c);
+        vertex(cx + r * std::cos(s1), cy + r * std::sin(s1), c);
+    }
+    flush();
+}
+
+void Canvas::ringPx(float cx, float cy, float r, float t, Rgba c) {
+    if (r <= 0 || c.a == 0) return;
+    t = std::max(1.0f, t);
+    const float inner = std::max(0.0f, r - t);
+    const int n = segmentsFor(r);
+    for (int i = 0; i < n; ++i) {
+        const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(n);
+        const Pt o0{cx + r * std::cos(a0), cy + r * std::sin(a0)}, o1{cx + r * std::cos(a1), cy + r * std::sin(a1)};
+        const Pt i0{cx + inner * std::cos(a0), cy + inner * std::sin(a0)};
+        const Pt i1{cx + inner * std::cos(a1), cy + inner * std::sin(a1)};
+        vertex(o0.x, o0.y, c);
+        vertex(o1.x, o1.y, c);
+        vertex(i0.x, i0.y, c);
+        vertex(i0.x, i0.y, c);
+        vertex(o1.x, o1.y, c);
+        vertex(i1.x, i1.y, c);
+    }
+    flush();
+}
+
+void Canvas::linePx(float x1, float y1, float x2, float y2, float width, Rgba c) {
+    const float dx = x2 - x1, dy = y2 - y1;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len < 0.01f || c.a == 0) return;
+    const float nx = -dy / len * std::max(0.5f, width) / 2, ny = dx / len * std::max(0.5f, width) / 2;
+    vertex(x1 + nx, y1 + ny, c);
+    vertex(x2 + nx, y2 + ny, c);
+    vertex(x2 - nx, y2 - ny, c);
+    vertex(x1 + nx, y1 + ny, c);
+    vertex(x2 - nx, y2 - ny, c);
+    vertex(x1 - nx, y1 - ny, c);
+    flush();
+}
+
+void Canvas::polyPx(const Pt* p, int count, Rgba c) {
+    if (count < 3 || c.a == 0) return;
+    for (int i = 1; i + 1 < count; ++i) {
+        vertex(p[0].x, p[0].y, c);
+        vertex(p[i].x, p[i].y, c);
+        vertex(p[i + 1].x, p[i + 1].y, c);
+    }
+    flush();
+}
+
+void Canvas::poly(std::initializer_list<Pt> points, Rgba c) {
+    points_.clear();
+    for (const Pt& p : points) points_.push_back({toX(p.x), toY(p.y)});
+    polyPx(points_.data(), static_cast<int>(points_.size()), c);
+}
+
+void Canvas::text(std::string_view s, float x, float y, float w, float h, float size, Rgba c, bool bold,
+                  Align align, bool wrap) {
+    fonts_.draw(s, {toX(x), toY(y), px(w), px(h)}, static_cast<int>(std::round(px(size))), c, bold, align, wrap);
+}
+
+void Canvas::clip(float x, float y, float w, float h) { clipPx(toX(x), toY(y), px(w), px(h)); }
+
+void Canvas::clipPx(float x, float y, float w, float h) {
+    const SDL_Rect r{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)),
+                     static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void Canvas::unclip() { SDL_RenderSetClipRect(renderer_, nullptr); }
+
+}  // namespace window

@@ -1,0 +1,160 @@
+#include "frontend/window/host.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace window {
+
+namespace {
+
+// SDL is started once per process and handed back when the last window goes, so a test
+// may open and close windows as it likes.
+int gOpen = 0;
+
+bool isSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
+QuietStderr::QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, 2);
+        close(null);
+    }
+}
+
+QuietStderr::~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+}
+
+std::unique_ptr<Host> Host::open(const HostOptions& options, std::string& why) {
+    const bool driverAsked = isSet("SDL_VIDEODRIVER");
+    if (!driverAsked && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
+    if (gOpen == 0) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // quit signals stay ours
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            why = std::string("no display could be opened (") + SDL_GetError() + ")";
+            return nullptr;
+        }
+        // SDL falls back to drawing in memory when no display answers; that is a window
+        // only a test asks for.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (!driverAsked && (driver == "offscreen" || driver == "dummy")) {
+            why = "no display could be opened (only SDL's " + driver + " driver answered)";
+            SDL_Quit();
+            return nullptr;
+        }
+        if (TTF_Init() != 0) {
+            why = std::string("the font library did not start (") + TTF_GetError() + ")";
+            SDL_Quit();
+            return nullptr;
+        }
+    }
+    ++gOpen;
+    std::unique_ptr<Host> host(new Host());
+    if (options.controllers) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (options.audio) {
+        QuietStderr quiet;
+        host->audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    host->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.width, options.height, flags);
+    if (!host->window_) {
+        why = std::string("no window could be opened (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(host->window_, kMinWidth, kMinHeight);
+    // The renderer SDL_RENDER_DRIVER names, else the best one; the software one when that
+    // fails, since a picture drawn slowly beats none.
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    host->renderer_ = SDL_CreateRenderer(host->window_, -1, vsync);
+    if (!host->renderer_) host->renderer_ = SDL_CreateRenderer(host->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!host->renderer_) {
+        why = std::string("no renderer could draw in the window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(host->renderer_, &info) == 0 && info.name) host->rendererName_ = info.name;
+    SDL_SetRenderDrawBlendMode(host->renderer_, SDL_BLENDMODE_BLEND);
+    host->updateStage();
+    return host;
+}
+
+Host::~Host() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (--gOpen == 0) {
+        TTF_Quit();
+        SDL_Quit();
+    }
+}
+
+void Host::updateStage() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    pixelRatio_ = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+    // The largest 16:9 rectangle that fits, centred; whole pixels so edges stay sharp.
+    const float w = std::min(static_cast<float>(pw), static_cast<float>(ph) * 16.0f / 9.0f);
+    const float h = w * 9.0f / 16.0f;
+    stage_.width = std::floor(w);
+    stage_.height = std::floor(h);
+    stage_.x = std::floor((static_cast<float>(pw) - stage_.width) / 2);
+    stage_.y = std::floor((static_cast<float>(ph) - stage_.height) / 2);
+}
+
+void Host::toggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    updateStage();
+}
+
+void Host::toGrid(int x, int y, float& gx, float& gy) const {
+    const float px = static_cast<float>(x) * pixelRatio_, py = static_cast<float>(y) * pixelRatio_;
+    gx = (px - stage_.x) / stage_.unit();
+    gy = (py - stage_.y) / stage_.unit();
+}
+
+bool Host::screenshot(const std::string& path, std::string& why) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!shot) {
+        why = SDL_GetError();
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) == 0;
+    if (!ok) why = SDL_GetError();
+    if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
+        ok = false;
+        why = IMG_GetError();
+    }
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace window

@@ -1,0 +1,70 @@
+// Paints the front end's model of a screen (view::SceneView, as the Ui laid it out on
+// the 160 x 90 grid) into the window: every element kind in a look of its own, and the
+// pictures the scene builders named by role (engine::Role) drawn by art.hpp.
+//
+// What the states look like (shape first, colour repeating it):
+//   hovered button    lighter, raised by its shadow
+//   pressed button    darker, pushed down a pixel, no shadow
+//   disabled button   flat grey with diagonal hatching, dim caption
+//   focused widget    a thick yellow frame and a yellow marker on its left
+//   main action       an orange face (and its caption in bold)
+//   back              a left-pointing chevron before its caption
+//   toggle            a box with a tick when on; a slider a track, knob and its percent
+//   text field        a light box; while typing, a caret after the text and the text
+//                     selected (highlighted) when typing has not yet changed it
+#pragma once
+
+#include <string>
+
+#include "engine/engine.hpp"
+#include "frontend/view/scene_view.hpp"
+#include "frontend/window/canvas.hpp"
+
+namespace window {
+
+// What the window's own pointer and keyboard add to the model's state.
+struct PaintInput {
+    int focused = -1;
+    int hovered = -1;
+    int pressed = -1;
+    int editing = -1;  // the field being typed into
+    bool editUnchanged = false;  // typing started and nothing typed yet: the text shows selected
+    double now = 0;    // real seconds, for the caret's blink and the figure's breath
+};
+
+class ScreenPainter {
+public:
+    explicit ScreenPainter(Canvas& canvas) : c_(canvas) {}
+
+    // Everything of the scene but what `skip` marks (the mission view draws those).
+    void paint(const view::SceneView& scene, const PaintInput& input, const unsigned char* skip = nullptr);
+
+private:
+    void panel(const view::Element& e);
+    void picture(const view::SceneView& scene, int index, const PaintInput& input);
+    void bar(const view::Element& e);
+    void text(const view::Element& e);
+    void button(const view::Element& e, const PaintInput& in, int index);
+    void toggle(const view::Element& e, const PaintInput& in, int index);
+    void slider(const view::Element& e, const PaintInput& in, int index);
+    void field(const view::Element& e, const PaintInput& in, int index);
+    void pad(const view::Element& e, const PaintInput& in, int index);
+    void focusMark(float x, float y, float w, float h);
+    struct Children {
+        float left = 0;
+        bool text = false;
+    };
+    Children children(const view::Element& e, float sink);
+
+    Canvas& c_;
+};
+
+// The element's rectangle in grid units (the Ui lays the scene out on the grid itself).
+struct GridBox {
+    float x, y, w, h;
+};
+GridBox boxOf(const view::Element& e);
+// An engine colour as a window colour.
+Rgba rgbaOf(const engine::Color& colour);
+
+}  // namespace window

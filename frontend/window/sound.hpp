@@ -1,0 +1,120 @@
+// The window's sound: every effect made by code at start-up (noise, tones and envelopes,
+// no recorded file), mixed in our own SDL audio callback, heard at the game's listener
+// volume (engine::Audio::volume, which the game sets to 0 when the player mutes it), so a
+// muted game makes no sound at all.
+//
+// What is heard, and what sets it off (SoundCues watches the game once a frame):
+//   click       a one-shot the game plays (its button sound)
+//   shot        a bullet the player fires, by the family of the drawn gun (a rotary
+//               burr, a sniper's crack, an automatic's bark, a rifle's thump); enemy
+//               shots the same, quieter
+//   reload      the player starts reloading
+//   hit         a fighter loses health
+//   explosion   a grenade goes off
+//   pickup      the player gains health, grenades or kits
+//   purchase    a balance goes down (cash or gems spent)
+//   reward      a balance goes up
+//   tick        each second of a full-screen ad's countdown
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+namespace engine {
+class Engine;
+}
+namespace view {
+struct AdScreen;
+}
+namespace kit {
+class Arena;
+}
+
+namespace window {
+
+enum class Sfx {
+    Click,
+    ShotRotary,
+    ShotSniper,
+    ShotAuto,
+    ShotRifle,
+    Reload,
+    Hit,
+    Explosion,
+    Pickup,
+    Purchase,
+    Reward,
+    Tick,
+    Count
+};
+
+class Sound {
+public:
+    static constexpr int kRate = 48000;
+    static constexpr int kVoices = 24;
+
+    Sound();
+    ~Sound();
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+
+    // Opens the audio device (SDL's audio must be started); false with `why` if it cannot.
+    bool open(std::string& why);
+    [[nodiscard]] bool isOpen() const { return device_ != 0; }
+    void close();
+
+    void play(Sfx sfx, float gain = 1.0f);
+    // The listener's volume, 0..1, applied to everything playing.
+    void setVolume(float volume) { volume_.store(volume, std::memory_order_relaxed); }
+    [[nodiscard]] float volume() const { return volume_.load(std::memory_order_relaxed); }
+    // Sounds started since the beginning, for tests.
+    [[nodiscard]] std::int64_t started() const { return started_; }
+    [[nodiscard]] const std::vector<float>& samples(Sfx sfx) const { return clips_[static_cast<std::size_t>(sfx)]; }
+
+    // Mixes `frames` stereo frames into `out` (what the callback does).
+    void mix(float* out, int frames);
+
+private:
+    struct Voice {
+        const std::vector<float>* clip = nullptr;
+        std::size_t at = 0;
+        float gain = 0;
+        float pan = 0;
+    };
+    static void callback(void* self, Uint8* stream, int bytes);
+    void make();
+
+    std::array<std::vector<float>, static_cast<std::size_t>(Sfx::Count)> clips_;
+    std::array<Voice, kVoices> voices_{};
+    std::atomic<float> volume_{1.0f};
+    SDL_AudioDeviceID device_ = 0;
+    std::int64_t started_ = 0;
+    std::uint32_t next_ = 0;
+};
+
+// Watches the running game once a frame and plays what happened.
+class SoundCues {
+public:
+    // `arena`: the mission's battlefield on screen, or nullptr.
+    void update(Sound& sound, engine::Engine& engine, kit::Arena* arena, const view::AdScreen* ad);
+
+private:
+    const engine::Engine* engine_ = nullptr;
+    std::size_t played_ = 0;
+    std::size_t bullets_ = 0;
+    std::size_t blasts_ = 0;
+    bool reloading_ = false;
+    float playerHp_ = -1;
+    float enemyHp_ = -1;
+    std::int32_t cash_ = 0, gems_ = 0;
+    bool balancesKnown_ = false;
+    int adSecond_ = -1;
+    const void* arena_ = nullptr;
+};
+
+}  // namespace window

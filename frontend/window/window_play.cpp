@@ -1,0 +1,77 @@
+#include "frontend/window/window_play.hpp"
+
+#include <random>
+
+#include "frontend/terminal/signals.hpp"
+#include "frontend/terminal/user_files.hpp"
+#include "frontend/window/sound.hpp"
+#include "frontend/window/window_display.hpp"
+
+namespace window {
+
+OpenWindow openWindow(const HostOptions& options, std::string& why) {
+    OpenWindow w;
+    w.host = Host::open(options, why);
+    if (!w.host) return {};
+    w.fonts = std::make_unique<Fonts>();
+    if (!w.fonts->load(why)) return {};
+    return w;
+}
+
+int playInWindow(const frontend::Game& game, const frontend::PlayOptions& options, OpenWindow window) {
+    terminal::LogFile log(terminal::stateFolder() / "vornhelm.log");
+    log.write("PLAY: start in a window (" + window.host->rendererName() + ")");
+
+    const std::filesystem::path keysPath =
+        terminal::configFolder().empty() ? std::filesystem::path() : terminal::configFolder() / "keys.conf";
+    view::UiOptions uiOptions;
+    uiOptions.keysFile = keysPath.string();
+    std::vector<std::string> keyErrors;
+    std::string readError;
+    if (auto text = terminal::readKeysFile(keysPath, readError)) {
+        view::LoadedBindings loaded = view::parseBindings(*text, keysPath.filename().string());
+        uiOptions.bindings = loaded.bindings;
+        keyErrors = std::move(loaded.errors);
+    }
+    if (!readError.empty()) keyErrors.push_back(readError);
+
+    engine::SystemClock clock;
+    frontend::Session session(game, clock,
+                              options.savePath.empty() ? engine::defaultSavePath() : options.savePath);
+    session.setLogListener([&log](const std::string& line) { log.write(line); });
+    session.setKeepLog(false);
+    session.setSeed(options.seed ? *options.seed : std::random_device{}());
+    session.setAutomaticAds(platform::AutoAds::forPlay());
+    session.start(options.scene);
+
+    view::Ui ui(uiOptions);
+    for (const std::string& e : keyErrors) log.write("KEYS: " + e);
+    if (!keyErrors.empty()) {
+        std::string text;
+        for (const std::string& e : keyErrors) text += e + "\n";
+        ui.notices().message("Key bindings", text + "The default keys are used.");
+    }
+    if (!log.open()) ui.notices().toast(log.error());
+
+    Sound sound;
+    std::string soundWhy;
+    if (window.host->audioStarted() && !sound.open(soundWhy)) log.write("SOUND: " + soundWhy);
+    {
+        WindowDisplay display(*window.host, *window.fonts);
+        display.setSound(&sound);
+        terminal::installSignalHandlers();
+        frontend::PlayLoop loop(session, display, ui);
+        display.attach(session, ui, loop.mission());
+        frontend::RealTimePacer pacer;
+        loop.run(pacer, [&display] { return display.closed() || terminal::stopRequested(); });
+        if (display.closed()) log.write("PLAY: the window was closed");
+    }
+    terminal::removeSignalHandlers();
+    sound.close();
+    if (terminal::stopRequested()) log.write("PLAY: quit by a signal");
+    session.quit();
+    log.write("PLAY: end");
+    return 0;
+}
+
+}  // namespace window

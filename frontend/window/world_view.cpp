@@ -1,0 +1,362 @@
+#include "frontend/window/world_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "kit/arena.hpp"
+#include "kit/enemy.hpp"
+#include "kit/geometry.hpp"
+#include "kit/grenade.hpp"
+#include "kit/gun_table.hpp"
+#include "kit/hud_widgets.hpp"
+#include "kit/player_character.hpp"
+#include "kit/vehicle.hpp"
+#include "kit/wall.hpp"
+#include "kit/weapon.hpp"
+#include "kit/zombie.hpp"
+#include "frontend/window/art.hpp"
+
+namespace window {
+
+namespace {
+
+using engine::Vector3;
+
+// Shots fly at about this height: a box lower than that is cover they cross.
+constexpr float kShotHeight = 1.45f;
+constexpr float kGridMetres = 4.0f;
+
+float len2(float x, float z) { return std::sqrt(x * x + z * z); }
+
+}  // namespace
+
+Pt WorldView::toGrid(Vector3 at) const {
+    return {80.0f + (at.x - centre_.x) * kUnitsPerMetre + shake_.x,
+            45.0f - (at.z - centre_.z) * kUnitsPerMetre + shake_.y};
+}
+
+Vector3 WorldView::toGround(float gx, float gy) const {
+    return {centre_.x + (gx - 80.0f - shake_.x) / kUnitsPerMetre, 0.0f,
+            centre_.z - (gy - 45.0f - shake_.y) / kUnitsPerMetre};
+}
+
+void WorldView::noteHits(kit::Arena& arena, double now) {
+    for (const kit::Combatant* c : arena.combatants()) {
+        Seen& s = seen_[c];
+        if (c->hp < s.hp - 0.01f) s.hitAt = now;
+        s.hp = c->hp;
+    }
+    // Forget the ones gone from the fight, now and then, so the table stays small.
+    if (seen_.size() > arena.combatants().size() * 2 + 64) {
+        for (auto it = seen_.begin(); it != seen_.end();) {
+            const bool present =
+                std::find(arena.combatants().begin(), arena.combatants().end(), it->first) != arena.combatants().end();
+            it = present ? std::next(it) : seen_.erase(it);
+        }
+    }
+    if (arena.blasts().size() > lastBlasts_) shakeUntil_ = now + kShakeSeconds;
+    lastBlasts_ = arena.blasts().size();
+}
+
+void WorldView::drawWalls(Canvas& c, kit::Arena& arena) {
+    for (const kit::Wall* w : arena.walls()) {
+        const auto* collider = w->object().getComponent<engine::BoxCollider>();
+        if (!collider) continue;
+        const kit::OrientedBox box = kit::OrientedBox::of(*collider);
+        const bool low = box.bounds().max().y < kShotHeight;
+        Pt corners[4];
+        const float sx[4] = {-1, 1, 1, -1}, sz[4] = {-1, -1, 1, 1};
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 p = box.center + box.axis[0] * (box.half.x * sx[i]) + box.axis[2] * (box.half.z * sz[i]);
+            const Pt g = toGrid(p);
+            corners[i] = {c.toX(g.x), c.toY(g.y)};
+        }
+        // A shadow to the south-east gives the walls height; low walls cast less.
+        Pt shadow[4];
+        const float off = c.px(low ? 0.3f : 0.7f);
+        for (int i = 0; i < 4; ++i) shadow[i] = {corners[i].x + off, corners[i].y + off};
+        c.polyPx(shadow, 4, Rgba{0, 0, 0, 80});
+        c.polyPx(corners, 4, low ? pal::kLowWall : pal::kWall);
+        // The top face a little inside, lighter: a low wall shows stripes across it.
+        Pt inner[4];
+        const Pt mid{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        for (int i = 0; i < 4; ++i) {
+            inner[i] = {mid.x + (corners[i].x - mid.x) * 0.8f, mid.y + (corners[i].y - mid.y) * 0.8f};
+        }
+        c.polyPx(inner, 4, low ? pal::kLowWall.shade(0.12f) : pal::kWallTop);
+    }
+}
+
+void WorldView::drawCombatants(Canvas& c, kit::Arena& arena, const kit::Combatant* target, double now,
+                               bool bodies) {
+    const float unit = c.stage().unit();
+    for (const kit::Combatant* who : arena.combatants()) {
+        if (who->side() != kit::Side::Enemy) continue;
+        const auto* e = dynamic_cast<const kit::Enemy*>(who);
+        if (!e || e->dead != bodies) continue;
+        const Pt g = toGrid(who->position());
+        const float x = c.toX(g.x), y = c.toY(g.y);
+        const float r = who->bodyRadius * kUnitsPerMetre * unit * 1.25f;
+        if (x < -r * 4 || y < -r * 4 || x > c.stage().x + c.stage().width + r * 4 ||
+            y > c.stage().y + c.stage().height + r * 4)
+            continue;
+        const Vector3 f = who->facing();
+        const float fl = std::max(0.001f, len2(f.x, f.z));
+        const float fx = f.x / fl, fy = -f.z / fl;  // on screen
+        const bool zombie = dynamic_cast<const kit::Zombie*>(e) != nullptr;
+        if (e->dead) {
+            c.linePx(x - r, y - r, x + r, y + r, r * 0.5f, pal::kBody);
+            c.linePx(x - r, y + r, x + r, y - r, r * 0.5f, pal::kBody);
+            continue;
+        }
+        const Rgba col = zombie ? pal::kZombie : pal::kSoldier;
+        c.circlePx(x + r * 0.2f, y + r * 0.3f, r * 1.05f, Rgba{0, 0, 0, 70});
+        if (zombie) {
+            // Arms held out in front, a ragged body.
+            const float sx = -fy, sy = fx;  // sideways
+            c.linePx(x + sx * r * 0.6f, y + sy * r * 0.6f, x + sx * r * 0.6f + fx * r * 1.6f,
+                     y + sy * r * 0.6f + fy * r * 1.6f, r * 0.35f, col.shade(-0.2f));
+            c.linePx(x - sx * r * 0.6f, y - sy * r * 0.6f, x - sx * r * 0.6f + fx * r * 1.6f,
+                     y - sy * r * 0.6f + fy * r * 1.6f, r * 0.35f, col.shade(-0.2f));
+            c.circlePx(x, y, r, col);
+            c.circlePx(x + fx * r * 0.2f, y + fy * r * 0.2f, r * 0.55f, Rgba{150, 170, 120});
+        } else {
+            // A square body turned to its facing, a gun forward, a helmet on top.
+            const float sx = -fy, sy = fx;
+            const Pt body[4] = {{x + (fx + sx) * r, y + (fy + sy) * r}, {x + (fx - sx) * r, y + (fy - sy) * r},
+                                {x + (-fx - sx) * r, y + (-fy - sy) * r}, {x + (-fx + sx) * r, y + (-fy + sy) * r}};
+            c.linePx(x + sx * r * 0.4f, y + sy * r * 0.4f, x + sx * r * 0.4f + fx * r * 2.0f,
+                     y + sy * r * 0.4f + fy * r * 2.0f, r * 0.3f, Rgba{30, 30, 34});
+            c.polyPx(body, 4, col);
+            c.circlePx(x, y, r * 0.6f, Rgba{70, 80, 56});
+            if (e->mode() != kit::Enemy::Mode::Patrol) {
+                // Alert: a mark over the head.
+                c.rectPx(x - r * 0.12f, y - r * 2.6f, r * 0.24f, r * 0.8f, pal::kYellow);
+                c.rectPx(x - r * 0.12f, y - r * 1.65f, r * 0.24f, r * 0.24f, pal::kYellow);
+            }
+        }
+        if (who == target) c.ringPx(x, y, r * 1.9f, std::max(2.0f, r * 0.2f), pal::kYellow);
+        const auto it = seen_.find(who);
+        if (it != seen_.end() && now - it->second.hitAt < kHitSeconds) {
+            c.ringPx(x, y, r * 1.4f, r * 0.4f, pal::kWhite.alpha(200));
+        }
+        // Health, once hurt.
+        if (who->hp < who->maxHp && who->maxHp > 0) {
+            const float w = r * 2.4f, h = std::max(3.0f, r * 0.3f);
+            const float k = std::clamp(who->hp / who->maxHp, 0.0f, 1.0f);
+            c.rectPx(x - w / 2, y - r * 1.6f - h, w, h, Rgba{0, 0, 0, 180});
+            c.rectPx(x - w / 2, y - r * 1.6f - h, w * k, h, k > 0.3f ? pal::kHealthFull : pal::kHealthLow);
+        }
+    }
+}
+
+void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& mission, const engine::Engine& engine,
+                     const GrenadeAim& grenade, double now) {
+    centre_ = mission.camera().centre;
+    if (const kit::PlayerCharacter* p = arena.player()) centre_ = p->position();
+    noteHits(arena, now);
+    shake_ = {};
+    if (now < shakeUntil_) {
+        const float k = static_cast<float>((shakeUntil_ - now) / kShakeSeconds);
+        shake_ = {std::sin(static_cast<float>(now) * 71.0f) * 1.2f * k, std::cos(static_cast<float>(now) * 53.0f) * 1.0f * k};
+    }
+    const Stage& s = c.stage();
+    c.rectPx(s.x, s.y, s.width, s.height, Rgba{40, 44, 36});
+    // The yard's floor, and a line every 4 m so the ground is seen to move.
+    const engine::Bounds yard = arena.area();
+    const Pt lo = toGrid(yard.min()), hi = toGrid(yard.max());
+    c.rect(lo.x, hi.y, hi.x - lo.x, lo.y - hi.y, pal::kGround);
+    c.clip(std::max(0.0f, lo.x), std::max(0.0f, hi.y), std::min(160.0f, hi.x) - std::max(0.0f, lo.x),
+           std::min(90.0f, lo.y) - std::max(0.0f, hi.y));
+    const float step = kGridMetres * kUnitsPerMetre;
+    for (float gx = std::ceil(yard.min().x / kGridMetres) * kGridMetres; gx <= yard.max().x; gx += kGridMetres) {
+        const float x = toGrid({gx, 0, 0}).x;
+        if (x >= -step && x <= 160 + step) c.rect(x, 0, 0.2f, 90, pal::kGroundLine);
+    }
+    for (float gz = std::ceil(yard.min().z / kGridMetres) * kGridMetres; gz <= yard.max().z; gz += kGridMetres) {
+        const float y = toGrid({0, 0, gz}).y;
+        if (y >= -step && y <= 90 + step) c.rect(0, y, 160, 0.2f, pal::kGroundLine);
+    }
+    c.unclip();
+
+    drawWalls(c, arena);
+    const double scaled = engine.time().time;
+    for (const kit::Arena::Blast& b : arena.blasts()) {
+        const double age = scaled - b.time;
+        if (age < 0 || age > 0.6) continue;
+        const Pt g = toGrid(b.at);
+        const float k = static_cast<float>(age / 0.6);
+        c.circle(g.x, g.y, b.radius * kUnitsPerMetre * (0.5f + 0.5f * k), pal::kBlast.alpha(static_cast<std::uint8_t>(200 * (1 - k))));
+        c.circle(g.x, g.y, b.radius * kUnitsPerMetre * 0.45f * (1 - k), pal::kYellow.alpha(static_cast<std::uint8_t>(230 * (1 - k))));
+        c.ring(g.x, g.y, b.radius * kUnitsPerMetre, 0.3f, pal::kWhite.alpha(static_cast<std::uint8_t>(160 * (1 - k))));
+    }
+    for (const kit::DrivableVehicle* v : arena.vehicles()) {
+        const Pt g = toGrid(v->position());
+        const Vector3 f = v->facing();
+        const float fl = std::max(0.001f, len2(f.x, f.z));
+        const float fx = f.x / fl, fy = -f.z / fl, sx = -fy, sy = fx;
+        const float L = v->radius * kUnitsPerMetre * 1.3f, W = v->radius * kUnitsPerMetre * 0.75f;
+        c.poly({{g.x + fx * L + sx * W, g.y + fy * L + sy * W}, {g.x + fx * L - sx * W, g.y + fy * L - sy * W},
+                {g.x - fx * L - sx * W, g.y - fy * L - sy * W}, {g.x - fx * L + sx * W, g.y - fy * L + sy * W}},
+               Rgba{112, 124, 70});
+        c.poly({{g.x + fx * L * 0.9f + sx * W * 0.7f, g.y + fy * L * 0.9f + sy * W * 0.7f},
+                {g.x + fx * L * 0.9f - sx * W * 0.7f, g.y + fy * L * 0.9f - sy * W * 0.7f},
+                {g.x + fx * L * 0.4f - sx * W * 0.7f, g.y + fy * L * 0.4f - sy * W * 0.7f},
+                {g.x + fx * L * 0.4f + sx * W * 0.7f, g.y + fy * L * 0.4f + sy * W * 0.7f}},
+               pal::kSky.shade(-0.3f));
+    }
+    drawCombatants(c, arena, mission.target(), now, true);
+    for (const kit::Grenade* g : arena.grenades()) {
+        if (g->exploded) continue;
+        const Pt p = toGrid(g->position());
+        const float lift = std::clamp(g->position().y, 0.0f, 4.0f) * 0.6f;
+        c.circle(p.x, p.y, 0.45f, Rgba{0, 0, 0, 90});
+        c.circle(p.x, p.y - lift, 0.55f, Rgba{96, 110, 60});
+        if (g->fuseLeft() >= 0) {
+            const float k = std::clamp(g->fuseLeft() / std::max(0.1f, g->fuseSeconds), 0.0f, 1.0f);
+            c.ring(p.x, p.y - lift, 1.2f, 0.25f, pal::kVermillion);
+            c.ring(p.x, p.y - lift, g->blastRadius * kUnitsPerMetre, 0.2f,
+                   pal::kVermillion.alpha(static_cast<std::uint8_t>(60 + 120 * (1 - k))));
+        }
+    }
+    drawCombatants(c, arena, mission.target(), now, false);
+
+    const kit::PlayerCharacter* p = arena.player();
+    // Tracers: a streak behind each bullet; a flash at the muzzle while it is just out.
+    for (const kit::Arena::Bullet& b : arena.bullets()) {
+        const bool mine = b.side == kit::Side::Player;
+        const Pt head = toGrid(b.position);
+        const Vector3 back = b.position - b.velocity * 0.025f;
+        const float travelled = len2(b.position.x - b.origin.x, b.position.z - b.origin.z);
+        const Vector3 tail = travelled < len2(b.velocity.x, b.velocity.z) * 0.025f ? b.origin : back;
+        const Pt t = toGrid(tail);
+        c.line(t.x, t.y, head.x, head.y, 0.35f, (mine ? pal::kPlayerTracer : pal::kEnemyTracer).alpha(220));
+        if (travelled < 2.5f) {
+            const Pt o = toGrid(b.origin);
+            c.circle(o.x, o.y, 1.1f, pal::kYellow.alpha(200));
+            c.circle(o.x, o.y, 0.55f, pal::kWhite);
+        }
+    }
+    if (p) {
+        const Pt g = toGrid(p->position());
+        const Vector3 aim = p->aimDirection();
+        const float al = std::max(0.001f, len2(aim.x, aim.z));
+        const float fx = aim.x / al, fy = -aim.z / al;
+        const float r = p->bodyRadius * kUnitsPerMetre * 1.3f;
+        if (grenade.shown && p->alive) {
+            // Where a grenade thrown now comes down, and what it reaches.
+            Vector3 to = grenade.target;
+            Vector3 d{to.x - p->position().x, 0, to.z - p->position().z};
+            float dist = len2(d.x, d.z);
+            if (dist > p->throwDistance || dist < 1.0f) {
+                const float k = dist > 0.001f ? p->throwDistance / dist : 0.0f;
+                to = dist > 0.001f ? Vector3{p->position().x + d.x * k, 0, p->position().z + d.z * k}
+                                   : p->position() + p->facing() * p->throwDistance;
+                dist = p->throwDistance;
+            }
+            const Pt land = toGrid(to);
+            for (int i = 0; i <= 12; ++i) {
+                const float t = static_cast<float>(i) / 12.0f;
+                const float arc = 4.0f * t * (1 - t) * std::min(6.0f, dist * 0.5f);
+                c.circle(g.x + (land.x - g.x) * t, g.y + (land.y - g.y) * t - arc, 0.3f, pal::kWhite.alpha(200));
+            }
+            c.circle(land.x, land.y, kit::kDefaultBlastRadius * kUnitsPerMetre, pal::kVermillion.alpha(50));
+            c.ring(land.x, land.y, kit::kDefaultBlastRadius * kUnitsPerMetre, 0.3f, pal::kVermillion);
+            c.line(land.x - 1, land.y - 1, land.x + 1, land.y + 1, 0.3f, pal::kWhite);
+            c.line(land.x - 1, land.y + 1, land.x + 1, land.y - 1, 0.3f, pal::kWhite);
+        }
+        c.circle(g.x + 0.3f, g.y + 0.4f, r * 1.05f, Rgba{0, 0, 0, 80});
+        if (!p->alive) {
+            c.line(g.x - r, g.y - r, g.x + r, g.y + r, r * 0.5f, pal::kBody);
+            c.line(g.x - r, g.y + r, g.x + r, g.y - r, r * 0.5f, pal::kBody);
+        } else if (!p->driving) {
+            const float sx = -fy, sy = fx;
+            c.line(g.x + sx * r * 0.35f, g.y + sy * r * 0.35f, g.x + sx * r * 0.35f + fx * r * 2.2f,
+                   g.y + sy * r * 0.35f + fy * r * 2.2f, r * 0.35f, Rgba{26, 26, 30});
+            c.circle(g.x, g.y, r, pal::kPlayer);
+            c.circle(g.x - fx * r * 0.1f, g.y - fy * r * 0.1f, r * 0.55f, pal::kSkin);
+            c.ring(g.x, g.y, r * 1.35f, 0.25f, pal::kWhite.alpha(200));
+        } else {
+            c.ring(g.x, g.y, r * 2.4f, 0.3f, pal::kPlayer);
+        }
+        const auto it = seen_.find(p);
+        if (it != seen_.end() && now - it->second.hitAt < kHitSeconds) {
+            c.ring(g.x, g.y, r * 1.7f, r * 0.4f, pal::kVermillion.alpha(200));
+        }
+    }
+}
+
+void WorldView::drawMap(Canvas& c, kit::Arena& arena, const GridBox& b) {
+    c.rect(b.x, b.y, b.w, b.h, Rgba{16, 20, 18, 220});
+    c.frame(b.x, b.y, b.w, b.h, 0.3f, pal::kPanelEdge);
+    const engine::Bounds yard = arena.area();
+    const Vector3 size = yard.size();
+    const float k = std::min((b.w - 1) / std::max(1.0f, size.x), (b.h - 1) / std::max(1.0f, size.z));
+    const float cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+    auto at = [&](Vector3 p) { return Pt{cx + (p.x - yard.center.x) * k, cy - (p.z - yard.center.z) * k}; };
+    for (const kit::Wall* w : arena.walls()) {
+        const auto* collider = w->object().getComponent<engine::BoxCollider>();
+        if (!collider) continue;
+        const kit::OrientedBox box = kit::OrientedBox::of(*collider);
+        const engine::Bounds bb = box.bounds();
+        const Pt a = at({bb.min().x, 0, bb.max().z}), z = at({bb.max().x, 0, bb.min().z});
+        c.rect(a.x, a.y, std::max(0.2f, z.x - a.x), std::max(0.2f, z.y - a.y), pal::kWall);
+    }
+    for (const kit::DrivableVehicle* v : arena.vehicles()) {
+        const Pt p = at(v->position());
+        c.rect(p.x - 0.5f, p.y - 0.5f, 1.0f, 1.0f, Rgba{112, 124, 70});
+    }
+    for (const kit::Combatant* who : arena.combatants()) {
+        if (who->side() != kit::Side::Enemy || !who->isAlive()) continue;
+        const Pt p = at(who->position());
+        c.rect(p.x - 0.35f, p.y - 0.35f, 0.7f, 0.7f, dynamic_cast<const kit::Zombie*>(who) ? pal::kZombie : pal::kSoldier);
+    }
+    if (const kit::PlayerCharacter* p = arena.player()) {
+        const Pt g = at(p->position());
+        c.circle(g.x, g.y, 0.6f, pal::kPlayer);
+        c.ring(g.x, g.y, 0.9f, 0.2f, pal::kWhite);
+    }
+}
+
+void WorldView::drawCrosshair(Canvas& c, const view::KitMission& mission, const engine::Engine& engine, float px,
+                              float py, bool inside) {
+    (void)engine;
+    Pt at{px, py};
+    if (const kit::Combatant* t = mission.target()) {
+        at = toGrid(t->position());
+    } else if (!inside) {
+        return;
+    }
+    const Rgba col = mission.target() ? pal::kVermillion : pal::kWhite;
+    c.ring(at.x, at.y, 1.8f, 0.3f, col);
+    c.rect(at.x - 3.0f, at.y - 0.15f, 1.6f, 0.3f, col);
+    c.rect(at.x + 1.4f, at.y - 0.15f, 1.6f, 0.3f, col);
+    c.rect(at.x - 0.15f, at.y - 3.0f, 0.3f, 1.6f, col);
+    c.rect(at.x - 0.15f, at.y + 1.4f, 0.3f, 1.6f, col);
+}
+
+void WorldView::drawWeaponPanel(Canvas& c, kit::Arena& arena) {
+    const kit::PlayerCharacter* p = arena.player();
+    if (!p) return;
+    const kit::Weapon* w = p->drawnWeapon();
+    const char* state = !p->alive      ? "Down"
+                        : p->driving   ? "Driving"
+                        : p->reloading ? "Reloading"
+                        : p->swapping  ? "Swapping"
+                        : p->throwing  ? "Throwing"
+                        : !w           ? "Unarmed"
+                                       : "";
+    const float x = 2, y = 40, wd = 44, h = 9;  // under the map, clear of the HUD's counters
+    c.chamfer(x, y, wd, h, 1.0f, Rgba{16, 20, 26, 200});
+    if (w) drawGun(c, x + 1, y + 0.5f, 14, h - 1, std::clamp(p->currentWeapon, 0, 7));
+    char line[64];
+    if (w) {
+        std::snprintf(line, sizeof line, "%d / %d", w->magazineBullets, w->reserveBullets);
+        c.text(w->object().name, x + 16, y + 0.3f, wd - 17, 4, 3.0f, pal::kInkDim, false, Align::Left);
+        c.text(line, x + 16, y + 4, wd - 17, 4.6f, 4.0f, pal::kInk, true, Align::Left);
+    }
+    if (*state) c.text(state, x + 16, y + 0.3f, wd - 17, 4, 3.0f, pal::kYellow, true, Align::Right);
+}
+
+}  // namespace window
