@@ -249,10 +249,11 @@ void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect ar
     // The status strip on top, the world under it: the HUD never covers the battlefield.
     // The scale stays that of the whole area, so the strip costs rows, not metres.
     camera_ = WorldCamera::following(area, p->position());
-    camera_.area = MissionHud::world(area);
+    if (strip_) camera_.area = MissionHud::world(area);
     missionArea_ = area;
     drawn_ = true;
     paintWorld(*a, camera_, look(engine, glyphs, colors), out);
+    if (!strip_) return;
     if (!headshots_ && headshotsSearched_ != engine.time().frameCount) {
         headshotsSearched_ = engine.time().frameCount;
         headshots_ = engine.findObjectOfType<kit::HeadshotIndicator>();
@@ -272,6 +273,7 @@ bool KitMission::claims(const engine::Engine& engine, const Element& element) co
         hud_.beginFrame();
         hudCovered_ = 1 << 20;
     }
+    if (!strip_) return rolesClaimed(element);
     if (hud_.claims(element)) return true;
     // A picture that shows nothing would only blank the battlefield under it.
     if (element.kind == ElementKind::Picture && !element.roles.any() && element.caption.empty()) return true;
@@ -281,6 +283,10 @@ bool KitMission::claims(const engine::Engine& engine, const Element& element) co
         if (!element.interactive()) return true;
         hudCovered_ = std::min(hudCovered_, element.rect.x - 1);
     }
+    return rolesClaimed(element);
+}
+
+bool KitMission::rolesClaimed(const Element& element) {
     if (element.kind != ElementKind::Picture) return false;
     return element.roles.has(engine::Role::Minimap) || element.roles.has(engine::Role::Stick) ||
            element.roles.has(engine::Role::Crosshair);

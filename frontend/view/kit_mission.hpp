@@ -74,6 +74,9 @@ public:
                      bool colors) override;
     void setMoveKeys(const std::string& keys) override { moveKeys_ = keys; }
     void setLegendKey(const std::string& key) override { hud_.setLegendKey(key); }
+    // A terminal draws the status strip above the world (hud_painter.hpp) in place of the
+    // scene's health bar and counter; a display that draws the HUD its own way leaves it off.
+    void setStatusStrip(bool on) { strip_ = on; }
     [[nodiscard]] bool legendShown() const { return legendShown_; }
 
     // The battlefield and its player on screen now, or nullptr.
@@ -103,6 +106,8 @@ private:
                                               const kit::PlayerCharacter& p) const;
     [[nodiscard]] WorldLook look(const engine::Engine& engine, Glyphs glyphs, bool colors) const;
     void drawMoveHint(CellRect rect, CellBuffer& out) const;
+    // The map, the stick and the crosshair: drawn by the world view whatever else is.
+    [[nodiscard]] static bool rolesClaimed(const Element& element);
 
     // Found again when the scene changes; searched at most once a frame while missing.
     mutable engine::Ref<kit::Arena> arena_;
@@ -132,6 +137,7 @@ private:
     mutable engine::Ref<kit::HeadshotIndicator> headshots_;
     mutable std::int64_t headshotsSearched_ = -1;
     bool legendShown_ = false;
+    bool strip_ = false;
     std::string moveKeys_ = "w/a/s/d";
 };
 

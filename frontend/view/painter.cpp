@@ -251,7 +251,9 @@ void paintPanel(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBu
     out.frame(e.rect, Style{inkOf(e.color, ps.colors), 0}, ps.glyphs);
     if (e.caption.empty() || e.rect.width < 7) return;
     safeTextInto(e.caption, ps.glyphs, b.scratch);
-    fitWidthInPlace(b.scratch, e.rect.width - 6, ps.glyphs);
+    // A title is whole or left out: what is inside a small panel names it already (a
+    // day card's "Day 1"), and a title cut short reads as a different one.
+    if (textWidth(b.scratch) > e.rect.width - 6) return;
     std::u32string& title = b.line;
     title.clear();
     title += U' ';

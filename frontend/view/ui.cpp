@@ -82,7 +82,7 @@ void Ui::refresh(engine::Engine& engine) {
     overlays_.take(notices_, engine);
     overlays_.readAd();
     scene_.build(engine, sceneArea());
-    arranger_.arrange(scene_, options_.glyphs);
+    if (options_.cellLayouts) arranger_.arrange(scene_, options_.glyphs);
     panelUp_ = false;
     for (const Element& e : scene_) panelUp_ = panelUp_ || e.kind == ElementKind::Panel;
     const bool world = mission_ && mission_->shown(engine);

@@ -67,6 +67,9 @@ struct UiOptions {
     // How many times taller than wide a unit is, for the arrows' distances: a terminal's
     // cell is about twice as tall as wide.
     double unitAspect = 2.0;
+    // Place anew the parts of a screen that do not fit a terminal's cells (screens/arrange.hpp):
+    // for a terminal; a window's units are small enough for the scene's own layout.
+    bool cellLayouts = false;
 };
 
 class Ui {

@@ -47,6 +47,7 @@ protected:
             ground.soldiers[i]->placeAt({-16.0f + 2.0f * static_cast<float>(i), 0, 16});
         }
         ui_.emplace(std::move(ui));
+        mission.setStatusStrip(true);
         this->ui().setMissionView(&mission);
         this->ui().resize(kWidth, kHeight);
         frames(1);
