@@ -88,6 +88,12 @@ bool MissionHud::claims(const Element& e) {
 }
 
 void MissionHud::update(const kit::PlayerCharacter& p, const kit::HeadshotIndicator* headshots, double now) {
+    if (&p != player_ || now < started_) {
+        player_ = &p;
+        started_ = now;
+        lastHp_ = -1;
+        lastReports_ = -1;
+    }
     if (lastHp_ >= 0 && p.hp < lastHp_ - 0.5f) {
         hitUntil_ = now + kCueSeconds;
         lastDamage_ = static_cast<int>(std::lround(lastHp_ - p.hp));
@@ -159,7 +165,9 @@ void MissionHud::paint(const kit::PlayerCharacter& p, CellRect strip, int reserv
 
     // The second row: warnings, then cues, then the legend's key at the right end.
     Writer cues{out, strip.x, strip.y + 1, end};
-    std::snprintf(text, sizeof text, "%s legend", legendKey_.c_str());
+    const int seconds = static_cast<int>(std::max(0.0, now - started_));
+    std::snprintf(text, sizeof text, "Time %d:%02d  %s legend", seconds / 60, seconds % 60,
+                  legendKey_.c_str());
     const int hintWidth = static_cast<int>(std::string_view(text).size());
     cues.end = std::max(strip.x, end - hintWidth - 2);
     if (*state) cues.put(state, Style{Ink::Default, attr::kBold});
@@ -176,7 +184,8 @@ void MissionHud::paint(const kit::PlayerCharacter& p, CellRect strip, int reserv
         cues.put(text, ink(colors, Ink::Red));
     }
     if (now < headshotUntil_) cues.put("HEADSHOT", ink(colors, Ink::Yellow, attr::kBold));
-    std::snprintf(text, sizeof text, "%s legend", legendKey_.c_str());
+    std::snprintf(text, sizeof text, "Time %d:%02d  %s legend", seconds / 60, seconds % 60,
+                  legendKey_.c_str());
     if (end - hintWidth >= strip.x)
         putText(out, end - hintWidth, strip.y + 1, text, Style{Ink::Default, attr::kDim}, hintWidth);
 }

@@ -2,7 +2,9 @@
 // the world. The top row reads the numbers a player plays by, each with its word:
 //     HP 87 ████░░░░  Kills 3/10  MiniGun 12/400  Health kit 3  Grenade 2
 // and the second row the warnings and short cues, each a word as well as a colour:
-//     LOW HEALTH  LOW AMMO  HIT -13  HEADSHOT                           m legend
+//     LOW HEALTH  LOW AMMO  HIT -13  HEADSHOT                 Time 1:23  m legend
+// The time is the mission's (scaled seconds since its player came), so it is still there,
+// stopped, over the results panel.
 // It replaces the scene's health bar and its free-standing counter (the enemy counter),
 // which the mission view then leaves out; their values come from the kit's player and
 // from the counter's own text, so the strip shows what the game shows. The HUD's buttons
@@ -81,6 +83,9 @@ private:
     int lastReports_ = -1;
     int lastDamage_ = 0;
     double hitUntil_ = -1, headshotUntil_ = -1;
+    // When this player's mission began, for the time on the strip.
+    const kit::PlayerCharacter* player_ = nullptr;
+    double started_ = 0;
     std::string legendKey_ = "m";
 };
 

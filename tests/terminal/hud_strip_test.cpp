@@ -60,6 +60,9 @@ TEST_F(HudStripTest, TheNumbersHaveTheirWordsAboveTheWorld) {
     ASSERT_GE(bar, 0);
     const view::CellRect r = ui().scene()[bar].rect;
     for (int x = r.x; x < r.right(); ++x) EXPECT_NE(picture().at(x, r.y).glyph, U'\u2591') << x;
+    // The mission's time, from when its player came.
+    frames(90);
+    EXPECT_THAT(row(1), HasSubstr("Time 0:01"));
     // The player is under the strip, in the middle of the world.
     EXPECT_EQ(at(kPlayerX, kPlayerY), U'@');
 }
