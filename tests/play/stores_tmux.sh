@@ -95,7 +95,9 @@ start() {
 
 # ---- A new player ------------------------------------------------------------------
 start
-wait_for '.' "anything on the screen"
+# The first screen that asks something: the consent, a name, or the main screen itself
+# (a loading screen may come before any of them).
+wait_for '[Pp]rivacy|Name: \[|\[ *Play *\]|> *Play *<' "the consent, the name or the main screen" 40
 if shows '[Pp]rivacy'; then
     wait_for 'Accept' "the consent panel's Accept button"
     press Accept
