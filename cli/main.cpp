@@ -132,6 +132,14 @@ int runScript(const std::string& file, const std::string& savePath, bool json) {
 // this terminal, with one line saying which and why.
 int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceTerminal) {
     if (forceTerminal) return frontend::play(vornhelm(), options);
+    // The recorder is driven by the terminal's play loop.
+    if (options.recordFile) {
+        if (forceWindow) {
+            std::cerr << "vornhelm: --record plays in the terminal; leave out --window to record\n";
+            return 2;
+        }
+        return frontend::play(vornhelm(), options);
+    }
 #ifdef VORNHELM_WINDOW
     std::string why;
     window::OpenWindow win = window::openWindow({}, why);
@@ -193,6 +201,12 @@ int main(int argc, char** argv) {
         play->add_flag("--window", forceWindow, "Play in a window, or stop if none can be opened");
     play->add_flag("--terminal", forceTerminal, "Play in this terminal even when a window could be opened")
         ->excludes(windowFlag);
+    std::string recordFile;
+    auto* recordOption =
+        play->add_option("--record", recordFile,
+                         "Write the session into FILE as a scenario script that 'vornhelm run FILE' replays; "
+                         "F12 marks a bug report in it")
+            ->type_name("FILE");
     play->footer(
         "Exit status: 0 after a quit, 1 when changes could not be written to the save at the quit, 2 when "
         "the game cannot start (the save is damaged or in use, no terminal or window).");
@@ -225,6 +239,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (recordOption->count() > 0 && recordFile.empty()) {
+        std::cerr << "vornhelm: --record needs a file name to write the session into\n";
+        return 2;
+    }
+
     try {
         if (*run) return runScript(file, savePath, json);
         frontend::PlayOptions options;
@@ -232,6 +251,8 @@ int main(int argc, char** argv) {
         if (seedOption->count() > 0) options.seed = seed;
         options.noColor = noColor;
         if (!scene.empty()) options.scene = scene;
+        if (!recordFile.empty()) options.recordFile = recordFile;
+        options.version = kVersion;
         return playGame(options, forceWindow, forceTerminal);
     } catch (const engine::SaveError& e) {
         std::cerr << e.what() << "\n";

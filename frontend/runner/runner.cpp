@@ -7,6 +7,7 @@
 
 #include "engine/widgets.hpp"
 #include "frontend/runner/kit_steps.hpp"
+#include "frontend/runner/picture_steps.hpp"
 #include "frontend/runner/platform_steps.hpp"
 #include "frontend/runner/resolve.hpp"
 
@@ -126,6 +127,11 @@ void Runner::frames(std::int64_t count) {
         clock_.advance(frameSeconds_);
         e.frame();
     }
+}
+
+std::filesystem::path Runner::scriptFolder() const {
+    const std::filesystem::path folder = std::filesystem::path(file_).parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 // One handler per command. Platform subjects that do not exist yet are reported as
