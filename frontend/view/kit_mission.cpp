@@ -262,7 +262,8 @@ void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect ar
                       bool colors) {
     place(engine, area);
     kit::Arena* a = arena(engine);
-    if (!a || !a->player()) return;
+    const kit::PlayerCharacter* p = a ? a->player() : nullptr;
+    if (!p) return;
     paintWorld(*a, camera_, look(engine, glyphs, colors), out);
     if (!strip_) return;
     if (!headshots_ && headshotsSearched_ != engine.time().frameCount) {
