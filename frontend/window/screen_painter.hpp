@@ -27,9 +27,9 @@ struct PaintInput {
     int focused = -1;
     int hovered = -1;
     int pressed = -1;
-    int editing = -1;  // the field being typed into
+    int editing = -1;            // the field being typed into
     bool editUnchanged = false;  // typing started and nothing typed yet: the text shows selected
-    double now = 0;    // real seconds, for the caret's blink and the figure's breath
+    double now = 0;              // real seconds, for the caret's blink and the figure's breath
 };
 
 class ScreenPainter {

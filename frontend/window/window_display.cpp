@@ -9,6 +9,7 @@
 #include "engine/widgets.hpp"
 #include "kit/arena.hpp"
 #include "kit/player_character.hpp"
+#include "kit/vehicle.hpp"
 #include "frontend/play.hpp"
 #include "frontend/session.hpp"
 #include "frontend/view/kit_mission.hpp"
@@ -60,6 +61,32 @@ void dress(const engine::Object& o, Outfit& outfit) {
     }
 }
 
+// Whether a HUD button that gets the player in or out of a vehicle can do so now: the
+// phone shows both at all times, the window only the one that works.
+bool vehicleButtonUsable(const view::Element& e, const kit::PlayerCharacter& p, kit::Arena& arena,
+                         bool& vehicular) {
+    vehicular = false;
+    const auto* button = dynamic_cast<const engine::Button*>(e.widget);
+    if (!button) return true;
+    for (const engine::Event::Binding& b : button->onClick.bindings()) {
+        if (b.target.get() != &p || !b.op) continue;
+        if (b.op->name == "exitVehicle") {
+            vehicular = true;
+            return p.driving;
+        }
+        if (b.op->name == "enterVehicle") {
+            vehicular = true;
+            if (!p.alive || p.driving) return false;
+            for (const kit::DrivableVehicle* v : arena.vehicles()) {
+                if (!v->driver && engine::distance(v->position(), p.position()) <= v->enterRadius)
+                    return true;
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 WindowDisplay::WindowDisplay(Host& host, Fonts& fonts)
@@ -75,11 +102,19 @@ void WindowHits::use(const view::Ui& ui) {
     setLayoutVersion(ui.layoutVersion());
 }
 
+void WindowHits::setHidden(const std::vector<unsigned char>& marks, unsigned char hidden) {
+    hidden_.assign(marks.size(), 0);
+    for (std::size_t i = 0; i < marks.size(); ++i) hidden_[i] = marks[i] == hidden ? 1 : 0;
+}
+
 int WindowHits::at(int x, int y) const {
     for (const view::CellRect& g : ground_) {
         if (g.contains(x, y)) return kNone;
     }
-    return ui_ ? ui_->hits().at(x, y) : kNone;
+    const int hit = ui_ ? ui_->hits().at(x, y) : kNone;
+    if (hit >= 0 && static_cast<std::size_t>(hit) < hidden_.size() && hidden_[static_cast<std::size_t>(hit)])
+        return kNone;
+    return hit;
 }
 
 bool WindowHits::reachable(int element) const { return ui_ && ui_->hits().reachable(element); }
@@ -377,13 +412,23 @@ void WindowDisplay::draw(double now) {
             const bool mine = mission_->claims(engine, scene[i]) ||
                               (layout && (layout->roles.has(engine::Role::Minimap) ||
                                           layout->roles.has(engine::Role::Crosshair)));
-            skip_[static_cast<std::size_t>(i)] = mine ? 1 : 0;
+            // The enemy counter ("3/10") is written here with what it counts.
+            const bool kills = scene[i].kind == view::ElementKind::Text && layout &&
+                               layout->roles.has(engine::Role::Counter) &&
+                               scene[i].caption.find('/') != std::string::npos;
+            bool vehicular = false;
+            const kit::PlayerCharacter* p = arena->player();
+            const bool unusable = p && !vehicleButtonUsable(scene[i], *p, *arena, vehicular);
+            skip_[static_cast<std::size_t>(i)] = mine || kills ? 1 : unusable ? 2 : 0;
         }
+        hits_.setHidden(skip_, 2);
     } else {
         drawFigures(engine, now);
+        hits_.setHidden(skip_, 2);
     }
     PaintInput in;
-    in.focused = ui_->focused();
+    // While the mission has the controls, no widget holds the keys: no focus is drawn.
+    in.focused = world && inMission() ? -1 : ui_->focused();
     const int hit =
         pointerInside_ ? ui_->hits().at(static_cast<int>(pointerX_), static_cast<int>(pointerY_)) : -1;
     in.hovered = hit >= 0 ? hit : -1;
@@ -404,13 +449,25 @@ void WindowDisplay::draw(double now) {
     painter_.paint(scene, in, skip_.data());
     if (world) {
         for (int i = 0; i < scene.size(); ++i) {
-            if (!skip_[static_cast<std::size_t>(i)]) continue;
+            if (skip_[static_cast<std::size_t>(i)] != 1) continue;
             const auto* layout = scene[i].object ? scene[i].object->getComponent<engine::Layout>() : nullptr;
             const bool map = (layout && layout->roles.has(engine::Role::Minimap)) ||
                              scene[i].caption.find("map") != std::string::npos;
-            if (map) world_.drawMap(canvas_, *arena, boxOf(scene[i]));
+            if (map) {
+                world_.drawMap(canvas_, *arena, boxOf(scene[i]));
+            } else if (scene[i].kind == view::ElementKind::Text && !mission_->claims(engine, scene[i])) {
+                const GridBox b = boxOf(scene[i]);
+                canvas_.text("Kills " + scene[i].caption, b.x - 10, b.y, b.w + 20, b.h, 4.0f, pal::kInk,
+                             true);
+            }
+        }
+        for (int i = 0; i < scene.size(); ++i) {
+            const auto* layout = scene[i].object ? scene[i].object->getComponent<engine::Layout>() : nullptr;
+            if (layout && layout->roles.has(engine::Role::HealthBar))
+                world_.drawHealthNumber(canvas_, *arena, boxOf(scene[i]));
         }
         world_.drawWeaponPanel(canvas_, *arena);
+        world_.drawCues(canvas_, *arena, engine);
         world_.drawCrosshair(canvas_, *mission_, engine, pointerX_, pointerY_, pointerInside_);
     }
     // Over the scene, in the Ui's order: the toast, the message waiting, the help, an ad.

@@ -53,6 +53,8 @@ public:
     void use(const view::Ui& ui);
     void clearGround() { ground_.clear(); }
     void addGround(int x, int y) { ground_.push_back({x, y, 1, 1}); }
+    // Elements the window does not show (marked `hidden` in `marks`): not hit.
+    void setHidden(const std::vector<unsigned char>& marks, unsigned char hidden);
     [[nodiscard]] int at(int x, int y) const override;
     [[nodiscard]] bool reachable(int element) const override;
     [[nodiscard]] view::CellRect sliderTrack(const view::Element& slider) const override;
@@ -60,6 +62,7 @@ public:
 private:
     const view::Ui* ui_ = nullptr;
     std::vector<view::CellRect> ground_;
+    std::vector<unsigned char> hidden_;
 };
 
 class WindowDisplay final : public view::Display {
