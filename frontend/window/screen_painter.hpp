@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "engine/engine.hpp"
 #include "frontend/view/scene_view.hpp"
@@ -41,8 +42,9 @@ public:
 
 private:
     void panel(const view::Element& e);
+    void dayCard(const view::Element& e);
     void picture(const view::SceneView& scene, int index, const PaintInput& input);
-    void bar(const view::Element& e);
+    void bar(const view::Element& e, double now);
     void text(const view::Element& e);
     void button(const view::Element& e, const PaintInput& in, int index);
     void toggle(const view::Element& e, const PaintInput& in, int index);
@@ -57,6 +59,13 @@ private:
     Children children(const view::Element& e, float sink);
 
     Canvas& c_;
+    // What each stat bar shows now, as it moves toward its value.
+    static constexpr float kBarPerSecond = 2.0f;
+    struct Shown {
+        float fill = 0;
+        double at = -1;
+    };
+    std::unordered_map<const void*, Shown> bars_;
 };
 
 // The element's rectangle in grid units (the Ui lays the scene out on the grid itself).
