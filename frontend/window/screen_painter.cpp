@@ -67,6 +67,7 @@ Rgba rgbaOf(const engine::Color& colour) {
 }
 
 void ScreenPainter::paint(const view::SceneView& scene, const PaintInput& input, const unsigned char* skip) {
+    animating_ = false;
     for (int i = 0; i < scene.size(); ++i) {
         if (skip && skip[i]) continue;
         const Element& e = scene[i];
@@ -222,6 +223,7 @@ void ScreenPainter::bar(const Element& e, double now) {
         shown.fill =
             fill > shown.fill ? std::min(fill, shown.fill + step) : std::max(fill, shown.fill - step);
         shown.at = now;
+        animating_ = animating_ || shown.fill != fill;
         fill = shown.fill;
     }
     c_.rect(b.x, b.y, b.w, b.h, pal::kTrack);

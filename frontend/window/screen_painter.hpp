@@ -39,6 +39,8 @@ public:
 
     // Everything of the scene but what `skip` marks (the mission view draws those).
     void paint(const view::SceneView& scene, const PaintInput& input, const unsigned char* skip = nullptr);
+    // A stat bar was still on its way to its value in the last paint.
+    [[nodiscard]] bool animating() const { return animating_; }
 
 private:
     void panel(const view::Element& e);
@@ -66,6 +68,7 @@ private:
         double at = -1;
     };
     std::unordered_map<const void*, Shown> bars_;
+    bool animating_ = false;
 };
 
 // The element's rectangle in grid units (the Ui lays the scene out on the grid itself).

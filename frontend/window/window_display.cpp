@@ -348,11 +348,11 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
 
 // [SECTION] The picture
 
-void WindowDisplay::drawFigures(const engine::Engine& engine, double now) {
+void WindowDisplay::drawFigures(const engine::Engine& engine, double) {
     // The camera's place says how near the figure is seen and which part is in the middle:
     // the studio moves it to the part being dressed.
     float zoom = 1, lookHeight = kHomeHeight;
-    if (const engine::Camera* cam = engine::Camera::main(engine)) {
+    if (const engine::Camera* cam = mainCamera(engine)) {
         const engine::Vector3 at = cam->object().transform().position();
         const float distance = std::max(0.5f, std::abs(at.z));
         zoom = std::clamp(kHomeDistance / distance, 0.5f, 4.0f);
@@ -384,7 +384,7 @@ void WindowDisplay::drawFigures(const engine::Engine& engine, double now) {
         const float cx = layout->x + layout->width / 2;
         const float top = homePivot - (pivotY - layout->y) * zoom;
         canvas_.clip(0, 0, 160, 90);
-        drawCharacter(canvas_, cx - w / 2, top, w, h, outfit, now);
+        drawCharacter(canvas_, cx - w / 2, top, w, h, outfit);  // standing still: a still menu can sleep
         canvas_.unclip();
     }
 }
@@ -581,9 +581,67 @@ void WindowDisplay::drawAd(const view::AdScreen& ad) {
     }
 }
 
+// The scene's main camera, kept between frames (looking it up makes a list).
+const engine::Camera* WindowDisplay::mainCamera(const engine::Engine& engine) const {
+    const engine::Camera* cam = camera_.get();
+    if (cameraOf_ != &engine || cameraScene_ != engine.activeSceneName() || !cam || !cam->enabled()) {
+        cam = engine::Camera::main(engine);
+        camera_ = engine::Ref<engine::Camera>(const_cast<engine::Camera*>(cam));
+        cameraOf_ = &engine;
+        cameraScene_ = engine.activeSceneName();
+    }
+    return cam;
+}
+
+// What the picture is made from, apart from the scene's own changes (its versions): equal
+// keys in a row mean the picture on screen is still right and is not drawn again.
+WindowDisplay::StillKey WindowDisplay::stillKey(double now) const {
+    StillKey k;
+    const view::Ui& ui = *ui_;
+    k.scene = ui.sceneVersion();
+    k.status = ui.statusVersion();
+    k.focus = ui.focused();
+    k.hover = pointerInside_ ? ui.hits().at(static_cast<int>(pointerX_), static_cast<int>(pointerY_)) : -2;
+    k.down = (leftDown_ ? 1 : 0) | (rightDown_ ? 2 : 0);
+    k.editing = ui.editing() ? static_cast<std::int64_t>(ui.typed().size() * 4096 + ui.caret()) : -1;
+    k.blink = ui.editing() ? static_cast<std::int64_t>(std::floor(now * 2)) : 0;
+    const auto* toast = ui.overlays().toast();
+    k.overlay = reinterpret_cast<std::uintptr_t>(toast) ^
+                (reinterpret_cast<std::uintptr_t>(ui.overlays().message()) << 1) ^ (ui.helpShown() ? 1u : 0u);
+    if (const auto& ad = ui.overlays().ad()) k.ad = 1 + static_cast<std::int64_t>(std::ceil(ad->secondsLeft));
+    const Stage& st = host_.stage();
+    k.stage = static_cast<std::int64_t>(st.width) * 100000 + static_cast<std::int64_t>(st.height);
+    if (session_ && session_->running()) {
+        if (const engine::Camera* cam = mainCamera(session_->engine())) {
+            const engine::Vector3 at = cam->object().transform().position();
+            k.camera[0] = at.x;
+            k.camera[1] = at.y;
+            k.camera[2] = at.z;
+        }
+    }
+    return k;
+}
+
 void WindowDisplay::present(const view::Ui& ui, double now) {
     ui_ = &ui;
     // `now` is the game's real clock, so a test on a virtual clock draws the same every time.
+    // A still menu is not drawn again (the battlefield always is; a stat bar on its way,
+    // and the frames just after a change, are too).
+    const bool world = ui.missionShown();
+    const StillKey key = stillKey(now);
+    const bool still = !world && haveKey_ && key == lastKey_ && !painter_.animating();
+    lastKey_ = key;
+    haveKey_ = true;
+    if (still && ++stillFrames_ > 2) {
+        if (sound_ && session_ && session_->running()) {
+            engine::Engine& engine = session_->engine();
+            const auto& ad = ui.overlays().ad();
+            cues_.update(*sound_, engine, nullptr, ad ? &*ad : nullptr);
+        }
+        ++skipped_;
+        return;
+    }
+    if (!still) stillFrames_ = 0;
     draw(now);
     if (sound_ && session_ && session_->running()) {
         engine::Engine& engine = session_->engine();

@@ -119,10 +119,12 @@ struct BinaryRun {
 // `vornhelm ARGS` with stdin and stdout not a terminal, ENV set before it; its stderr.
 BinaryRun runBinary(const std::string& env, const std::string& args, const std::filesystem::path& home) {
     const std::string cmd = "cd " + home.string() +
-                            " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + home.string() +
-                            " XDG_CONFIG_HOME=" + home.string() + " XDG_STATE_HOME=" + home.string() +
-                            " XDG_DATA_HOME=" + home.string() + " " + env + " " VORNHELM_BINARY " " + args +
-                            " --save " + (home / "save.sqlite3").string() + " </dev/null 2>&1 >/dev/null";
+                            " && timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u "
+                            "SDL_RENDER_DRIVER -u SDL_AUDIODRIVER -u VORNHELM_FONT_DIR HOME=" +
+                            home.string() + " XDG_CONFIG_HOME=" + home.string() +
+                            " XDG_STATE_HOME=" + home.string() + " XDG_DATA_HOME=" + home.string() + " " +
+                            env + " " VORNHELM_BINARY " " + args + " --save " +
+                            (home / "save.sqlite3").string() + " </dev/null 2>&1 >/dev/null";
     BinaryRun r;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
