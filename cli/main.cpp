@@ -1,14 +1,17 @@
 // main(): the `vornhelm` command. `run` plays a scenario script headless on a virtual
 // clock; `play` is the game in a window or a terminal.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -28,15 +31,63 @@ constexpr const char* kVersion = "vornhelm " VORNHELM_VERSION;
 
 frontend::Game vornhelm() { return frontend::Game{"Vornhelm", scenes::registerTypes, scenes::install}; }
 
-// A fresh save for a run without --save, removed when the run ends.
+// What a signal must remove of the throwaway save: the paths are made before the handler is
+// installed, and unlink/rmdir are safe in a handler.
+char gThrowawayFiles[5][4096];
+int gThrowawayCount = 0;
+
+void removeThrowawayAndDie(int signal) {
+    for (int i = 0; i < gThrowawayCount; ++i) {
+        if (i + 1 < gThrowawayCount) {
+            unlink(gThrowawayFiles[i]);
+        } else {
+            rmdir(gThrowawayFiles[i]);
+        }
+    }
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
+}
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2};
+
+// A fresh save for a run without --save, removed when the run ends, however it ends: a tester's
+// Ctrl-C leaves nothing in the temporary folder either.
 class ThrowawaySave {
 public:
     ThrowawaySave() {
         std::string pattern = (std::filesystem::temp_directory_path() / "vornhelm-run-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder for the save");
         dir_ = pattern;
+        const std::string save = path().string();
+        const std::string files[] = {save, save + "-wal", save + "-shm", save + "-journal", dir_.string()};
+        gThrowawayCount = 0;
+        for (const std::string& file : files) {
+            if (file.size() >= sizeof gThrowawayFiles[0]) return;
+        }
+        for (const std::string& file : files) {
+            std::memcpy(gThrowawayFiles[gThrowawayCount], file.c_str(), file.size() + 1);
+            ++gThrowawayCount;
+        }
+        for (const int signal : kEndingSignals) {
+            struct sigaction action {
+            }, before{};
+            action.sa_handler = removeThrowawayAndDie;
+            sigemptyset(&action.sa_mask);
+            sigaction(signal, &action, &before);
+            // A signal the caller ignores (nohup, a background job) stays ignored.
+            if (before.sa_handler == SIG_IGN) {
+                sigaction(signal, &before, nullptr);
+            } else {
+                handled_.push_back(signal);
+            }
+        }
     }
     ~ThrowawaySave() {
+        for (const int signal : handled_) std::signal(signal, SIG_DFL);
+        gThrowawayCount = 0;
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
@@ -46,9 +97,15 @@ public:
 
 private:
     std::filesystem::path dir_;
+    std::vector<int> handled_;
 };
 
 int runScript(const std::string& file, const std::string& savePath, bool json) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        std::cerr << "vornhelm: cannot read " << file << ": it is a folder, not a script\n";
+        return 2;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::cerr << "vornhelm: cannot read " << file << ": " << std::strerror(errno) << "\n";
@@ -75,6 +132,14 @@ int runScript(const std::string& file, const std::string& savePath, bool json) {
 // this terminal, with one line saying which and why.
 int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceTerminal) {
     if (forceTerminal) return frontend::play(vornhelm(), options);
+    // The recorder is driven by the terminal's play loop.
+    if (options.recordFile) {
+        if (forceWindow) {
+            std::cerr << "vornhelm: --record plays in the terminal; leave out --window to record\n";
+            return 2;
+        }
+        return frontend::play(vornhelm(), options);
+    }
 #ifdef VORNHELM_WINDOW
     std::string why;
     window::OpenWindow win = window::openWindow({}, why);
@@ -84,14 +149,16 @@ int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceT
     }
     if (forceWindow) {
         std::cerr << "vornhelm: cannot play in a window: " << why << "\n";
-        return 1;
+        return 2;
     }
     // Said only where the terminal game can start: otherwise its own error is the one line.
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) std::cerr << "vornhelm: playing in the terminal: " << why << "\n";
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+        std::cerr << "vornhelm: playing in the terminal: " << why << "\n";
 #else
     if (forceWindow) {
-        std::cerr << "vornhelm: cannot play in a window: this build has no window front end (SDL2 was not found)\n";
-        return 1;
+        std::cerr
+            << "vornhelm: cannot play in a window: this build has no window front end (SDL2 was not found)\n";
+        return 2;
     }
 #endif
     return frontend::play(vornhelm(), options);
@@ -110,25 +177,39 @@ int main(int argc, char** argv) {
     auto* run =
         app.add_subcommand("run", "Play a scenario script headless on a virtual clock and report its checks");
     run->add_option("FILE", file, "The scenario script (see docs/scenario.md)")->required();
-    run->add_option(
+    auto* runSave = run->add_option(
         "--save", savePath,
         "Use this save file, creating it if absent, and keep it (default: a fresh save thrown away)");
     run->add_flag("--json", json, "Make 'dump' print one JSON object per line");
-    run->footer("Exit status: 0 every check held, 1 a check failed, 2 the script is malformed.");
+    run->footer(
+        "Exit status: 0 every check held, 1 a check failed or the save could not be written at the end, 2 "
+        "the script is malformed or the save cannot be used.");
 
     std::string playSave, scene;
     std::uint64_t seed = 0;
     bool noColor = false;
     bool forceWindow = false, forceTerminal = false;
-    auto* play = app.add_subcommand("play", "Play the game: in a window when a display can be opened, else in this terminal");
-    play->add_option("--save", playSave, "Use this save file instead of the player's own");
+    auto* play = app.add_subcommand(
+        "play", "Play the game: in a window when a display can be opened, else in this terminal");
+    auto* playSaveOption =
+        play->add_option("--save", playSave, "Use this save file instead of the player's own");
     auto* seedOption =
         play->add_option("--seed", seed, "Seed the game's random numbers (default: a fresh seed)");
     play->add_flag("--no-color", noColor, "Draw without colours (NO_COLOR is honoured too)");
     play->add_option("--scene", scene, "Open this scene first (AdTest: the developer ad screen)");
-    auto* windowFlag = play->add_flag("--window", forceWindow, "Play in a window, or stop if none can be opened");
+    auto* windowFlag =
+        play->add_flag("--window", forceWindow, "Play in a window, or stop if none can be opened");
     play->add_flag("--terminal", forceTerminal, "Play in this terminal even when a window could be opened")
         ->excludes(windowFlag);
+    std::string recordFile;
+    auto* recordOption =
+        play->add_option("--record", recordFile,
+                         "Write the session into FILE as a scenario script that 'vornhelm run FILE' replays; "
+                         "F12 marks a bug report in it")
+            ->type_name("FILE");
+    play->footer(
+        "Exit status: 0 after a quit, 1 when changes could not be written to the save at the quit, 2 when "
+        "the game cannot start (the save is damaged or in use, no terminal or window).");
 
     try {
         app.parse(argc, argv);
@@ -137,7 +218,29 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
+        // With no command named, CLI11 reports the missing command before the word it did not
+        // know, which is the one the player got wrong.
+        const auto unknown = app.remaining();
+        if (app.get_subcommands().empty() && !unknown.empty()) {
+            const std::string& word = unknown.front();
+            std::cerr << "vornhelm: unknown " << (word.rfind('-', 0) == 0 ? "option " : "command ") << word
+                      << "; the commands are 'play' and 'run' (see 'vornhelm --help')\n";
+            return 2;
+        }
         std::cerr << "vornhelm: " << e.what() << " (see 'vornhelm --help')\n";
+        return 2;
+    }
+    // An empty name would quietly mean the default (or, for run, a throwaway) save.
+    for (const auto& [save, named] : {std::pair{runSave, &savePath}, std::pair{playSaveOption, &playSave}}) {
+        if (save->count() > 0 && named->empty()) {
+            std::cerr << "vornhelm: --save needs a file name (leave the option out for the "
+                      << (save == runSave ? "throwaway" : "usual") << " save)\n";
+            return 2;
+        }
+    }
+
+    if (recordOption->count() > 0 && recordFile.empty()) {
+        std::cerr << "vornhelm: --record needs a file name to write the session into\n";
         return 2;
     }
 
@@ -148,6 +251,8 @@ int main(int argc, char** argv) {
         if (seedOption->count() > 0) options.seed = seed;
         options.noColor = noColor;
         if (!scene.empty()) options.scene = scene;
+        if (!recordFile.empty()) options.recordFile = recordFile;
+        options.version = kVersion;
         return playGame(options, forceWindow, forceTerminal);
     } catch (const engine::SaveError& e) {
         std::cerr << e.what() << "\n";

@@ -1,6 +1,9 @@
 #include "engine/save_store.hpp"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,23 +22,7 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-namespace {
-
-// A frame's flush must not stall the game behind a lock someone else holds (a player's sqlite3
-// shell in a write transaction): it gives up quickly and the next frame tries again. An
-// explicit save or the quit can afford to wait.
-constexpr int kFrameBusyTimeoutMs = 10;
-constexpr int kSaveBusyTimeoutMs = 1000;
-// A hand-edited save with many bad values should not flood the log.
-constexpr int kMaxBadValueLines = 10;
-
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT";
-constexpr const char* kUpsert =
-    "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-
-// Control characters (and `also`) as \xNN: text from the file never acts on a terminal.
-std::string hexEscaped(std::string_view text, std::string_view also = {}) {
+std::string escapeControls(std::string_view text, std::string_view also) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     for (const char c : text) {
@@ -51,9 +38,24 @@ std::string hexEscaped(std::string_view text, std::string_view also = {}) {
     return out;
 }
 
+namespace {
+
+// A frame's flush must not stall the game behind a lock someone else holds (a player's sqlite3
+// shell in a write transaction): it gives up quickly and the next frame tries again. An
+// explicit save or the quit can afford to wait.
+constexpr int kFrameBusyTimeoutMs = 10;
+constexpr int kSaveBusyTimeoutMs = 1000;
+// A hand-edited save with many bad values should not flood the log.
+constexpr int kMaxBadValueLines = 10;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+
 // SQLite's reasons can quote the file's own bytes (it echoes a bad schema back), and these
 // messages are printed on the player's terminal.
-std::string withoutControls(std::string_view text) { return hexEscaped(text); }
+std::string withoutControls(std::string_view text) { return escapeControls(text); }
 
 std::string damagedMessage(const fs::path& path, const std::string& reason) {
     return "SAVE: " + path.string() + " is damaged or is not a Vornhelm save (" + withoutControls(reason) +
@@ -66,7 +68,7 @@ std::string unopenableMessage(const fs::path& path, const std::string& reason) {
 }
 
 // Keys come from a file anyone can edit; a log line shows them quoted, without control characters.
-std::string printable(std::string_view text) { return "\"" + hexEscaped(text, "\"\\") + "\""; }
+std::string printable(std::string_view text) { return "\"" + escapeControls(text, "\"\\") + "\""; }
 
 std::string counted(size_t n, const std::string& thing) {
     return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
@@ -100,7 +102,8 @@ class Inspector {
 public:
     // `writable` only for a copy: a hot rollback journal beside the file is rolled back by the
     // first connection that may write, and a read-only one cannot read the file at all.
-    Inspector(const fs::path& file, const fs::path& shown, bool writable = false) : file_(file), path_(shown) {
+    Inspector(const fs::path& file, const fs::path& shown, bool writable = false)
+        : file_(file), path_(shown) {
         const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
         if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             const std::string what = db_ == nullptr ? "out of memory" : sqlite3_errmsg(db_);
@@ -152,6 +155,18 @@ public:
                                 equalsNoCase(columns[1][1], "ANY") && columns[1][3] == "0";
         if (!shapeRight)
             throw SaveError(damagedMessage(path_, "its prefs table is not the one the game makes"));
+        // A trigger could quietly drop or change every write while the commits succeed; a view
+        // or another table is not the game's either. SQLite's own tables (ANALYZE) are harmless.
+        const auto extra = rows(
+            "SELECT type, name FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'prefs') AND "
+            "NOT (type = 'index' AND tbl_name = 'prefs' AND name LIKE 'sqlite\\_autoindex\\_prefs\\_%' "
+            "ESCAPE '\\') AND "
+            "NOT (type = 'table' AND name LIKE 'sqlite\\_stat%' ESCAPE '\\') ORDER BY type, name LIMIT 1");
+        if (!extra.empty()) {
+            throw SaveError(
+                damagedMessage(path_, "it holds " + std::string(extra[0][0] == "index" ? "an " : "a ") +
+                                          extra[0][0] + " \"" + extra[0][1] + "\" the game does not make"));
+        }
         return true;
     }
 
@@ -205,7 +220,8 @@ public:
         dir_ = pattern;
         fs::copy_file(save, path(), error);
         if (!error && withWal) fs::copy_file(save.string() + "-wal", path().string() + "-wal", error);
-        if (!error && withJournal) fs::copy_file(save.string() + "-journal", path().string() + "-journal", error);
+        if (!error && withJournal)
+            fs::copy_file(save.string() + "-journal", path().string() + "-journal", error);
     }
     InspectionCopy(const InspectionCopy&) = delete;
     InspectionCopy& operator=(const InspectionCopy&) = delete;
@@ -258,21 +274,82 @@ bool checkExisting(const fs::path& path) {
 
 // [SECTION] Opening
 
+namespace {
+
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// What was in place before the game looked at a save. A refused open takes away what it
+// made (the file, its -wal, -shm or -journal, the folders), so the player finds the folder as
+// they left it; once the store is open, release() keeps everything.
+class Leftovers {
+public:
+    explicit Leftovers(const fs::path& path) : path_(path) {
+        std::error_code error;
+        had_[0] = fs::exists(fs::symlink_status(path, error));
+        for (size_t i = 0; i < std::size(kCompanions); ++i)
+            had_[i + 1] = fs::exists(fs::symlink_status(path.string() + kCompanions[i], error));
+    }
+    Leftovers(const Leftovers&) = delete;
+    Leftovers& operator=(const Leftovers&) = delete;
+    ~Leftovers() {
+        if (kept_) return;
+        std::error_code ignored;
+        if (!had_[0]) fs::remove(path_, ignored);
+        for (size_t i = 0; i < std::size(kCompanions); ++i)
+            if (!had_[i + 1]) fs::remove(path_.string() + kCompanions[i], ignored);
+        for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) fs::remove(*it, ignored);
+    }
+    // Creates the folders the save goes in, remembering the ones that were not there.
+    void createFolders(std::error_code& error) {
+        if (!path_.has_parent_path()) return;
+        std::vector<fs::path> missing;
+        for (fs::path p = path_.parent_path(); !p.empty() && !fs::exists(p, error); p = p.parent_path()) {
+            missing.push_back(p);
+            if (p == p.parent_path()) break;
+        }
+        fs::create_directories(path_.parent_path(), error);
+        folders_.assign(missing.rbegin(), missing.rend());
+    }
+    // The files belong to someone else (another game holds the save): touch nothing.
+    void release() { kept_ = true; }
+
+private:
+    fs::path path_;
+    bool had_[1 + std::size(kCompanions)] = {};
+    std::vector<fs::path> folders_;
+    bool kept_ = false;
+};
+
+std::pair<std::uint64_t, std::uint64_t> fileId(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return {0, 0};
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
 std::unique_ptr<SaveStore> SaveStore::open(const fs::path& path, SaveLog log) {
+    if (path.empty())
+        throw SaveError(
+            "SAVE: no save file was named; name a file, or leave the option out to use your own save");
     std::unique_ptr<SaveStore> store(new SaveStore(path, std::move(log)));
+    Leftovers leftovers(path);
     std::error_code error;
-    if (path.has_parent_path()) {
-        fs::create_directories(path.parent_path(), error);
-        if (error) throw SaveError(unopenableMessage(path, "cannot create its folder: " + error.message()));
+    leftovers.createFolders(error);
+    if (error) throw SaveError(unopenableMessage(path, "cannot create its folder: " + error.message()));
+    bool created = false;
+    try {
+        created = store->lockFile();
+    } catch (const SaveError&) {
+        // Taken by another game: its -wal and -shm are live; nothing here is ours to remove.
+        if (store->lockFd_ == -2) leftovers.release();
+        throw;
     }
-    bool hasTable = false;
-    if (fs::exists(path, error)) {
-        hasTable = checkExisting(path);
-    } else if (error) {
-        throw SaveError(unopenableMessage(path, error.message()));
-    }
+    const bool hasTable = created ? false : checkExisting(path);
     store->openReadWrite(!hasTable);
     store->load();
+    store->noteCompanions();
+    leftovers.release();
     return store;
 }
 
@@ -286,6 +363,56 @@ SaveStore::~SaveStore() {
     } catch (...) {
         finish();
     }
+}
+
+bool SaveStore::lockFile() {
+    const std::string shown = path_.string();
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            throw SaveError("SAVE: " + shown + " is a folder, not a save file; name a file, such as " +
+                            (path_ / "save.sqlite3").string());
+        }
+        if (!S_ISREG(info.st_mode)) {
+            throw SaveError(
+                "SAVE: " + shown +
+                " is not a regular file (a pipe or a device?); name an ordinary file for the save");
+        }
+    }
+    bool created = false;
+    int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_CREAT | O_EXCL, 0644);
+        created = fd >= 0;
+        // Someone made it in between: open theirs, and the lock below settles who plays.
+        if (fd < 0 && errno == EEXIST) fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    }
+    if (fd < 0) {
+        const int why = errno;
+        // SQLite would open a write-protected file read-only, and every write would then fail.
+        if (why == EACCES || why == EPERM || why == EROFS)
+            throw SaveError(unopenableMessage(path_, "it is write-protected"));
+        throw SaveError(unopenableMessage(path_, std::strerror(why)));
+    }
+    lockFd_ = fd;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        throw SaveError("SAVE: " + shown +
+                        " is not a regular file (a pipe or a device?); name an ordinary file for the save");
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        if (why == EWOULDBLOCK) {
+            ::close(lockFd_);
+            lockFd_ = -2;  // tells open() the files are someone else's
+            throw SaveError("SAVE: " + shown +
+                            " is already in use by another Vornhelm; close that game first, or choose "
+                            "another save file");
+        }
+        // A file system without locks: the game still plays, unguarded.
+        emit("SAVE: cannot lock " + shown + " (" + std::strerror(why) +
+             "); two games on this save at once would overwrite each other's progress");
+    }
+    return created;
 }
 
 void SaveStore::openReadWrite(bool createTable) {
@@ -380,22 +507,47 @@ void SaveStore::load() {
 
 // [SECTION] Reads and writes
 
+// A value of the other type is a hand-edited save (a `1` typed as '1'): the game gets its
+// default, as the rules say, but the player's edit should not vanish without a word.
+void SaveStore::noteMistyped(const std::string& key, const char* stored, const char* read,
+                             std::string& line) const {
+    if (!mistyped_.insert(key).second) return;
+    line = "SAVE: key " + printable(key) + " in " + path_.string() + " holds " + stored +
+           " where the game reads " + read +
+           "; the game uses its default and the stored value stays until the game writes the key";
+}
+
 int32_t SaveStore::getInt(const std::string& key) const {
-    const std::lock_guard lock(mutex_);
-    checkOpen();
-    const auto it = values_.find(key);
-    if (it == values_.end()) return 0;
-    const auto* v = std::get_if<int32_t>(&it->second);
-    return v == nullptr ? 0 : *v;
+    std::string line;
+    {
+        const std::lock_guard lock(mutex_);
+        checkOpen();
+        const auto it = values_.find(key);
+        if (it == values_.end()) return 0;
+        if (const auto* v = std::get_if<int32_t>(&it->second)) return *v;
+        noteMistyped(key, "a text", "an integer", line);
+    }
+    if (!line.empty()) emit(line);
+    return 0;
 }
 
 std::string SaveStore::getString(const std::string& key) const {
+    std::string line;
+    {
+        const std::lock_guard lock(mutex_);
+        checkOpen();
+        const auto it = values_.find(key);
+        if (it == values_.end()) return {};
+        if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
+        noteMistyped(key, "an integer", "a text", line);
+    }
+    if (!line.empty()) emit(line);
+    return {};
+}
+
+std::vector<std::string> SaveStore::mistypedKeys() const {
     const std::lock_guard lock(mutex_);
-    checkOpen();
-    const auto it = values_.find(key);
-    if (it == values_.end()) return {};
-    const auto* v = std::get_if<std::string>(&it->second);
-    return v == nullptr ? std::string() : *v;
+    return {mistyped_.begin(), mistyped_.end()};
 }
 
 bool SaveStore::hasKey(const std::string& key) const {
@@ -455,6 +607,19 @@ std::vector<std::pair<std::string, SaveValue>> SaveStore::entries() const {
 
 bool SaveStore::writePending(std::string& logLine) {
     if (dirty_.empty()) return true;
+    if (!replaced_ && fileReplaced()) {
+        detachReplaced();
+        logLine =
+            "SAVE: " + path_.string() +
+            " was moved, replaced or deleted while the game ran; the game no longer writes to it and keeps " +
+            counted(dirty_.size(), "changed key") + " in memory until the quit";
+    }
+    if (replaced_) {
+        ++failedWrites_;
+        lastProblem_ = SaveWriteState::Problem::Replaced;
+        lastError_ = "the file was moved, replaced or deleted";
+        return false;
+    }
 
     const auto step = [](sqlite3_stmt* stmt) {
         const int rc = sqlite3_step(stmt);
@@ -525,11 +690,11 @@ bool SaveStore::save() {
     {
         const std::lock_guard lock(mutex_);
         checkOpen();
-        sqlite3_busy_timeout(db_, kSaveBusyTimeoutMs);
+        if (db_ != nullptr) sqlite3_busy_timeout(db_, kSaveBusyTimeoutMs);
         ok = writePending(logLine);
         // The checkpoint syncs the WAL and copies it into the main file. Busy means a reader
         // holds an old snapshot: the commit stands, the next save or the quit finishes it.
-        if (ok) {
+        if (ok && db_ != nullptr) {
             const int rc =
                 sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
@@ -537,7 +702,7 @@ bool SaveStore::save() {
                                  "); the changes are written and the next save or the quit tries again";
             }
         }
-        sqlite3_busy_timeout(db_, kFrameBusyTimeoutMs);
+        if (db_ != nullptr) sqlite3_busy_timeout(db_, kFrameBusyTimeoutMs);
     }
     if (!logLine.empty()) emit(logLine);
     if (!checkpointLine.empty()) emit(checkpointLine);
@@ -546,25 +711,43 @@ bool SaveStore::save() {
 
 void SaveStore::abandon() {
     const std::lock_guard lock(mutex_);
-    if (db_ == nullptr) return;
+    if (closed_) return;
     dirty_.clear();
     // Leave the WAL as a crash would, so the next open goes through the same recovery.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     finish();
 }
 
 void SaveStore::close() {
-    std::string logLine;
+    std::string logLine, replacedLine;
     {
         const std::lock_guard lock(mutex_);
-        if (db_ == nullptr) return;
+        if (closed_) return;
         const size_t pending = dirty_.size();
-        sqlite3_busy_timeout(db_, kSaveBusyTimeoutMs);
-        std::string ignored;
-        if (!writePending(ignored)) {
-            logLine = "SAVE: " + counted(pending, "changed key") + " could not be written to " +
-                      path_.string() + " at close (" + lastError_ + ") and are lost";
+        // A refused open: nothing was read, nothing can be pending.
+        if (db_ == nullptr && !replaced_) {
+            finish();
+            return;
+        }
+        if (!replaced_ && fileReplaced()) {
+            detachReplaced();
+            replacedLine = "SAVE: " + path_.string() +
+                           " was moved, replaced or deleted while the game ran; the game left the file now "
+                           "there untouched";
+        }
+        if (replaced_) {
+            lastError_ = "the file was moved, replaced or deleted while the game ran";
         } else {
+            sqlite3_busy_timeout(db_, kSaveBusyTimeoutMs);
+        }
+        std::string ignored;
+        if (replaced_ ? pending > 0 : !writePending(ignored)) {
+            const std::string what =
+                counted(pending, "changed key") + " could not be written to " + path_.string();
+            const char* lost = pending == 1 ? ") and is lost" : ") and are lost";
+            lossAtClose_ = what + " (" + lastError_ + lost;
+            logLine = "SAVE: " + what + " at close (" + lastError_ + lost;
+        } else if (!replaced_) {
             // Closing checkpoints too, but says nothing when that fails; a failing disk at the
             // quit is worth a line even though the commits are safe in the WAL.
             const int rc =
@@ -576,7 +759,13 @@ void SaveStore::close() {
         }
         finish();
     }
+    if (!replacedLine.empty()) emit(replacedLine);
     if (!logLine.empty()) emit(logLine);
+}
+
+std::string SaveStore::lossAtClose() const {
+    const std::lock_guard lock(mutex_);
+    return lossAtClose_;
 }
 
 void SaveStore::finish() {
@@ -586,12 +775,55 @@ void SaveStore::finish() {
     }
     sqlite3_close(db_);
     db_ = nullptr;
+    // After SQLite has let go of the file: closing any descriptor of it would drop the
+    // locks SQLite holds on it in this process.
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+    closed_ = true;
     values_.clear();
     dirty_.clear();
 }
 
+// [SECTION] A save replaced under the game
+
+bool SaveStore::fileReplaced() const {
+    if (lockFd_ < 0) return false;
+    struct stat held {
+    }, named{};
+    if (::fstat(lockFd_, &held) != 0) return false;
+    if (held.st_nlink == 0) return true;
+    if (::stat(path_.c_str(), &named) != 0) return errno == ENOENT || errno == ENOTDIR;
+    return held.st_dev != named.st_dev || held.st_ino != named.st_ino;
+}
+
+void SaveStore::noteCompanions() {
+    walId_ = fileId(path_.string() + "-wal");
+    shmId_ = fileId(path_.string() + "-shm");
+}
+
+void SaveStore::detachReplaced() {
+    replaced_ = true;
+    for (sqlite3_stmt** stmt : {&upsert_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    // No checkpoint: it would end by deleting whatever -wal now sits beside the path.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    // Ours only if it is still the very file the store had: a backup put back with its own
+    // -wal keeps it.
+    const std::pair<std::uint64_t, std::uint64_t> none{0, 0};
+    for (const auto& [suffix, id] : {std::pair{"-wal", walId_}, std::pair{"-shm", shmId_}}) {
+        const std::string companion = path_.string() + suffix;
+        if (id != none && fileId(companion) == id) ::unlink(companion.c_str());
+    }
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+}
+
 void SaveStore::checkOpen() const {
-    if (db_ == nullptr) throw std::logic_error("SaveStore: " + path_.string() + " is closed");
+    if (closed_) throw std::logic_error("SaveStore: " + path_.string() + " is closed");
 }
 
 void SaveStore::emit(const std::string& line) const {

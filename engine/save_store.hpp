@@ -31,6 +31,19 @@
 // byte inside a stored text, as SQLite pages carry no checksum, and a flipped type code just
 // makes that value read as absent (see above).
 //
+// One game per save: open() takes an advisory lock (flock) on the file and holds it until
+// close(), and a second program that finds it taken is refused at once. The kernel drops the
+// lock with the process, so a killed game leaves nothing behind that could refuse the next.
+// SQLite's own locks are per transaction and would let two games each keep their own copy
+// and overwrite each other's keys.
+//
+// A save moved, replaced (a backup put back with mv) or deleted while the game runs is noticed
+// at the next write: the store stops writing there, closes its connection without touching
+// the file now at that path, removes the -wal and -shm it made, and keeps every change in
+// memory; writeState() says so (Problem::Replaced) for the front end to tell the player.
+//
+// A refused open leaves nothing the game made: no new save, -wal, -shm or folder.
+//
 // Threads: one mutex inside; any thread may call any operation. Log lines ("SAVE: ...") go to
 // the sink given at open, on the calling thread, never with the lock held.
 #pragma once
@@ -43,6 +56,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -60,13 +74,18 @@ public:
 };
 
 using SaveValue = std::variant<int32_t, std::string>;
+
+// Control characters (and any byte of `also`) as \xNN, so text that came from a save (a key,
+// a stored value, SQLite echoing the file's schema) never acts on the terminal it is printed to.
+std::string escapeControls(std::string_view text, std::string_view also = {});
 using SaveLog = std::function<void(const std::string& line)>;
 
 // How writing to the save goes, for a front end that tells the player when the game cannot
 // save. A run of failures lasts until a write works again; frames with nothing to write
 // leave it as it was.
 struct SaveWriteState {
-    enum class Problem { None, DiskFull, Locked, Other };
+    // Replaced: the file was moved, replaced or deleted under the game, which writes no more.
+    enum class Problem { None, DiskFull, Locked, Replaced, Other };
     bool failing = false;             // the last write failed: changes wait in memory
     int failedAttempts = 0;           // writes failed since the last one that worked
     Problem problem = Problem::None;  // of the last failure
@@ -90,8 +109,10 @@ public:
     // An orderly quit: writes what is pending, as close() does.
     ~SaveStore();
 
-    // 0 / "" when the key is absent or holds the other type. Every operation but path(),
-    // close() and abandon() throws std::logic_error once the store is closed.
+    // 0 / "" when the key is absent or holds the other type. A key of the other type (a
+    // hand-edited save) is logged once per key while the store is open, and listed by
+    // mistypedKeys(). Every operation but path(), close(), abandon(), writeState(),
+    // lossAtClose() and mistypedKeys() throws std::logic_error once the store is closed.
     [[nodiscard]] int32_t getInt(const std::string& key) const;
     [[nodiscard]] std::string getString(const std::string& key) const;
     [[nodiscard]] bool hasKey(const std::string& key) const;
@@ -113,8 +134,13 @@ public:
     // without another write.
     void abandon();
     // An orderly quit: writes what is pending (logging what could not be written), then
-    // closes the file. Later calls do nothing.
+    // closes the file and drops the lock. Later calls do nothing.
     void close();
+    // After close(): a line for the player saying what could not be written and why; empty
+    // when nothing was lost.
+    [[nodiscard]] std::string lossAtClose() const;
+    // Keys read as the type they do not hold, sorted.
+    [[nodiscard]] std::vector<std::string> mistypedKeys() const;
 
     // Cheap (one lock, a short copy) and safe from any thread, so a front end may ask every
     // frame. Still answers after close().
@@ -127,11 +153,22 @@ public:
 private:
     SaveStore(std::filesystem::path path, SaveLog log);
 
+    // Opens or creates the file itself, refuses what is not a writable regular file, and
+    // takes the lock. True when it created the file.
+    bool lockFile();
     void openReadWrite(bool fresh);
     void load();
     // Writes the pending keys in one transaction, with the lock held; sets `logLine` to a line
     // for the caller to emit once it has unlocked.
     bool writePending(std::string& logLine);
+    // The path no longer names the file the store holds open.
+    [[nodiscard]] bool fileReplaced() const;
+    // Stops using a replaced file: closes the connection without a checkpoint and removes
+    // the -wal and -shm that were its own, leaving the file now at the path alone.
+    void detachReplaced();
+    // The -wal and -shm as they are now, to know them later.
+    void noteCompanions();
+    void noteMistyped(const std::string& key, const char* stored, const char* read, std::string& line) const;
     void checkOpen() const;
     void finish();
     void emit(const std::string& line) const;
@@ -141,6 +178,13 @@ private:
 
     mutable std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    bool closed_ = false;
+    int lockFd_ = -1;
+    bool replaced_ = false;
+    // Device and inode of the -wal and -shm while they were the store's own; {0, 0} for none.
+    std::pair<std::uint64_t, std::uint64_t> walId_{}, shmId_{};
+    std::string lossAtClose_;
+    mutable std::set<std::string> mistyped_;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

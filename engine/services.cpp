@@ -1,8 +1,14 @@
 #include "engine/services.hpp"
 
+#include "engine/input_observer.hpp"
+
 namespace engine {
 
-void Input::press(Key key) { queued_[static_cast<int>(key)] = true; }
+void Input::press(Key key) {
+    const InputScope input;
+    if (InputObserver* o = input.observer()) o->keyPressed(key);
+    queued_[static_cast<int>(key)] = true;
+}
 
 void Input::beginFrame() {
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.hpp"
+#include "engine/input_observer.hpp"
 
 namespace engine {
 
@@ -55,12 +56,16 @@ void Image::setFillAmount(float value) {
 
 bool Button::click() {
     if (!interactable || !isActiveAndEnabled()) return false;
+    const InputScope input;
+    if (InputObserver* o = input.observer()) o->clicked(*this);
     onClick.fire(engine());
     return true;
 }
 
 void Toggle::setIsOn(bool value) {
     if (isOn_ == value) return;
+    const InputScope input;
+    if (InputObserver* o = input.observer()) o->toggled(*this, value);
     isOn_ = value;
     onValueChanged.fire(engine(), Value(value));
 }
@@ -76,6 +81,8 @@ float clampSlider(float v, float lo, float hi) {
 void Slider::setValue(float v) {
     const float clamped = clampSlider(v, minValue, maxValue);
     if (clamped == value_) return;
+    const InputScope input;
+    if (InputObserver* o = input.observer()) o->slid(*this, v);
     value_ = clamped;
     onValueChanged.fire(engine(), Value(value_));
 }
@@ -98,6 +105,8 @@ std::string limitCharacters(const std::string& text, int limit) {
 }  // namespace
 
 void InputField::type(const std::string& typed) {
+    const InputScope input;
+    if (InputObserver* o = input.observer()) o->typed(*this, typed);
     setText(typed);
     onEndEdit.fire(engine(), Value(text_));
 }
@@ -105,13 +114,18 @@ void InputField::type(const std::string& typed) {
 void InputField::setText(const std::string& value) {
     std::string limited = limitCharacters(value, characterLimit);
     if (limited == text_) return;
+    const InputScope input;
+    if (InputObserver* o = input.observer()) o->typing(*this, value);
     text_ = std::move(limited);
     onValueChanged.fire(engine(), Value(text_));
 }
 
 void PointerEvents::fire(Kind kind) {
     const Event* events[] = {&onPointerDown, &onPointerUp, &onPointerEnter, &onPointerExit};
-    if (isActiveAndEnabled()) events[static_cast<int>(kind)]->fire(engine());
+    if (!isActiveAndEnabled()) return;
+    const InputScope input;
+    if (InputObserver* o = input.observer()) o->pointer(*this, static_cast<int>(kind));
+    events[static_cast<int>(kind)]->fire(engine());
 }
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 #include "frontend/play.hpp"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <random>
 #include <thread>
 
@@ -57,9 +62,18 @@ bool PlayLoop::step() {
     }
     events_.clear();
     display_.poll(events_);
-    for (const view::InputEvent& e : events_) ui_.handle(engine, e, now);
+    for (const view::InputEvent& e : events_) {
+        if (recorder_ && e.type == view::InputEvent::Type::Key && e.key.code == kBugReportKey) {
+            recorder_->checkpoint(session_, "F12: the player saved a bug report here");
+            ui_.notices().toast("Bug report saved in " + recorder_->file().filename().string());
+            continue;
+        }
+        ui_.handle(engine, e, now);
+    }
     ui_.beforeFrame(engine, now);
+    if (recorder_) recorder_->beforeFrame(session_);
     engine.frame();
+    if (recorder_) recorder_->afterFrame(session_);
     const double after = engine.clock().realSeconds();
     runFrames_ = engine.time().frameCount;
     notices_.poll(ui_.notices());
@@ -83,6 +97,13 @@ std::int64_t PlayLoop::run(FramePacer& pacer, const std::function<bool()>& shoul
 // [SECTION] The terminal program
 
 namespace {
+
+// The terminal's size before curses takes it, for the recording's header.
+std::pair<int, int> terminalSize() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return {0, 0};
+    return {size.ws_col, size.ws_row};
+}
 
 bool noColorAsked(bool flag) {
     // NO_COLOR: present and not empty.
@@ -114,17 +135,44 @@ int play(const Game& game, const PlayOptions& options) {
     if (!readError.empty()) keyErrors.push_back(readError);
 
     // The save and the first scene before the terminal is touched: a damaged save or an
-    // unknown scene stops here with its message on a normal terminal.
-    engine::SystemClock clock;
-    Session session(game, clock, options.savePath.empty() ? engine::defaultSavePath() : options.savePath);
+    // unknown scene stops here with its message on a normal terminal. A recorded session
+    // runs on a clock its recording can say again.
+    engine::SystemClock systemClock;
+    std::optional<record::RecordingClock> recordingClock;
+    const std::filesystem::path savePath =
+        options.savePath.empty() ? engine::defaultSavePath() : options.savePath;
+    std::optional<record::Recorder> recorder;
+    if (options.recordFile) {
+        std::error_code ignored;
+        const bool sameFile = std::filesystem::equivalent(*options.recordFile, savePath, ignored) ||
+                              std::filesystem::weakly_canonical(*options.recordFile, ignored) ==
+                                  std::filesystem::weakly_canonical(savePath, ignored);
+        if (sameFile) {
+            throw record::RecordError("the recording " + options.recordFile->string() +
+                                      " would overwrite the save; record into another file");
+        }
+        recordingClock.emplace();
+        // A recording that cannot be written stops here, before the save is touched.
+        recorder.emplace(*options.recordFile, *recordingClock);
+    }
+    engine::Clock& clock = recordingClock ? static_cast<engine::Clock&>(recordingClock->clock())
+                                          : static_cast<engine::Clock&>(systemClock);
+    Session session(game, clock, savePath);
     // A long game keeps no log in memory: every line goes to the file as it comes.
     session.setLogListener([&log](const std::string& line) { log.write(line); });
     session.setKeepLog(false);
-    session.setSeed(options.seed ? *options.seed : std::random_device{}());
+    const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    session.setSeed(seed);
     // The networks fill every request and show their full-screen ads until the player
     // closes them.
     session.setAutomaticAds(platform::AutoAds::forPlay());
-    session.start(options.scene);
+    if (recorder) {
+        const auto [width, height] = terminalSize();
+        recorder->start(session, {options.version, "terminal", width, height, seed, options.scene});
+        log.write("PLAY: recording to " + options.recordFile->string());
+    } else {
+        session.start(options.scene);
+    }
 
     view::Ui ui(uiOptions);
     for (const std::string& e : keyErrors) log.write("KEYS: " + e);
@@ -136,10 +184,11 @@ int play(const Game& game, const PlayOptions& options) {
     if (!log.open()) ui.notices().toast(log.error());
 
     {
-        terminal::StderrToLog quiet(log.path());
+        terminal::StderrToLog quiet(log.open() ? log.path() : std::filesystem::path());
         terminal::CursesDisplay display(!noColorAsked(options.noColor));
         terminal::installSignalHandlers();
         PlayLoop loop(session, display, ui);
+        if (recorder) loop.setRecorder(&*recorder);
         RealTimePacer pacer;
         loop.run(pacer, [] { return terminal::stopRequested(); });
         // The display goes first: the terminal is back before the save is written, so an
@@ -147,8 +196,22 @@ int play(const Game& game, const PlayOptions& options) {
     }
     terminal::removeSignalHandlers();
     if (terminal::stopRequested()) log.write("PLAY: quit by a signal");
+    if (recorder) recorder->end(session);
     session.quit();
+    if (recorder) {
+        if (!recorder->error().empty()) {
+            std::cerr << "vornhelm: the recording stopped early: " << recorder->error() << "\n";
+        } else {
+            std::cout << "The session is recorded in " << recorder->file().string()
+                      << "; replay it with: vornhelm run " << recorder->file().string() << "\n";
+        }
+    }
     log.write("PLAY: end");
+    // The terminal is the player's again: a loss is said where they will read it.
+    if (!session.saveLoss().empty()) {
+        std::fprintf(stderr, "vornhelm: %s\n", session.saveLoss().c_str());
+        return 1;
+    }
     return 0;
 }
 

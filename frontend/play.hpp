@@ -16,6 +16,8 @@
 // the phone's toasts and share sheet (view::PlatformNotices). The kit acts on its own in
 // play (kit::Arena::setAutonomous, switched on for every new run of the application),
 // where scripts keep it still.
+// With a recorder (frontend/record/recorder.hpp, `play --record FILE`), every frame is
+// written down around the engine's frame, and F12 writes a bug report's checks into it.
 // The loop stops when the game asks to quit or when shouldStop() says so (a quit signal);
 // the caller then quits the session in order, which writes the save. Log lines go where
 // the session's log listener sends them: in play, a file, never the screen.
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "frontend/game.hpp"
+#include "frontend/record/recorder.hpp"
 #include "frontend/session.hpp"
 #include "frontend/view/display.hpp"
 #include "frontend/view/kit_mission.hpp"
@@ -44,6 +47,9 @@ struct PlayOptions {
     std::optional<std::uint64_t> seed;
     bool noColor = false;
     std::optional<std::string> scene;
+    // Record the session as a scenario script into this file (frontend/record/).
+    std::optional<std::filesystem::path> recordFile;
+    std::string version;  // for the recording's header
 };
 
 // Waits until the next frame is due.
@@ -93,6 +99,9 @@ public:
     // A display that paints the battlefield its own way still has the mission view place its
     // camera (KitMission::draw), so the mouse means the same ground to both.
     [[nodiscard]] view::KitMission& mission() { return mission_; }
+    // Records every frame; F12 then writes the checks of a bug report into the recording.
+    void setRecorder(record::Recorder* recorder) { recorder_ = recorder; }
+    static constexpr view::KeyCode kBugReportKey = view::KeyCode::F12;
 
 private:
     Session& session_;
@@ -105,6 +114,7 @@ private:
     std::vector<view::InputEvent> events_;
     const engine::Engine* run_ = nullptr;  // the run the loop has set up
     std::int64_t runFrames_ = 0;           // its frames so far
+    record::Recorder* recorder_ = nullptr;
 };
 
 // The terminal program: the save and the first scene first (a damaged save throws

@@ -16,7 +16,8 @@ Session::~Session() {
 }
 
 engine::SaveStore& Session::store() {
-    if (!store_) store_ = engine::SaveStore::open(savePath_, [this](const std::string& line) { logLine(line); });
+    if (!store_)
+        store_ = engine::SaveStore::open(savePath_, [this](const std::string& line) { logLine(line); });
     return *store_;
 }
 
@@ -63,10 +64,17 @@ void Session::stop() {
 }
 
 void Session::quit() {
-    if (!running()) return;
-    engine_->shutdown();
-    stop();
-    if (store_) store_->close();
+    if (running()) {
+        engine_->shutdown();
+        stop();
+    }
+    closeStore();
+}
+
+void Session::closeStore() {
+    if (!store_) return;
+    store_->close();
+    saveLoss_ = store_->lossAtClose();
     store_.reset();
 }
 

@@ -14,8 +14,8 @@
 
 #include "engine/engine.hpp"
 #include "engine/save_store.hpp"
-#include "frontend/game.hpp"
 #include "platform/platform.hpp"
+#include "frontend/game.hpp"
 
 namespace frontend {
 
@@ -32,8 +32,12 @@ public:
     void restart();
     // The application ends at once: what the last frame did not write is lost.
     void crash();
-    // An orderly quit.
+    // An orderly quit; the save is closed (and written) even when the application is not
+    // running, as a script may have used it without a start.
     void quit();
+    // What the last close of the save could not write, as a line for the player; empty when
+    // nothing was lost.
+    [[nodiscard]] const std::string& saveLoss() const { return saveLoss_; }
 
     [[nodiscard]] bool running() const { return engine_ != nullptr; }
     // The running engine; only while running().
@@ -52,7 +56,9 @@ public:
     void setAdCallbackThread(bool on);
 
     // Where log lines go besides the session's own list (a file, in play).
-    void setLogListener(std::function<void(const std::string&)> listener) { logListener_ = std::move(listener); }
+    void setLogListener(std::function<void(const std::string&)> listener) {
+        logListener_ = std::move(listener);
+    }
     // Whether the session keeps every line for logLines(): scripts count them; a long
     // play session does not keep them.
     void setKeepLog(bool keep) { keepLog_ = keep; }
@@ -74,6 +80,7 @@ public:
 
 private:
     void stop();
+    void closeStore();
     void logLine(const std::string& line);
 
     Game game_;
@@ -82,6 +89,7 @@ private:
     std::uint64_t seed_ = 1;
     std::optional<std::string> startScene_;
     std::unique_ptr<engine::SaveStore> store_;
+    std::string saveLoss_;
     platform::Device device_ = platform::Device::Android;
     std::unique_ptr<platform::Platform> platform_;
     std::unique_ptr<engine::Engine> engine_;

@@ -40,6 +40,7 @@ void PlayerCharacter::die() {
 }
 
 void PlayerCharacter::throwGrenade() {
+    tellPlayerInput(*this, {PlayerInput::Kind::Grenade});
     // Refused here, before the request hook can charge for it.
     if (alive && !throwing && !driving && hasGrenadeTemplate() && !planThrow().safe) {
         refuseThrow();
@@ -58,6 +59,7 @@ void PlayerCharacter::throwGrenade() {
 }
 
 void PlayerCharacter::swapWeapon(int index) {
+    tellPlayerInput(*this, {.kind = PlayerInput::Kind::Weapon, .index = index});
     if (weaponSwapHook) {
         weaponSwapHook(*this, index);
     } else {
@@ -205,6 +207,7 @@ void PlayerCharacter::blastHit(Vector3) {
 }
 
 void PlayerCharacter::reload() {
+    tellPlayerInput(*this, {PlayerInput::Kind::Reload});
     Weapon* w = drawnWeapon();
     if (!alive || !w || reloading || swapping || throwing || driving || !w->canReload()) return;
     reloading = true;
@@ -227,6 +230,7 @@ void PlayerCharacter::setAiming(bool on) {
 void PlayerCharacter::setRunning(bool on) { running = on; }
 
 void PlayerCharacter::enterVehicle() {
+    tellPlayerInput(*this, {PlayerInput::Kind::EnterVehicle});
     if (!alive || driving || throwing) return;
     DrivableVehicle* best = nullptr;
     float bestDistance = 0;
@@ -249,6 +253,7 @@ void PlayerCharacter::enterVehicle() {
 }
 
 void PlayerCharacter::exitVehicle() {
+    tellPlayerInput(*this, {PlayerInput::Kind::ExitVehicle});
     if (!driving) return;
     driving = false;
     if (DrivableVehicle* v = vehicle.get()) {
@@ -278,12 +283,16 @@ bool PlayerCharacter::canFire() const {
 // [SECTION] Input
 
 void PlayerCharacter::setMoveInput(Vector3 direction) {
+    const Vector3 asked = direction;
     direction = flat(direction);
     const float len = flatLength(direction);
+    const Vector3 before = moveInput_;
     moveInput_ = len > 1.0f ? direction / len : direction;
+    if (moveInput_ != before) tellPlayerInput(*this, {PlayerInput::Kind::Move, asked});
 }
 
 void PlayerCharacter::aimAt(Vector3 point) {
+    if (!hasAimPoint_ || point != aimPoint_) tellPlayerInput(*this, {PlayerInput::Kind::Aim, point});
     aimPoint_ = point;
     hasAimPoint_ = true;
 }

@@ -45,6 +45,7 @@
 #include "engine/errors.hpp"
 #include "kit/combatant.hpp"
 #include "kit/grenade.hpp"
+#include "kit/input_observer.hpp"
 #include "kit/weapon.hpp"
 
 namespace kit {
@@ -179,9 +180,15 @@ public:
     void setMoveInput(Vector3 direction);
     // Aim at a world point (its height sets the shot's slope).
     void aimAt(Vector3 point);
-    void setTrigger(bool held) { triggerHeld_ = held; }
+    void setTrigger(bool held) {
+        if (held != triggerHeld_) tellPlayerInput(*this, {.kind = PlayerInput::Kind::Trigger, .on = held});
+        triggerHeld_ = held;
+    }
     // One pull this physics step (automatic fire).
-    void pullTrigger() { triggerPulled_ = true; }
+    void pullTrigger() {
+        tellPlayerInput(*this, {PlayerInput::Kind::Pull});
+        triggerPulled_ = true;
+    }
     // Holds the aim on an object (nullptr: on nothing) until releaseAim(): what a script
     // asks with `kit aim`.
     void pinAim(engine::Object* target);

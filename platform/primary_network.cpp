@@ -1,5 +1,9 @@
 #include "platform/primary_network.hpp"
 
+#include <cstdio>
+
+#include "platform/outcome_observer.hpp"
+
 namespace platform {
 
 namespace {
@@ -89,6 +93,7 @@ struct PrimaryCore {
             callbacksToCall.swap(pendingInits);
         }
         const InitializationStatus status = PrimaryNetwork::adapterStatus();
+        if (!callbacksToCall.empty()) tellOutcome({NetworkOutcome::Network::Primary, "", "init", {}});
         for (const auto& callback : callbacksToCall) {
             callbacks.deliver([&] {
                 if (callback) callback(status);
@@ -115,6 +120,9 @@ struct PrimaryCore {
                 overlayAd.reset();
             }
         }
+        static constexpr const char* kEventNames[] = {"loaded", "failed", "opened", "closed"};
+        tellOutcome(
+            {NetworkOutcome::Network::Primary, ad.unitId(), kEventNames[static_cast<int>(event)], {}});
         callbacks.deliver([&] {
             switch (event) {
                 case AdEvent::Loaded:
@@ -134,6 +142,9 @@ struct PrimaryCore {
     }
 
     void deliverReward(RewardedAd& ad, const Reward& reward) {
+        char amount[32];
+        std::snprintf(amount, sizeof amount, "%.17g", reward.amount);
+        tellOutcome({NetworkOutcome::Network::Primary, ad.unitId(), "earned", {amount, reward.type}});
         callbacks.deliver([&] { ad.onUserEarnedReward.fire(reward); });
     }
 

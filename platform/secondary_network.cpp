@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/outcome_observer.hpp"
+
 namespace platform {
 
 namespace {
@@ -60,6 +62,26 @@ std::string showErrorNames() {
     for (const auto& [e, name] : kErrorNames) all += (all.empty() ? "" : ", ") + std::string(name);
     return all;
 }
+
+namespace {
+
+void tell(const std::string& placement, std::string event, std::vector<std::string> details = {}) {
+    tellOutcome({NetworkOutcome::Network::Secondary, placement, std::move(event), std::move(details)});
+}
+
+const char* resultName(ShowResult result) {
+    switch (result) {
+        case ShowResult::Finished:
+            return "finished";
+        case ShowResult::Skipped:
+            return "skipped";
+        case ShowResult::Failed:
+            break;
+    }
+    return "showfailed";
+}
+
+}  // namespace
 
 struct SecondaryNetwork::Core {
     Core(CallLog& calls, CallbackThread& callbacks) : calls(calls), callbacks(callbacks) {}
@@ -166,12 +188,13 @@ void SecondaryNetwork::showBanner(const std::string& placement, BannerShowCallba
     const std::lock_guard lock(core_->mutex);
     core_->bannerShown = true;
     core_->bannerShow = std::move(callbacks);
-    core_->atLocked(t, [c = core_.get()] {
+    core_->atLocked(t, [c = core_.get(), placement] {
         std::function<void()> shown;
         {
             const std::lock_guard inner(c->mutex);
             shown = c->bannerShow.shown;
         }
+        tell(placement, "shown");
         if (shown) c->deliver(shown);
     });
 }
@@ -203,6 +226,7 @@ void SecondaryNetwork::show(const std::string& placement, ShowListener listener)
     Core* c = core_.get();
     const auto fail = [c, placement, listener](ShowError error, std::string message) {
         return [c, placement, listener, error, message] {
+            tell(placement, "failed", {errorName(error), message});
             if (listener.failure) c->deliver([&] { listener.failure(placement, error, message); });
         };
     };
@@ -216,9 +240,12 @@ void SecondaryNetwork::show(const std::string& placement, ShowListener listener)
     }
     const std::uint64_t show = c->startOverlay(placement, false, t, [c, placement, listener](bool watched) {
         const CompletionState state = watched ? CompletionState::Completed : CompletionState::Skipped;
+        tell(placement, "complete",
+             watched ? std::vector<std::string>{} : std::vector<std::string>{"skipped"});
         if (listener.complete) c->deliver([&] { listener.complete(placement, state); });
     });
     c->atLocked(t, [c, placement, listener] {
+        tell(placement, "start");
         if (listener.start) c->deliver([&] { listener.start(placement); });
     });
     c->atLocked(t + c->automatic->videoSeconds, [c, show, close = c->automatic->closeWhenWatched] {
@@ -238,7 +265,8 @@ void SecondaryNetwork::show(const std::string& placement, ShowOptions options) {
     core_->resultShows[placement] = options;
     if (!core_->automatic) return;
     Core* c = core_.get();
-    const auto report = [c, options](ShowResult result) {
+    const auto report = [c, options, placement](ShowResult result) {
+        tell(placement, resultName(result));
         if (options.resultCallback) c->deliver([&] { options.resultCallback(result); });
     };
     if (!c->initialized || c->ready.erase(placement) == 0) {
@@ -285,6 +313,7 @@ bool SecondaryNetwork::bannerLoaded(const std::string& placement) {
         if (it == core_->bannerLoads.end()) return false;
         loaded = it->second.loaded;
     }
+    tell(placement, "loaded");
     if (loaded) core_->deliver(loaded);
     return true;
 }
@@ -297,6 +326,7 @@ bool SecondaryNetwork::bannerError(const std::string& placement, const std::stri
         if (it == core_->bannerLoads.end()) return false;
         error = it->second.error;
     }
+    tell(placement, "error", {message});
     if (error) core_->deliver([&] { error(message); });
     return true;
 }
@@ -309,6 +339,8 @@ bool SecondaryNetwork::showEvent(const std::string& placement, ShowEvent event) 
         if (it == core_->listenedShows.end()) return false;
         listener = it->second;
     }
+    static constexpr const char* kEventNames[] = {"start", "click", "complete"};
+    tell(placement, kEventNames[static_cast<int>(event)]);
     core_->deliver([&] {
         switch (event) {
             case ShowEvent::Start:
@@ -333,6 +365,7 @@ bool SecondaryNetwork::showFailed(const std::string& placement, ShowError error,
         if (it == core_->listenedShows.end()) return false;
         listener = it->second;
     }
+    tell(placement, "failed", {errorName(error), message});
     if (listener.failure) core_->deliver([&] { listener.failure(placement, error, message); });
     return true;
 }
@@ -345,7 +378,35 @@ bool SecondaryNetwork::result(const std::string& placement, ShowResult result) {
         if (it == core_->resultShows.end()) return false;
         callback = it->second.resultCallback;
     }
+    tell(placement, resultName(result));
     if (callback) core_->deliver([&] { callback(result); });
+    return true;
+}
+
+bool SecondaryNetwork::bannerShowEvent(const std::string& placement) {
+    std::function<void()> shown;
+    {
+        const std::lock_guard lock(core_->mutex);
+        if (!core_->bannerShown) return false;
+        shown = core_->bannerShow.shown;
+    }
+    tell(placement, "shown");
+    if (shown) core_->deliver(shown);
+    return true;
+}
+
+bool SecondaryNetwork::complete(const std::string& placement, CompletionState state) {
+    ShowListener listener;
+    {
+        const std::lock_guard lock(core_->mutex);
+        const auto it = core_->listenedShows.find(placement);
+        if (it == core_->listenedShows.end()) return false;
+        listener = it->second;
+    }
+    tell(placement, "complete",
+         state == CompletionState::Completed ? std::vector<std::string>{}
+                                             : std::vector<std::string>{"skipped"});
+    if (listener.complete) core_->deliver([&] { listener.complete(placement, state); });
     return true;
 }
 

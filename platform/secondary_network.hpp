@@ -107,6 +107,10 @@ public:
     bool showEvent(const std::string& placement, ShowEvent event);
     bool showFailed(const std::string& placement, ShowError error, const std::string& message);
     bool result(const std::string& placement, ShowResult result);
+    // The shown callback of the last banner show; the completion of a listened show
+    // with its state (an interstitial closed early completes skipped).
+    bool bannerShowEvent(const std::string& placement);
+    bool complete(const std::string& placement, CompletionState state);
 
     // [SECTION] Automatic mode (see auto_ads.hpp)
     void setAutomatic(std::optional<AutoAds> mode);

@@ -1,4 +1,5 @@
 // `dump`: the whole observable state, readable or as one JSON object per line.
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -67,6 +68,9 @@ void Runner::dump() {
         }
     }
     d["store"] = store;
+    // Keys the game read as the type they do not hold (a hand-edited save): it used its default.
+    const std::vector<std::string> mistyped = session_.store().mistypedKeys();
+    if (!mistyped.empty()) d["mistyped"] = mistyped;
     std::vector<std::pair<std::string, nlohmann::json>> objects;
     if (running) {
         for (engine::Object* root : session_.engine().roots()) collect(*root, "@" + root->name, objects);
@@ -107,17 +111,23 @@ void Runner::dump() {
     } else {
         out_ << "the application is not running\n";
     }
-    for (const auto& [key, value] : store.items())
-        out_ << "store " << key << " = " << value.dump(-1, ' ', false, replace) << "\n";
+    // Keys, log lines and toasts can hold bytes from the save; values are JSON, escaped already.
+    const auto safe = [](const std::string& text) { return engine::escapeControls(text); };
+    for (const auto& [key, value] : store.items()) {
+        out_ << "store " << safe(key) << " = " << value.dump(-1, ' ', false, replace);
+        if (std::binary_search(mistyped.begin(), mistyped.end(), key))
+            out_ << "  (read as the other type: the game used its default)";
+        out_ << "\n";
+    }
     for (const auto& [path, widgets] : objects) {
-        out_ << "object " << path;
+        out_ << "object " << safe(path);
         for (const auto& [name, value] : widgets.items())
             out_ << " " << name << "=" << value.dump(-1, ' ', false, replace);
         out_ << "\n";
     }
-    for (const auto& toast : newToasts) out_ << "toast " << toast << "\n";
-    for (const auto& line : newLines) out_ << "log " << line << "\n";
-    for (const auto& call : newCalls) out_ << "sdk " << call << "\n";
+    for (const auto& toast : newToasts) out_ << "toast " << safe(toast) << "\n";
+    for (const auto& line : newLines) out_ << "log " << safe(line) << "\n";
+    for (const auto& call : newCalls) out_ << "sdk " << safe(call) << "\n";
 }
 
 }  // namespace frontend

@@ -225,6 +225,39 @@ void runStep(StepContext& ctx, const script::KitBot& c) {
     });
 }
 
+// [SECTION] The controls of a played session, as the terminal's mission view gives them
+
+void runStep(StepContext& ctx, const script::KitMove& c) {
+    player(ctx).setMoveInput({static_cast<float>(c.x), 0.0f, static_cast<float>(c.z)});
+}
+
+void runStep(StepContext& ctx, const script::KitAimAt& c) {
+    player(ctx).aimAt({static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)});
+}
+
+void runStep(StepContext& ctx, const script::KitTrigger& c) { player(ctx).setTrigger(c.held); }
+
+void runStep(StepContext& ctx, const script::KitPull&) { player(ctx).pullTrigger(); }
+
+void runStep(StepContext& ctx, const script::KitReload&) {
+    kit::PlayerCharacter& p = player(ctx);
+    act(ctx, "PlayerCharacter", "reload", [&] { p.reload(); });
+}
+
+void runStep(StepContext& ctx, const script::KitVehicle& c) {
+    kit::PlayerCharacter& p = player(ctx);
+    if (c.enter) {
+        act(ctx, "PlayerCharacter", "enterVehicle", [&] { p.enterVehicle(); });
+    } else {
+        act(ctx, "PlayerCharacter", "exitVehicle", [&] { p.exitVehicle(); });
+    }
+}
+
+void runStep(StepContext& ctx, const script::KitDraw& c) {
+    kit::PlayerCharacter& p = player(ctx);
+    act(ctx, "PlayerCharacter", "swapWeapon", [&] { p.swapWeapon(c.weapon); });
+}
+
 // [SECTION] Checks
 
 void runStep(StepContext& ctx, const script::ExpectKitHp& c) {

@@ -18,6 +18,14 @@ void runStep(StepContext& ctx, const script::KitChooser& c);
 void runStep(StepContext& ctx, const script::KitAim& c);
 void runStep(StepContext& ctx, const script::KitFlag& c);
 void runStep(StepContext& ctx, const script::KitBot& c);
+// The controls a played session recorded (the move stick, the aim, the trigger, ...).
+void runStep(StepContext& ctx, const script::KitMove& c);
+void runStep(StepContext& ctx, const script::KitAimAt& c);
+void runStep(StepContext& ctx, const script::KitTrigger& c);
+void runStep(StepContext& ctx, const script::KitPull& c);
+void runStep(StepContext& ctx, const script::KitReload& c);
+void runStep(StepContext& ctx, const script::KitVehicle& c);
+void runStep(StepContext& ctx, const script::KitDraw& c);
 void runStep(StepContext& ctx, const script::ExpectKitHp& c);
 void runStep(StepContext& ctx, const script::ExpectKitWeapon& c);
 void runStep(StepContext& ctx, const script::ExpectKitCrosshair& c);

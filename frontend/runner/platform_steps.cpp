@@ -98,6 +98,15 @@ void runStep(StepContext& ctx, const script::AdSecondaryResult& c) {
 
 // [SECTION] Both networks
 
+void runStep(StepContext& ctx, const script::AdSecondaryBannerShown& c) {
+    answered(phone(ctx).secondary.bannerShowEvent(c.placement), c.placement, "banner show");
+}
+
+void runStep(StepContext& ctx, const script::AdSecondarySkipped& c) {
+    answered(phone(ctx).secondary.complete(c.placement, platform::CompletionState::Skipped), c.placement,
+             "show with a listener");
+}
+
 void runStep(StepContext& ctx, const script::AdMode& c) {
     ctx.session().setAutomaticAds(c.automatic ? std::optional(platform::AutoAds::forScripts())
                                               : std::nullopt);

@@ -27,6 +27,10 @@ void runStep(StepContext& ctx, const script::CalendarNextDay& c);
 void runStep(StepContext& ctx, const script::ExpectToast& c);
 void runStep(StepContext& ctx, const script::ExpectNoToast& c);
 
+// The banner's shown callback and a listened show completed early (recorded sessions).
+void runStep(StepContext& ctx, const script::AdSecondaryBannerShown& c);
+void runStep(StepContext& ctx, const script::AdSecondarySkipped& c);
+
 // The lines `expect sdk` and `expect shared` count, since the start of the script.
 std::vector<std::string> sdkCalls(StepContext& ctx);
 std::vector<std::string> sharedTexts(StepContext& ctx);

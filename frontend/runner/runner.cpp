@@ -1,10 +1,13 @@
 #include "frontend/runner/runner.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <ostream>
 
 #include "engine/widgets.hpp"
 #include "frontend/runner/kit_steps.hpp"
+#include "frontend/runner/picture_steps.hpp"
 #include "frontend/runner/platform_steps.hpp"
 #include "frontend/runner/resolve.hpp"
 
@@ -31,7 +34,11 @@ engine::Value toValue(const script::Literal& literal) {
                 throw ScriptError(std::to_string(i) + " does not fit a 32-bit integer");
             return engine::Value(static_cast<int>(i));
         }
-        engine::Value operator()(double d) const { return engine::Value(static_cast<float>(d)); }
+        engine::Value operator()(double d) const {
+            if (std::fabs(d) > std::numeric_limits<float>::max())
+                throw ScriptError(script::toString(script::Literal(d)) + " does not fit a float");
+            return engine::Value(static_cast<float>(d));
+        }
         engine::Value operator()(bool b) const { return engine::Value(b); }
         engine::Value operator()(const std::string& s) const { return engine::Value(s); }
     };
@@ -104,7 +111,10 @@ void Runner::check(bool held, const std::string& expected, const std::string& go
         return;
     }
     ++failed_;
-    err_ << file_ << ":" << line_ << ": expected " << expected << ", got " << got << "\n";
+    // What a check got can come from the save (a key, a player's name in a text widget): its
+    // bytes never reach the tester's terminal raw.
+    err_ << file_ << ":" << line_ << ": expected " << engine::escapeControls(expected) << ", got "
+         << engine::escapeControls(got) << "\n";
 }
 
 void Runner::frames(std::int64_t count) {
@@ -117,6 +127,11 @@ void Runner::frames(std::int64_t count) {
         clock_.advance(frameSeconds_);
         e.frame();
     }
+}
+
+std::filesystem::path Runner::scriptFolder() const {
+    const std::filesystem::path folder = std::filesystem::path(file_).parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 // One handler per command. Platform subjects that do not exist yet are reported as
@@ -161,7 +176,16 @@ struct Runner::Visitor {
     void operator()(const script::Dt& c) const { r.frameSeconds_ = c.seconds; }
     void operator()(const script::Frame& c) const { r.frames(c.count); }
     void operator()(const script::Wait& c) const {
-        r.frames(static_cast<std::int64_t>(std::ceil(c.seconds / r.frameSeconds_ - 1e-9)));
+        // Counted in floating point first: a long wait at a short frame time is more frames
+        // than any integer holds.
+        const double count = std::ceil(c.seconds / r.frameSeconds_ - 1e-9);
+        if (!(count <= static_cast<double>(kMaxFrames))) {
+            char what[96];
+            std::snprintf(what, sizeof what, "'wait %g' at %g s a frame would run %.3g frames", c.seconds,
+                          r.frameSeconds_, count);
+            throw ScriptError(std::string(what) + "; at most " + std::to_string(kMaxFrames) + " at a time");
+        }
+        r.frames(static_cast<std::int64_t>(count));
     }
     void operator()(const script::UntilScene& c) const {
         engine::Engine& e = r.engine();
@@ -432,17 +456,21 @@ int Runner::run(const script::Script& script) {
             std::visit(Visitor{*this}, step.command);
         }
     } catch (const ScriptError& e) {
-        err_ << file_ << ":" << line_ << ": " << e.what() << "\n";
+        err_ << file_ << ":" << line_ << ": " << engine::escapeControls(e.what()) << "\n";
         return 2;
     } catch (const engine::SaveError& e) {
-        err_ << file_ << ":" << line_ << ": " << e.what() << "\n";
+        err_ << file_ << ":" << line_ << ": " << engine::escapeControls(e.what()) << "\n";
         return 2;
     } catch (const std::exception& e) {
-        err_ << file_ << ":" << line_ << ": " << e.what() << "\n";
+        err_ << file_ << ":" << line_ << ": " << engine::escapeControls(e.what()) << "\n";
         return 2;
     }
     session_.quit();
     out_ << passed_ << " passed, " << failed_ << " failed\n";
+    if (!session_.saveLoss().empty()) {
+        err_ << file_ << ": " << session_.saveLoss() << "\n";
+        return 1;
+    }
     return failed_ > 0 ? 1 : 0;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "frontend/game.hpp"
+#include "frontend/runner/picture.hpp"
 #include "frontend/script/script.hpp"
 #include "frontend/session.hpp"
 
@@ -29,6 +30,10 @@ public:
     [[nodiscard]] virtual engine::Engine& engine() = 0;
     virtual void check(bool held, const std::string& expected, const std::string& got) = 0;
     virtual void frames(std::int64_t count) = 0;
+    // The terminal picture that `expect screen` and `.txt` snapshots read.
+    [[nodiscard]] virtual TerminalPicture& picture() = 0;
+    // Where the script is, for the files it names.
+    [[nodiscard]] virtual std::filesystem::path scriptFolder() const = 0;
 };
 
 class Runner final : private StepContext {
@@ -52,6 +57,8 @@ private:
     engine::Engine& engine() override;
     void check(bool held, const std::string& expected, const std::string& got) override;
     void frames(std::int64_t count) override;
+    TerminalPicture& picture() override { return picture_; }
+    [[nodiscard]] std::filesystem::path scriptFolder() const override;
     void dump();
 
     RunOptions options_;
@@ -60,6 +67,7 @@ private:
     engine::VirtualClock clock_;
     Session session_;
     double frameSeconds_ = 1.0 / 60;
+    TerminalPicture picture_;
 
     std::string file_;
     int line_ = 0;

@@ -1,4 +1,5 @@
 // Application, time and player-input commands.
+#include <cstdio>
 #include <limits>
 
 #include "frontend/script/command_parsers.hpp"
@@ -64,7 +65,19 @@ Command parseStart(LineReader& r) {
     return start;
 }
 
-Command parseDt(LineReader& r) { return Dt{r.number("'dt'", Bound::Positive)}; }
+// Beyond an hour a frame, a script's clocks would run to years the local clock cannot show.
+constexpr double kMaxFrameSeconds = 3600;
+
+Command parseDt(LineReader& r) {
+    const double seconds = r.number("'dt'", Bound::Positive);
+    if (seconds > kMaxFrameSeconds) {
+        char given[32];
+        std::snprintf(given, sizeof given, "%g", seconds);
+        fail("'dt' takes at most " + std::to_string(static_cast<int>(kMaxFrameSeconds)) +
+             " seconds a frame, not " + given);
+    }
+    return Dt{seconds};
+}
 
 Command parseFrame(LineReader& r) {
     Frame frame;
@@ -135,6 +148,24 @@ Command parsePointer(LineReader& r) {
     return Pointer{std::move(object), event};
 }
 
+Command parseTyping(LineReader& r) {
+    ObjectRef object = r.objectRef("'typing'");
+    return Typing{std::move(object), r.text("a text", "'typing REF'")};
+}
+
+Command parseTimeScale(LineReader& r) { return TimeScale{r.number("'timescale'", Bound::NonNegative)}; }
+
+// The terminal's size: what a terminal can be, at most a large monitor's worth of cells.
+constexpr std::int64_t kMaxScreenCells = 1000;
+
+Command parseScreen(LineReader& r) {
+    const auto width = r.integer("'screen'", 1, kMaxScreenCells);
+    const auto height = r.integer("'screen W'", 1, kMaxScreenCells);
+    return Screen{static_cast<int>(width), static_cast<int>(height)};
+}
+
+Command parseSnapshot(LineReader& r) { return Snapshot{r.text("a file name", "'snapshot'")}; }
+
 }  // namespace
 
 const std::vector<CommandParser>& applicationParsers() {
@@ -159,6 +190,10 @@ const std::vector<CommandParser>& applicationParsers() {
         {"slide", parseSlide},
         {"pointer", parsePointer},
         {"dump", [](LineReader&) -> Command { return Dump{}; }},
+        {"typing", parseTyping},
+        {"timescale", parseTimeScale},
+        {"screen", parseScreen},
+        {"snapshot", parseSnapshot},
     };
     return kParsers;
 }

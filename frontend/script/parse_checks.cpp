@@ -187,6 +187,14 @@ const std::vector<CommandParser>& checkParsers() {
         {"quit", [](LineReader&) -> Command { return ExpectQuit{}; }},
         {"errors", [](LineReader& r) -> Command { return ExpectErrors{r.integer("'expect errors'")}; }},
         {"kit", parseKit},
+        {"screen",
+         [](LineReader& r) -> Command {
+             return ExpectScreen{r.pattern("a pattern", "'expect screen'"), true};
+         }},
+        {"noscreen",
+         [](LineReader& r) -> Command {
+             return ExpectScreen{r.pattern("a pattern", "'expect noscreen'"), false};
+         }},
     };
     return kParsers;
 }

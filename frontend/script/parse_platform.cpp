@@ -41,8 +41,9 @@ Command parseAdPrimary(LineReader& r) {
 
 Command parseAdSecondary(LineReader& r) {
     std::string placement = r.text("a placement", "'ad secondary'");
-    enum class Event { Loaded, Error, Start, Click, Complete, Failed, Finished, Skipped, ShowFailed };
+    enum class Event { Loaded, Error, Start, Click, Complete, Failed, Finished, Skipped, ShowFailed, Shown };
     const auto event = r.choose<Event>({{"loaded", Event::Loaded},
+                                        {"shown", Event::Shown},
                                         {"error", Event::Error},
                                         {"start", Event::Start},
                                         {"click", Event::Click},
@@ -62,7 +63,13 @@ Command parseAdSecondary(LineReader& r) {
         case Event::Click:
             return AdSecondaryShow{std::move(placement), SecondaryShowEvent::Click};
         case Event::Complete:
+            if (r.nextIsWord("skipped")) {
+                r.skip();
+                return AdSecondarySkipped{std::move(placement)};
+            }
             return AdSecondaryShow{std::move(placement), SecondaryShowEvent::Complete};
+        case Event::Shown:
+            return AdSecondaryBannerShown{std::move(placement)};
         case Event::Failed: {
             std::string error = r.text("an error", "'failed'");
             return AdSecondaryShowFailed{std::move(placement), std::move(error),
@@ -147,7 +154,26 @@ Command parseKitFlag(LineReader& r) {
 }
 
 Command parseKit(LineReader& r) {
-    enum class Sub { Kill, Headshot, Die, Blast, Hp, Grenade, Swap, Chooser, Aim, Flag, Bot };
+    enum class Sub {
+        Kill,
+        Headshot,
+        Die,
+        Blast,
+        Hp,
+        Grenade,
+        Swap,
+        Chooser,
+        Aim,
+        Flag,
+        Bot,
+        Move,
+        AimAt,
+        Trigger,
+        Pull,
+        Reload,
+        Vehicle,
+        Draw
+    };
     const auto sub = r.choose<Sub>({{"kill", Sub::Kill},
                                     {"headshot", Sub::Headshot},
                                     {"die", Sub::Die},
@@ -158,7 +184,14 @@ Command parseKit(LineReader& r) {
                                     {"chooser", Sub::Chooser},
                                     {"aim", Sub::Aim},
                                     {"flag", Sub::Flag},
-                                    {"bot", Sub::Bot}},
+                                    {"bot", Sub::Bot},
+                                    {"move", Sub::Move},
+                                    {"aimat", Sub::AimAt},
+                                    {"trigger", Sub::Trigger},
+                                    {"pull", Sub::Pull},
+                                    {"reload", Sub::Reload},
+                                    {"vehicle", Sub::Vehicle},
+                                    {"draw", Sub::Draw}},
                                    "'kit'");
     switch (sub) {
         case Sub::Kill:
@@ -183,6 +216,25 @@ Command parseKit(LineReader& r) {
             return parseKitFlag(r);
         case Sub::Bot:
             break;
+        case Sub::Move: {
+            const double x = r.number("'kit move'");
+            return KitMove{x, r.number("'kit move X'")};
+        }
+        case Sub::AimAt: {
+            const double x = r.number("'kit aimat'");
+            const double y = r.number("'kit aimat X'");
+            return KitAimAt{x, y, r.number("'kit aimat X Y'")};
+        }
+        case Sub::Trigger:
+            return KitTrigger{r.boolean("'kit trigger'")};
+        case Sub::Pull:
+            return KitPull{};
+        case Sub::Reload:
+            return KitReload{};
+        case Sub::Vehicle:
+            return KitVehicle{r.choose<bool>({{"enter", true}, {"exit", false}}, "'kit vehicle'")};
+        case Sub::Draw:
+            return KitDraw{static_cast<int>(r.integer("'kit draw'", 0, kIntMax))};
     }
     return KitBot{r.boolean("'kit bot'")};
 }

@@ -71,6 +71,9 @@ std::string ParseError::toString() const { return file + ":" + std::to_string(li
 std::variant<Script, ParseError> parseScript(std::string_view text, std::string fileName) {
     Script script;
     int lineNumber = 0;
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is no command.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     try {
         bool started = false;
         for (std::size_t pos = 0; pos < text.size();) {

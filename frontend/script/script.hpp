@@ -459,6 +459,84 @@ struct ExpectKitThrowing {
 };
 
 // ---------------------------------------------------------------------------------------
+// [SECTION] Inputs a played session records that the commands above cannot say
+
+// `typing REF TEXT`: the field's text while the player is still typing (onValueChanged
+// fires, onEndEdit does not).
+struct Typing {
+    ObjectRef object;
+    std::string text;
+    bool operator==(const Typing&) const = default;
+};
+// `timescale V`: the time scale a front end sets while it holds a mission.
+struct TimeScale {
+    double value = 1;
+    bool operator==(const TimeScale&) const = default;
+};
+// `kit move X Z`: the move stick's ground direction.
+struct KitMove {
+    double x = 0, z = 0;
+    bool operator==(const KitMove&) const = default;
+};
+// `kit aimat X Y Z`: the aim on a world point.
+struct KitAimAt {
+    double x = 0, y = 0, z = 0;
+    bool operator==(const KitAimAt&) const = default;
+};
+// `kit trigger BOOL`: the trigger held or let go.
+struct KitTrigger {
+    bool held = false;
+    bool operator==(const KitTrigger&) const = default;
+};
+// `kit pull`: one pull of the trigger (a tap fires once).
+struct KitPull {
+    bool operator==(const KitPull&) const = default;
+};
+struct KitReload {
+    bool operator==(const KitReload&) const = default;
+};
+// `kit vehicle enter|exit`.
+struct KitVehicle {
+    bool enter = true;
+    bool operator==(const KitVehicle&) const = default;
+};
+// `kit draw I`: the swap request a weapon key makes while the chooser is closed.
+struct KitDraw {
+    int weapon = 0;
+    bool operator==(const KitDraw&) const = default;
+};
+// `ad secondary PLACEMENT shown`: the shown callback of the last banner show.
+struct AdSecondaryBannerShown {
+    std::string placement;
+    bool operator==(const AdSecondaryBannerShown&) const = default;
+};
+// `ad secondary PLACEMENT complete skipped`: a listened show closed before its end.
+struct AdSecondarySkipped {
+    std::string placement;
+    bool operator==(const AdSecondarySkipped&) const = default;
+};
+
+// ---------------------------------------------------------------------------------------
+// [SECTION] Pictures
+
+// `screen W H`: the size of the terminal picture later checks and snapshots use.
+struct Screen {
+    int width = 80, height = 24;
+    bool operator==(const Screen&) const = default;
+};
+// `expect screen PATTERN` (present) / `expect noscreen PATTERN`.
+struct ExpectScreen {
+    Pattern text;
+    bool present = true;
+    bool operator==(const ExpectScreen&) const = default;
+};
+// `snapshot FILE`: .txt the terminal picture, .png the window's.
+struct Snapshot {
+    std::string file;
+    bool operator==(const Snapshot&) const = default;
+};
+
+// ---------------------------------------------------------------------------------------
 // [SECTION] Output
 
 struct Dump {
@@ -485,7 +563,10 @@ using Command = std::variant<
     ExpectClicks, ExpectCount, ExpectVolume, ExpectTimeScale, ExpectQuality, ExpectAwake, ExpectQuit,
     ExpectErrors, ExpectKitHp, ExpectKitWeapon, ExpectKitCrosshair, ExpectKitSoldiers, ExpectKitThrowing,
     // output
-    Dump>;
+    Dump,
+    // recorded inputs, pictures
+    Typing, TimeScale, KitMove, KitAimAt, KitTrigger, KitPull, KitReload, KitVehicle, KitDraw,
+    AdSecondaryBannerShown, AdSecondarySkipped, Screen, ExpectScreen, Snapshot>;
 
 struct Step {
     int line = 0;  // 1-based, counting blank and comment lines

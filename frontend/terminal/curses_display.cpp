@@ -1,13 +1,17 @@
 #include "frontend/terminal/curses_display.hpp"
 
 #include <langinfo.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +28,51 @@ namespace {
 // ncurses itself asks only for presses and releases.
 constexpr const char* kMotionOn = "\033[?1003h";
 constexpr const char* kMouseOff = "\033[?1003l\033[?1002l\033[?1000l\033[?1006l";
+
+// The terminal's size, as the kernel has it; {0, 0} when it cannot say.
+struct Size {
+    int width = 0, height = 0;
+};
+Size terminalSize() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return {};
+    return {ws.ws_col, ws.ws_row};
+}
+
+// Resizes are ours to read (ncurses installs no handler of its own when there is one), so a
+// huge window can be capped before ncurses sizes its screens by it.
+volatile std::sig_atomic_t gResized = 0;
+void onResize(int) { gResized = 1; }
+
+// Sets LINES and COLUMNS while ncurses starts, which it takes over the kernel's size, and
+// puts them back as they were.
+class SizeOverride {
+public:
+    SizeOverride(int width, int height) {
+        for (int i = 0; i < 2; ++i) {
+            const char* old = std::getenv(kNames[i]);
+            had_[i] = old != nullptr;
+            if (old) old_[i] = old;
+            setenv(kNames[i], std::to_string(i == 0 ? height : width).c_str(), 1);
+        }
+    }
+    ~SizeOverride() {
+        for (int i = 0; i < 2; ++i) {
+            if (had_[i]) {
+                setenv(kNames[i], old_[i].c_str(), 1);
+            } else {
+                unsetenv(kNames[i]);
+            }
+        }
+    }
+    SizeOverride(const SizeOverride&) = delete;
+    SizeOverride& operator=(const SizeOverride&) = delete;
+
+private:
+    static constexpr const char* kNames[2] = {"LINES", "COLUMNS"};
+    bool had_[2] = {};
+    std::string old_[2];
+};
 
 std::string capability(const char* name) {
     char* value = tigetstr(const_cast<char*>(name));
@@ -149,6 +198,9 @@ struct CursesDisplay::State {
     view::CellBuffer shown;  // what the terminal shows now
     bool repaintAll = true;
     view::CellScreen cells;  // the picture of the Ui, as cells
+    struct sigaction resizeBefore {};
+    Size real;              // the terminal's own size
+    bool tooLarge = false;  // capped: the last row says so
 };
 
 CursesDisplay::CursesDisplay(bool colors) : state_(std::make_unique<State>()) {
@@ -156,8 +208,23 @@ CursesDisplay::CursesDisplay(bool colors) : state_(std::make_unique<State>()) {
         throw std::runtime_error("'vornhelm play' needs a terminal (its input or output is redirected)");
     }
     tcgetattr(STDIN_FILENO, &state_->saved);
-    state_->screen = newterm(nullptr, stdout, stdin);
+    struct sigaction resize {};
+    resize.sa_handler = onResize;
+    sigemptyset(&resize.sa_mask);
+    resize.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &resize, &state_->resizeBefore);
+    state_->real = terminalSize();
+    {
+        std::optional<SizeOverride> capped;
+        if (state_->real.width > kMaxWidth || state_->real.height > kMaxHeight) {
+            capped.emplace(std::min(state_->real.width, kMaxWidth),
+                           std::min(state_->real.height, kMaxHeight));
+            state_->tooLarge = true;
+        }
+        state_->screen = newterm(nullptr, stdout, stdin);
+    }
     if (!state_->screen) {
+        sigaction(SIGWINCH, &state_->resizeBefore, nullptr);
         const char* term = std::getenv("TERM");
         throw std::runtime_error(std::string("cannot draw on this terminal (TERM=") +
                                  (term ? term : "unset") + "); try TERM=xterm-256color");
@@ -200,15 +267,30 @@ CursesDisplay::~CursesDisplay() {
     endwin();
     delscreen(state_->screen);
     tcsetattr(STDIN_FILENO, TCSANOW, &state_->saved);
+    sigaction(SIGWINCH, &state_->resizeBefore, nullptr);
 }
 
 bool CursesDisplay::colors() const { return state_->colors; }
 
 int CursesDisplay::width() const { return getmaxx(stdscr); }
 
-int CursesDisplay::height() const { return getmaxy(stdscr); }
+// A capped screen keeps its last row for the word that the window is too large.
+int CursesDisplay::height() const { return getmaxy(stdscr) - (state_->tooLarge ? 1 : 0); }
+
+bool CursesDisplay::tooLarge() const { return state_->tooLarge; }
 
 void CursesDisplay::poll(std::vector<view::InputEvent>& events) {
+    if (gResized) {
+        gResized = 0;
+        const Size real = terminalSize();
+        if (real.width > 0) {
+            state_->real = real;
+            state_->tooLarge = real.width > kMaxWidth || real.height > kMaxHeight;
+            resizeterm(std::min(real.height, kMaxHeight), std::min(real.width, kMaxWidth));
+            state_->repaintAll = true;
+            events.push_back(view::InputEvent::resize(width(), height()));
+        }
+    }
     for (;;) {
         wint_t ch = 0;
         const int kind = get_wch(&ch);
@@ -250,6 +332,16 @@ void CursesDisplay::present(const view::Ui& ui, double now) {
             setcchar(&cell, text, attributesOf(c.style.attrs), pair, nullptr);
             mvadd_wch(y, x, &cell);
         }
+    }
+    if (s.tooLarge && s.repaintAll) {
+        const std::string note = "This window is " + std::to_string(s.real.width) + " x " +
+                                 std::to_string(s.real.height) + ", more than the game draws (" +
+                                 std::to_string(kMaxWidth) + " x " + std::to_string(kMaxHeight) +
+                                 "): make it smaller to use all of it.";
+        attrset(A_REVERSE);
+        mvaddnstr(getmaxy(stdscr) - 1, 0, note.c_str(), getmaxx(stdscr));
+        attrset(A_NORMAL);
+        clrtoeol();
     }
     s.shown = frame;
     s.repaintAll = false;

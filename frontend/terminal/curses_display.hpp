@@ -6,7 +6,8 @@
 // Manners: the caller sets the locale first (setlocale(LC_ALL, "")), and draws ASCII when
 // localeIsUtf8() is false; Escape is told from the start of a key sequence after 25 ms;
 // input is read without waiting, all of it once a frame; a new size arrives as a Resize
-// event; only the cells that changed since the last frame are sent.
+// event (the display handles SIGWINCH itself, to cap the size); only the cells that changed
+// since the last frame are sent.
 #pragma once
 
 #include <memory>
@@ -22,6 +23,12 @@ bool localeIsUtf8();
 class CursesDisplay final : public view::Display {
 public:
     static constexpr int kEscapeDelayMs = 25;
+    // The most the game draws: a window beyond it (a tiny font on a huge screen, a terminal
+    // that reports 10000 x 10000) is drawn in its top-left part, and its last row says so.
+    // Every screen and copy of it grows with the area, so this keeps the memory and the time
+    // a frame takes bounded.
+    static constexpr int kMaxWidth = 640;
+    static constexpr int kMaxHeight = 240;
 
     // Throws std::runtime_error, leaving the terminal alone, when standard input or output
     // is not a terminal or the terminal type is unknown.
@@ -39,6 +46,8 @@ public:
 
     // Colours are used: asked for, and the terminal has them.
     [[nodiscard]] bool colors() const;
+    // The window is larger than kMaxWidth x kMaxHeight.
+    [[nodiscard]] bool tooLarge() const;
 
 private:
     struct State;

@@ -12,8 +12,20 @@ namespace terminal {
 
 namespace {
 
-constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the program. Those that dump core by default count
+// as crashes (the state may be broken, and the core is worth having); the others ask for an
+// orderly quit, which writes the save too.
+constexpr int kQuitSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGPIPE, SIGUSR1, SIGUSR2,
+                                SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT,
+                                 SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
+
+// What each signal did before, put back by removeSignalHandlers(); `ours` when we replaced it.
+struct Saved {
+    struct sigaction before {};
+    bool ours = false;
+};
+Saved gSaved[NSIG];
 
 volatile std::sig_atomic_t gStop = 0;
 volatile std::sig_atomic_t gResetReady = 0;
@@ -39,19 +51,35 @@ void install(int signal, void (*handler)(int)) {
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a quit signal should wake the frame's sleep.
     action.sa_flags = 0;
-    sigaction(signal, &action, nullptr);
+    Saved& saved = gSaved[signal];
+    sigaction(signal, &action, &saved.before);
+    saved.ours = true;
+    // A signal ignored by whoever started the game (nohup, a shell's background job) does
+    // not end it, so it stays ignored.
+    if (saved.before.sa_handler == SIG_IGN) {
+        sigaction(signal, &saved.before, nullptr);
+        saved.ours = false;
+    }
+}
+
+template <class F>
+void forEachSignal(F f) {
+    for (int s : kQuitSignals) f(s, onQuit);
+    for (int s : kCrashSignals) f(s, onCrash);
+    // The real-time signals end the program by default as well.
+    for (int s = SIGRTMIN; s <= SIGRTMAX && s < NSIG; ++s) f(s, onQuit);
 }
 
 }  // namespace
 
-void installSignalHandlers() {
-    for (int s : kQuitSignals) install(s, onQuit);
-    for (int s : kCrashSignals) install(s, onCrash);
-}
+void installSignalHandlers() { forEachSignal(install); }
 
 void removeSignalHandlers() {
-    for (int s : kQuitSignals) install(s, SIG_DFL);
-    for (int s : kCrashSignals) install(s, SIG_DFL);
+    forEachSignal([](int signal, void (*)(int)) {
+        Saved& saved = gSaved[signal];
+        if (saved.ours) sigaction(signal, &saved.before, nullptr);
+        saved.ours = false;
+    });
 }
 
 bool stopRequested() { return gStop != 0; }

@@ -1,8 +1,12 @@
-// What the terminal front end does with signals. SIGINT (Ctrl-C), SIGTERM and SIGHUP ask
-// for an orderly quit: the play loop sees stopRequested(), finishes its frame, writes the
-// save and gives the terminal back. SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT cannot be
-// quit from in order: the handler writes the terminal's reset sequences and puts the tty
-// modes back (both async-signal-safe), then the signal kills the program as it would have.
+// What the terminal front end does with signals: none that ends the program leaves the
+// terminal raw, on the alternate screen or reporting the mouse.
+// SIGINT (Ctrl-C), SIGTERM, SIGHUP, SIGPIPE, SIGUSR1/2, SIGALRM, the other timer and I/O
+// signals and the real-time ones ask for an orderly quit: the play loop sees stopRequested(),
+// finishes its frame, writes the save and gives the terminal back. SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT and the other signals that dump core (SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU,
+// SIGXFSZ) cannot be quit from in order: the handler writes the terminal's reset sequences and
+// puts the tty modes back (both async-signal-safe), then the signal kills the program as it
+// would have. A signal the game was started with ignored stays ignored.
 #pragma once
 
 #include <string_view>
@@ -12,7 +16,7 @@ struct termios;
 namespace terminal {
 
 void installSignalHandlers();
-// Puts the default handlers back.
+// Puts back what each signal did before installSignalHandlers().
 void removeSignalHandlers();
 [[nodiscard]] bool stopRequested();
 void clearStopRequest();

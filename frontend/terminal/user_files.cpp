@@ -1,14 +1,13 @@
 #include "frontend/terminal/user_files.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 namespace terminal {
 
@@ -32,14 +31,40 @@ std::filesystem::path stateFolder() { return xdgFolder("XDG_STATE_HOME", ".local
 std::optional<std::string> readKeysFile(const std::filesystem::path& path, std::string& error) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Without waiting, so a pipe at that path cannot hold the game before its first frame.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
         error = "cannot read " + path.string() + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "cannot read " + path.string() + ": it is not a regular file";
+        return std::nullopt;
+    }
+    // One byte more than allowed tells a file that grew past the limit from one that fits.
+    std::string text(kMaxKeysFileBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot read " + path.string() + ": " + std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > kMaxKeysFileBytes) {
+        error = path.string() + " is larger than " + std::to_string(kMaxKeysFileBytes / 1024) +
+                " KB; a key file needs a line or two for each action";
+        return std::nullopt;
+    }
+    text.resize(got);
+    return text;
 }
 
 LogFile::LogFile(const std::filesystem::path& path) : path_(path) {
@@ -49,11 +74,32 @@ LogFile::LogFile(const std::filesystem::path& path) : path_(path) {
     }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > kRotateBytes) {
-        std::filesystem::rename(path, path.string() + ".1", ec);
+    // Only a log file of our own is rotated: a size that cannot be read is no reason to move
+    // whatever the player put at that path (a link, a pipe, a folder) out of the way.
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (!ec && std::filesystem::is_regular_file(status)) {
+        const auto size = std::filesystem::file_size(path, ec);
+        if (!ec && size > kRotateBytes) std::filesystem::rename(path, path.string() + ".1", ec);
     }
-    file_ = std::fopen(path.c_str(), "a");
-    if (!file_) error_ = "cannot write the log " + path.string() + ": " + std::strerror(errno);
+    // Without waiting: a pipe nobody reads would hold the game before its first frame.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) {
+        error_ = "cannot write the log " + path.string() + ": " + std::strerror(errno);
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISCHR(info.st_mode))) {
+        ::close(fd);
+        error_ = "cannot write the log " + path.string() + ": it is not a regular file";
+        return;
+    }
+    ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
+    file_ = ::fdopen(fd, "a");
+    if (!file_) {
+        error_ = "cannot write the log " + path.string() + ": " + std::strerror(errno);
+        ::close(fd);
+    }
 }
 
 LogFile::~LogFile() {
@@ -85,7 +131,10 @@ void LogFile::write(const std::string& line) {
 }
 
 StderrToLog::StderrToLog(const std::filesystem::path& log) {
-    const int fd = log.empty() ? -1 : ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd =
+        log.empty()
+            ? -1
+            : ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     // No log: the lines are dropped rather than drawn over the game.
     const int target = fd >= 0 ? fd : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (target < 0) return;

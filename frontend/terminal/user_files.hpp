@@ -7,6 +7,7 @@
 // the screen, which the game is drawn on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -19,8 +20,12 @@ namespace terminal {
 std::filesystem::path configFolder();
 std::filesystem::path stateFolder();
 
+// A keys.conf of more is refused: a full one is a few kilobytes.
+inline constexpr std::size_t kMaxKeysFileBytes = 64 * 1024;
+
 // The text of keys.conf; nothing when there is none; a line for the player (naming the
-// file) in `error` when it is there but cannot be read.
+// file) in `error` when it is there but cannot be read, is not a regular file (a pipe, a
+// link to a device) or is larger than kMaxKeysFileBytes.
 std::optional<std::string> readKeysFile(const std::filesystem::path& path, std::string& error);
 
 // An appended log file, one line a call, each after the local time. A log that cannot be

@@ -35,6 +35,7 @@ constexpr std::array<ActionInfo, kActionCount> kActions{{
     {Fire, "fire", kM, "fire", "Space"},
     {Reload, "reload", kM, "reload", "r"},
     {Grenade, "grenade", kM, "throw a grenade", "g"},
+    {HealthKit, "health-kit", kM, "use a health kit", "h"},
     {Weapon1, "weapon-1", kM, "weapon 1", "1"},
     {Weapon2, "weapon-2", kM, "weapon 2", "2"},
     {Weapon3, "weapon-3", kM, "weapon 3", "3"},
@@ -215,6 +216,16 @@ std::vector<std::string> Bindings::conflicts() const {
 LoadedBindings parseBindings(std::string_view text, std::string_view fileName) {
     LoadedBindings loaded{Bindings::defaults(), {}};
     const std::string file(fileName);
+    // A file of thousands of mistakes is reported by its first few and a count: the player
+    // reads them on one screen, and the log gets as few lines.
+    std::size_t unreported = 0;
+    const auto report = [&](std::string problem) {
+        if (loaded.errors.size() < kMaxReportedProblems) {
+            loaded.errors.push_back(std::move(problem));
+        } else {
+            ++unreported;
+        }
+    };
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -230,22 +241,37 @@ LoadedBindings parseBindings(std::string_view text, std::string_view fileName) {
         const std::string where = file + ":" + std::to_string(lineNumber) + ": ";
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) {
-            loaded.errors.push_back(where + "expected 'action = key, key...'");
+            report(where + "expected 'action = key, key...'");
             continue;
         }
         const std::string name = lower(trim(line.substr(0, eq)));
         const auto action = actionNamed(name);
         if (!action) {
-            loaded.errors.push_back(where + "no action named '" + name + "'");
+            report(where + "no action named '" + name + "'");
             continue;
         }
         std::vector<std::string> unknown;
         std::vector<KeyPress> keys = keysOf(line.substr(eq + 1), &unknown);
-        for (const std::string& u : unknown) loaded.errors.push_back(where + "no key named '" + u + "'");
-        loaded.bindings.set(*action, std::move(keys));
+        for (const std::string& u : unknown) report(where + "no key named '" + u + "'");
+        // A key named twice for one action is one key; more than a hand's worth is a mistake
+        // (and would make every key press and the conflict check slow).
+        std::vector<KeyPress> distinct;
+        for (const KeyPress& k : keys) {
+            const bool seen = std::any_of(distinct.begin(), distinct.end(),
+                                          [&](const KeyPress& d) { return normalised(d) == normalised(k); });
+            if (seen) continue;
+            if (distinct.size() == kMaxKeysPerAction) {
+                report(where + "at most " + std::to_string(kMaxKeysPerAction) + " keys for " + name);
+                break;
+            }
+            distinct.push_back(k);
+        }
+        loaded.bindings.set(*action, std::move(distinct));
     }
-    for (const std::string& conflict : loaded.bindings.conflicts())
-        loaded.errors.push_back(file + ": " + conflict);
+    for (const std::string& conflict : loaded.bindings.conflicts()) report(file + ": " + conflict);
+    if (unreported > 0)
+        loaded.errors.push_back("and " + std::to_string(unreported) + " more problem" +
+                                (unreported == 1 ? "" : "s") + " in " + file);
     if (!loaded.errors.empty()) loaded.bindings = Bindings::defaults();
     return loaded;
 }

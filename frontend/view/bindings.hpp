@@ -11,7 +11,8 @@
 // unbound. Key names: a single character, or Up Down Left Right Tab Shift-Tab Enter Escape
 // Space Hash Comma Backspace Delete Home End PageUp PageDown F1..F12 (names in any case;
 // letters match either case, as caps lock should not stop the game). A file with any mistake in it is
-// not half applied: the defaults are used and every mistake is reported.
+// not half applied: the defaults are used and the mistakes are reported (the first few by
+// line, then a count).
 #pragma once
 
 #include <array>
@@ -48,6 +49,7 @@ enum class Action {
     Fire,
     Reload,
     Grenade,
+    HealthKit,
     Weapon1,
     Weapon2,
     Weapon3,
@@ -96,6 +98,11 @@ public:
 private:
     std::array<std::vector<KeyPress>, kActionCount> keys_;
 };
+
+// Bounds on what keys.conf may ask: keys one action takes, and problems reported by name
+// (the rest are counted in one last line).
+inline constexpr std::size_t kMaxKeysPerAction = 8;
+inline constexpr std::size_t kMaxReportedProblems = 5;
 
 struct LoadedBindings {
     Bindings bindings;

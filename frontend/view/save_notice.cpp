@@ -20,6 +20,11 @@ std::string SaveNotice::failureText(const engine::SaveWriteState& state) const {
         case Problem::Locked:
             return "Another program is using " + file +
                    " (a sqlite3 shell, a backup or sync tool?). Close it." + kKeepsTrying;
+        case Problem::Replaced:
+            return file +
+                   " was moved, replaced or deleted while the game was running (a backup put back?). "
+                   "The game no longer writes to it, so the file now there is left as it is; what you "
+                   "do from now on is kept only until you quit.";
         case Problem::None:
         case Problem::Other:
             break;

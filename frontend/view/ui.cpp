@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "frontend/view/save_notice.hpp"
+
 namespace view {
 
 namespace {
@@ -82,6 +84,7 @@ void Ui::refresh(engine::Engine& engine) {
     panelUp_ = false;
     for (const Element& e : scene_) panelUp_ = panelUp_ || e.kind == ElementKind::Panel;
     const bool world = mission_ && mission_->shown(engine);
+    if (world) mission_->place(engine, sceneArea());
     context_ = context(engine);
     claimed_.assign(static_cast<std::size_t>(scene_.size()), 0);
     if (world) {
@@ -155,9 +158,9 @@ void Ui::buildStatus() {
             statusText_ =
                 groupKeys(b, {Action::MoveUp, Action::MoveLeft, Action::MoveDown, Action::MoveRight}) +
                 " move  " + firstKey(b, Action::Fire) + " fire  " + firstKey(b, Action::Reload) +
-                " reload  " + firstKey(b, Action::Grenade) + " grenade  " + firstKey(b, Action::Pause) +
-                (escape_ >= 0 ? "/" + escape : std::string()) + " pause  " + firstKey(b, Action::Help) +
-                " help";
+                " reload  " + firstKey(b, Action::Grenade) + " grenade  " + firstKey(b, Action::HealthKit) +
+                " kit  " + firstKey(b, Action::Pause) + (escape_ >= 0 ? "/" + escape : std::string()) +
+                " pause  " + firstKey(b, Action::Help) + " help";
             break;
         case Status::Screens:
             statusText_ = firstKey(b, Action::FocusNext) + "/arrows move  " + firstKey(b, Action::Press) +
@@ -454,7 +457,12 @@ void Ui::missionPress(Action action, double now) {
 void Ui::beforeFrame(engine::Engine& engine, double now) {
     const bool shown = mission_ && mission_->shown(engine);
     if (shown) {
-        const bool held = tooSmall() || overlays_.helpShown();
+        // A "Could not save" message asks the player to act before going on: like the help,
+        // it stops the mission's time until it is closed.
+        const Notice* message = overlays_.message();
+        const bool saveNoticeUp =
+            message && message->kind == Notice::Kind::Message && message->title == SaveNotice::kTitle;
+        const bool held = tooSmall() || overlays_.helpShown() || saveNoticeUp;
         if (held != missionHeld_) {
             mission_->hold(engine, held);
             missionHeld_ = held;

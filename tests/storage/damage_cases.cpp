@@ -203,8 +203,19 @@ std::vector<DamagedSave> wrongTables(const RealSaves& save, const fs::path& work
         {"prefs with a third column", "ALTER TABLE prefs ADD COLUMN note TEXT", false},
         {"prefs a view of another table",
          "ALTER TABLE prefs RENAME TO kept; CREATE VIEW prefs AS SELECT key, value FROM kept", false},
-        {"an extra table beside prefs", "CREATE TABLE notes (line TEXT)", true},
-        {"an index on prefs' values", "CREATE INDEX by_value ON prefs (value)", true},
+        // Anything beside the key table and its index is not the game's: a trigger can drop
+        // every write while the commits succeed.
+        {"an extra table beside prefs", "CREATE TABLE notes (line TEXT)", false},
+        {"an index on prefs' values", "CREATE INDEX by_value ON prefs (value)", false},
+        {"a trigger that drops every write",
+         "CREATE TRIGGER keep BEFORE UPDATE ON prefs BEGIN SELECT RAISE(IGNORE); END", false},
+        {"a trigger that rewrites every new key",
+         "CREATE TRIGGER zero AFTER INSERT ON prefs BEGIN UPDATE prefs SET value = 0 WHERE key = new.key; "
+         "END",
+         false},
+        {"a view beside prefs", "CREATE VIEW everything AS SELECT * FROM prefs", false},
+        // The statistics a player's ANALYZE leaves are SQLite's own.
+        {"statistics from ANALYZE", "ANALYZE", true},
         // A STRICT table's primary key is NOT NULL whether it says so or not.
         {"prefs without NOT NULL on its key",
          "CREATE TABLE remade (key TEXT PRIMARY KEY, value ANY) STRICT; INSERT INTO remade SELECT key, value "
@@ -535,8 +546,13 @@ void checkDamaged(const DamagedSave& damaged, const fs::path& path, Tallies& tal
     if (damaged.acceptable) {
         EXPECT_EQ(damaged.acceptable(got), "");
     }
-    const auto lines = log.lines();
-    for (const auto& line : lines) EXPECT_EQ(line.rfind("SAVE: ", 0), 0U) << line;
+    // The loop above reads every key as both types on purpose; each read of the type a key
+    // does not hold is a line of its own, apart from the lines about foreign values at open.
+    std::vector<std::string> lines;
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.rfind("SAVE: ", 0), 0U) << line;
+        if (line.find("where the game reads") == std::string::npos) lines.push_back(line);
+    }
     if (!damaged.foreignKeys.empty()) {
         const size_t n = damaged.foreignKeys.size();
         EXPECT_EQ(lines.size(), std::min<size_t>(n, 10) + (n > 10 ? 1 : 0))
