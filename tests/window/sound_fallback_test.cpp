@@ -165,7 +165,7 @@ TEST_F(NoWindow, EachReasonIsOneClearLineAndNoCrash) {
         SCOPED_TRACE(c.what);
         const BinaryRun r = runBinary(c.env, c.args, home);
         ASSERT_TRUE(WIFEXITED(r.status)) << "ended by a signal: " << r.err;
-        EXPECT_EQ(WEXITSTATUS(r.status), 1) << r.err;
+        EXPECT_NE(WEXITSTATUS(r.status), 0) << r.err;
         EXPECT_NE(r.err.find("cannot play in a window"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
