@@ -105,7 +105,7 @@ public:
 
     // [SECTION] What the player does
 
-    // A click on the first usable widget whose caption starts with `prefix`.
+    // A click on the middle of the first usable widget whose caption starts with `prefix`.
     bool clickStarting(std::string_view prefix, double seconds = 10) {
         for (double t = 0; t < seconds; t += kFrameSeconds) {
             closeAds();
@@ -113,11 +113,29 @@ public:
             for (int i = 0; i < s.size(); ++i) {
                 if (!s[i].caption.starts_with(prefix) || !s[i].interactive() || !ui_->hits().reachable(i))
                     continue;
-                return click(s[i].caption);
+                const view::CellRect r = s[i].rect;
+                clickAt(static_cast<float>(r.x) + static_cast<float>(r.width) / 2,
+                        static_cast<float>(r.y) + static_cast<float>(r.height) / 2);
+                return true;
             }
             step();
         }
         return false;
+    }
+    // The button that shows a rewarded video, the video watched to its end (or closed
+    // after `seconds`), closed with its Close button.
+    void watchVideo(const std::string& label, double seconds = 7) {
+        ASSERT_TRUE(waitAndClick(label, 10)) << label;
+        for (int i = 0; i < 10 * 30 && !display->adShown(); ++i) step();
+        ASSERT_TRUE(display->adShown()) << "the rewarded video came up; on screen: " << onScreen();
+        frames(static_cast<int>(seconds * 30));
+        closeAds();
+        frames(45);  // the network fills the next video (half a second)
+    }
+    [[nodiscard]] std::string onScreen() {
+        std::string all;
+        for (const view::Element& e : ui_->scene()) all += e.caption + " | ";
+        return all;
     }
     [[nodiscard]] std::pair<std::int64_t, std::int64_t> balances() {
         return {session->store().getInt("cash"), session->store().getInt("gems")};
@@ -127,13 +145,21 @@ public:
         ASSERT_TRUE(waitAndClick("Accept", 20));
         ASSERT_TRUE(waitFor("Save", 20));
         if (name) {
-            ASSERT_TRUE(click("Name"));
+            ASSERT_TRUE(waitAndClick("Name", 10));
             text(name);
+            key(SDLK_RETURN);
             frames(2);
         }
         ASSERT_TRUE(waitAndClick("Save", 20));
         ASSERT_TRUE(waitFor("Play", 20));
         frames(10);
+    }
+    // The main screen's rewarded video: its button's caption says what it pays.
+    [[nodiscard]] std::string mainVideoButton() {
+        for (const view::Element& e : ui_->scene()) {
+            if (e.object && e.object->name == "WatchVideoButton") return e.caption;
+        }
+        return "Free";
     }
     void dailyClaim() {
         ASSERT_TRUE(waitAndClick("Daily Reward", 10));
@@ -215,9 +241,12 @@ struct RecordedSession {
     const char* name;
     std::uint64_t seed;
     std::function<void(RecordedWindow&)> play;
-    // Lines the recording must hold (what the player did, by reference names).
+    // Lines the recording must hold (what the player did, by reference names), and must not.
     std::vector<const char*> lines;
+    std::vector<const char*> absent = {};
 };
+
+void PrintTo(const RecordedSession& s, std::ostream* out) { *out << s.name; }
 
 class RecordedWindowSessions : public RecordedWindow, public ::testing::WithParamInterface<RecordedSession> {
 public:
@@ -259,7 +288,7 @@ std::vector<RecordedSession> sessions() {
              ASSERT_NO_FATAL_FAILURE(s.newPlayer("Wren"));
              ASSERT_NO_FATAL_FAILURE(s.closeWindow());
          },
-         {"type ", "\"Wren\"\n"}},
+         {"\ntype Profile_Script.Inpt \"", "Wren\"\n"}},
         {"DailyClaim",
          33,
          [as](RecordedWindow& w) {
@@ -270,56 +299,55 @@ std::vector<RecordedSession> sessions() {
              EXPECT_NE(s.balances(), before) << "the claim paid";
              ASSERT_NO_FATAL_FAILURE(s.quitDialog());
          },
-         {"/ClaimButton\n"}},
+         {"click MainMenu.mainPanel/DailyRewardButton\n", "click DailyRewardsView.claimBtn\n"}},
         {"Purchase",
          34,
          [as](RecordedWindow& w) {
              W& s = as(w);
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
-             ASSERT_NO_FATAL_FAILURE(s.dailyClaim());
+             // Three videos of the gem tab pay for the first shirt (5 gems) in the studio.
+             ASSERT_TRUE(s.waitAndClick("Shop", 10));
+             ASSERT_TRUE(s.waitAndClick("Gems", 10));
+             for (int i = 0; i < 3; ++i)
+                 ASSERT_NO_FATAL_FAILURE(s.watchVideo("Watch a video")) << "video " << i + 1;
+             ASSERT_EQ(s.balances().second, 6) << "three videos of 2 gems each";
+             ASSERT_TRUE(s.waitAndClick("Back", 10));
              ASSERT_TRUE(s.waitAndClick("Wardrobe", 10));
              s.frames(40);
-             const auto before = s.balances();
-             ASSERT_TRUE(s.clickStarting("Buy"));
+             ASSERT_TRUE(s.clickStarting("Buy"));  // the first shirt's card
              s.frames(10);
-             EXPECT_NE(s.balances(), before) << "the shirt was paid for";
+             EXPECT_EQ(s.balances().second, 1) << "the shirt was paid for; on screen: " << s.onScreen();
              ASSERT_TRUE(s.waitAndClick("Back", 10));
              s.frames(20);
              ASSERT_NO_FATAL_FAILURE(s.closeWindow());
          },
-         {"/BuyButton\n"}},
+         {"ad primary rewarded-unit earned", "click ShirtChanger.Btns[0]\n", "expect store shirt0 = "}},
         {"RewardedVideo",
          35,
          [as](RecordedWindow& w) {
              W& s = as(w);
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
              const auto before = s.balances();
-             ASSERT_TRUE(s.clickStarting("Free"));
-             for (int i = 0; i < 10 * 30 && !s.display->adShown(); ++i) s.step();
-             ASSERT_TRUE(s.display->adShown()) << "the rewarded video came up";
-             s.frames(7 * 30);  // watched to the end
-             s.closeAds();
+             ASSERT_NO_FATAL_FAILURE(s.watchVideo(s.mainVideoButton()));
              for (int i = 0; i < 5 * 30 && s.balances() == before; ++i) s.step();
              EXPECT_NE(s.balances(), before) << "the watched video paid";
              ASSERT_NO_FATAL_FAILURE(s.quitDialog());
          },
-         {"ad primary rewarded earned", "ad primary rewarded closed"}},
+         {"click MainMenu.mainPanel/WatchVideoButton\n", "ad primary rewarded-unit earned ",
+          "ad primary rewarded-unit closed\n"}},
         {"VideoClosedEarly",
          36,
          [as](RecordedWindow& w) {
              W& s = as(w);
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
              const auto before = s.balances();
-             ASSERT_TRUE(s.clickStarting("Free"));
-             for (int i = 0; i < 10 * 30 && !s.display->adShown(); ++i) s.step();
-             ASSERT_TRUE(s.display->adShown()) << "the rewarded video came up";
-             s.frames(30);
-             s.closeAds();
+             ASSERT_NO_FATAL_FAILURE(s.watchVideo(s.mainVideoButton(), 1));
              s.frames(60);
              EXPECT_EQ(s.balances(), before) << "a video closed early pays nothing";
              ASSERT_NO_FATAL_FAILURE(s.closeWindow());
          },
-         {"ad primary rewarded closed"}},
+         {"click MainMenu.mainPanel/WatchVideoButton\n", "ad primary rewarded-unit closed\n"},
+         {"rewarded-unit earned"}},
         {"MissionWon",
          5,
          [as](RecordedWindow& w) {
@@ -389,8 +417,10 @@ TEST_P(RecordedWindowSessions, ReplaysToTheSameState) {
     ASSERT_NO_FATAL_FAILURE(playSession(s));
     const std::string text = recording();
     EXPECT_THAT(text, HasSubstr("# front end: window, 1280 x 720, seed "));
-    EXPECT_THAT(text, HasSubstr("# the end of the session\nexpect scene "));
+    EXPECT_THAT(text, HasSubstr("# the end of the session\n"));
+    EXPECT_THAT(text.substr(text.find("# the end of the session\n")), HasSubstr("\nexpect scene \""));
     for (const char* line : s.lines) EXPECT_THAT(text, HasSubstr(line));
+    for (const char* line : s.absent) EXPECT_THAT(text, ::testing::Not(HasSubstr(line)));
     std::string errors;
     EXPECT_EQ(replay(text, errors), 0) << errors << "\n" << text.substr(0, 4000);
     EXPECT_GT(passed, 10) << "the recording ends with its checks";
