@@ -228,6 +228,13 @@ public:
         }
     }
 
+    // The Yes of the quit dialog ends the game at that frame.
+    void quitDialog() {
+        ASSERT_TRUE(waitAndClick("Quit", 10));
+        ASSERT_TRUE(waitAndClick("Yes", 10));
+        EXPECT_TRUE(engine().app().quitRequested());
+    }
+
     std::int64_t passed = 0;
 
 private:
@@ -255,22 +262,13 @@ public:
         ASSERT_NO_FATAL_FAILURE(s.play(*this));
         ASSERT_NO_FATAL_FAILURE(end());
     }
-    // The Yes of the quit dialog ends the game at that frame.
-    void quitDialog() {
-        ASSERT_TRUE(waitAndClick("Quit", 10));
-        ASSERT_TRUE(waitAndClick("Yes", 10));
-        EXPECT_TRUE(engine().app().quitRequested());
-    }
 };
 
 std::vector<RecordedSession> sessions() {
-    using W = RecordedWindowSessions;
-    auto as = [](RecordedWindow& w) -> W& { return static_cast<W&>(w); };
     return {
         {"Menus",
          31,
-         [as](RecordedWindow& w) {
-             W& s = as(w);
+         [](RecordedWindow& s) {
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
              for (const char* screen : {"Settings", "Vehicles", "Shop"}) {
                  ASSERT_TRUE(s.waitAndClick(screen, 10)) << screen;
@@ -283,16 +281,14 @@ std::vector<RecordedSession> sessions() {
          {"click MainMenu.mainPanel/SettingsButton\n", "click MainMenu.exitPanel/YesButton\n"}},
         {"ProfileName",
          32,
-         [as](RecordedWindow& w) {
-             W& s = as(w);
+         [](RecordedWindow& s) {
              ASSERT_NO_FATAL_FAILURE(s.newPlayer("Wren"));
              ASSERT_NO_FATAL_FAILURE(s.closeWindow());
          },
          {"\ntype Profile_Script.Inpt \"", "Wren\"\n"}},
         {"DailyClaim",
          33,
-         [as](RecordedWindow& w) {
-             W& s = as(w);
+         [](RecordedWindow& s) {
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
              const auto before = s.balances();
              ASSERT_NO_FATAL_FAILURE(s.dailyClaim());
@@ -302,8 +298,7 @@ std::vector<RecordedSession> sessions() {
          {"click MainMenu.mainPanel/DailyRewardButton\n", "click DailyRewardsView.claimBtn\n"}},
         {"Purchase",
          34,
-         [as](RecordedWindow& w) {
-             W& s = as(w);
+         [](RecordedWindow& s) {
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
              // Three videos of the gem tab pay for the first shirt (5 gems) in the studio.
              ASSERT_TRUE(s.waitAndClick("Shop", 10));
@@ -324,8 +319,7 @@ std::vector<RecordedSession> sessions() {
          {"ad primary rewarded-unit earned", "click ShirtChanger.Btns[0]\n", "expect store shirt0 = "}},
         {"RewardedVideo",
          35,
-         [as](RecordedWindow& w) {
-             W& s = as(w);
+         [](RecordedWindow& s) {
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
              const auto before = s.balances();
              ASSERT_NO_FATAL_FAILURE(s.watchVideo(s.mainVideoButton()));
@@ -337,8 +331,7 @@ std::vector<RecordedSession> sessions() {
           "ad primary rewarded-unit closed\n"}},
         {"VideoClosedEarly",
          36,
-         [as](RecordedWindow& w) {
-             W& s = as(w);
+         [](RecordedWindow& s) {
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
              const auto before = s.balances();
              ASSERT_NO_FATAL_FAILURE(s.watchVideo(s.mainVideoButton(), 1));
@@ -350,8 +343,7 @@ std::vector<RecordedSession> sessions() {
          {"rewarded-unit earned"}},
         {"MissionWon",
          5,
-         [as](RecordedWindow& w) {
-             W& s = as(w);
+         [](RecordedWindow& s) {
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
              ASSERT_NO_FATAL_FAILURE(s.intoLevelOne());
              const auto before = s.balances();
@@ -372,8 +364,7 @@ std::vector<RecordedSession> sessions() {
           "expect kit soldiers = 0\n"}},
         {"MissionLost",
          37,
-         [as](RecordedWindow& w) {
-             W& s = as(w);
+         [](RecordedWindow& s) {
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
              ASSERT_NO_FATAL_FAILURE(s.intoLevelOne());
              s.fight(240, false);
@@ -387,8 +378,7 @@ std::vector<RecordedSession> sessions() {
          {"\nkit move "}},
         {"WindowClosedInAMission",
          38,
-         [as](RecordedWindow& w) {
-             W& s = as(w);
+         [](RecordedWindow& s) {
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
              ASSERT_NO_FATAL_FAILURE(s.intoLevelOne());
              s.fight(3, true);
@@ -397,8 +387,7 @@ std::vector<RecordedSession> sessions() {
          {"expect scene \"GamePlay\"\n"}},
         {"PauseHomeInAMission",
          39,
-         [as](RecordedWindow& w) {
-             W& s = as(w);
+         [](RecordedWindow& s) {
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
              ASSERT_NO_FATAL_FAILURE(s.intoLevelOne());
              s.fight(2, true);
