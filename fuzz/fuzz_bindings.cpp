@@ -28,8 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const view::LoadedBindings loaded = view::parseBindings(text, "keys.conf");
     const view::Bindings defaults = view::Bindings::defaults();
 
-    for (const std::string& error : loaded.errors) {
-        if (error.rfind("keys.conf:", 0) != 0) broken("a mistake that does not name the file: " + error);
+    // Each problem names the file and its line; past the first few, one line counts the rest.
+    for (std::size_t i = 0; i < loaded.errors.size(); ++i) {
+        const std::string& error = loaded.errors[i];
+        const bool count = i + 1 == loaded.errors.size() && error.rfind("and ", 0) == 0 &&
+                           error.size() > 13 && error.compare(error.size() - 13, 13, " in keys.conf") == 0;
+        if (!count && error.rfind("keys.conf:", 0) != 0)
+            broken("a mistake that does not name the file: " + error);
     }
     for (const view::ActionInfo& info : view::actionTable()) {
         const auto& keys = loaded.bindings.keys(info.action);

@@ -6,7 +6,7 @@
 //
 // What must hold, read off the file independently of the store:
 //   - a table in the game's shape always opens (a save is never lost to a hand edit of
-//     its values), any other shape is refused;
+//     its values), any other shape, or any other object beside it, is refused;
 //   - the store holds exactly the file's rows whose value is a 32-bit integer or a text;
 //   - after the game's writes, a flush that said yes survives a crash, and a quit keeps
 //     every write: the next start sees them all, and nothing else changed.
@@ -43,12 +43,13 @@ constexpr const char* kGameTable = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT
 const Shape kShapes[] = {
     {kGameTable, "prefs", "", true, true},
     {"create table PREFS (key text primary key not null, value any) strict", "prefs", "", true, true},
-    {kGameTable, "prefs", "CREATE INDEX prefs_value ON prefs (value); CREATE TABLE extra (x);", true, true},
+    // Anything beyond the game's table is foreign: an index, another table, a trigger.
+    {kGameTable, "prefs", "CREATE INDEX prefs_value ON prefs (value); CREATE TABLE extra (x);", false, false},
     {"CREATE TABLE prefs (key TEXT COLLATE NOCASE PRIMARY KEY NOT NULL, value ANY) STRICT", "prefs", "", true,
      false},
     {kGameTable, "prefs",
-     "CREATE TRIGGER prefs_eat AFTER INSERT ON prefs BEGIN DELETE FROM prefs WHERE key = new.key; END;", true,
-     false},
+     "CREATE TRIGGER prefs_eat AFTER INSERT ON prefs BEGIN DELETE FROM prefs WHERE key = new.key; END;",
+     false, false},
     {"CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY)", "prefs", "", false, false},
     {"CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID", "prefs", "",
      false, false},
