@@ -84,8 +84,6 @@ void removeSignalHandlers() {
 
 bool stopRequested() { return gStop != 0; }
 
-void clearStopRequest() { gStop = 0; }
-
 void setEmergencyReset(std::string_view reset, const termios& modes) {
     gResetReady = 0;
     gResetLength = std::min(reset.size(), sizeof gReset - 1);
