@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <ranges>
 #include <string_view>
 #include <system_error>
 
@@ -297,7 +298,7 @@ public:
         if (!had_[0]) fs::remove(path_, ignored);
         for (size_t i = 0; i < std::size(kCompanions); ++i)
             if (!had_[i + 1]) fs::remove(path_.string() + kCompanions[i], ignored);
-        for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) fs::remove(*it, ignored);
+        for (const auto& folder : std::ranges::reverse_view(folders_)) fs::remove(folder, ignored);
     }
     // Creates the folders the save goes in, remembering the ones that were not there.
     void createFolders(std::error_code& error) {
