@@ -65,6 +65,9 @@ std::unique_ptr<Host> Host::open(const HostOptions& options, std::string& why) {
             SDL_Quit();
             return nullptr;
         }
+        // A picture in memory has nothing to accelerate: without this SDL loads the
+        // system's whole GL stack for it, and unloads it at the end with its leaks.
+        if (driver == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (TTF_Init() != 0) {
             why = std::string("the font library did not start (") + TTF_GetError() + ")";
             SDL_Quit();
