@@ -1,6 +1,6 @@
 #include "frontend/terminal/signals.hpp"
 
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, declared here
 #include <termios.h>
 #include <unistd.h>
 

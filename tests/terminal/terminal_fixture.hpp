@@ -26,7 +26,7 @@ public:
     engine::Ref<engine::Object> dialog;
 
     void Press(std::string what) { calls.push_back(std::move(what)); }
-    void Flag(bool on) { calls.push_back(on ? "flag on" : "flag off"); }
+    void Flag(bool on) { calls.emplace_back(on ? "flag on" : "flag off"); }
     void Level(float v) {
         calls.push_back("level " + std::to_string(static_cast<int>(std::lround(v * 100))));
     }
