@@ -146,6 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     made.emplace(options);
     view::Ui& ui = *made;
     view::CellScreen cells;
+    // As a display does: the mouse goes by the painter's map while it is for the scene.
+    ui.setHitTest(&cells.hits());
     int width = in.ConsumeIntegralInRange(0, 240), height = in.ConsumeIntegralInRange(0, 80);
     ui.resize(width, height);
     if (!keys.errors.empty()) {

@@ -23,6 +23,7 @@
 #include "scenes/level_generator.hpp"
 #include "scenes/scene_utilities.hpp"
 #include "scenes/ui_builder.hpp"
+#include "scenes/vehicle_buttons.hpp"
 
 namespace scenes {
 
@@ -174,8 +175,14 @@ void buildControls(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
     engine::Object& run = placed(b.e, &controls, "RunToggle", {38, 0, 18, 12}, "Run");
     run.addComponent<engine::Toggle>().onValueChanged.bindValue(player, "setRunning");
     engine::Object& vehicle = placed(b.e, &controls, "VehicleControls", {57, 0, 19, 12}, "Vehicle");
-    b.clickButton(vehicle, "GetInButton", {0, 0, 19, 6}, "Get in").onClick.bind(player, "enterVehicle");
-    b.clickButton(vehicle, "GetOutButton", {0, 6, 19, 6}, "Get out").onClick.bind(player, "exitVehicle");
+    engine::Button& getIn = b.clickButton(vehicle, "GetInButton", {0, 0, 19, 6}, "Get in");
+    getIn.onClick.bind(player, "enterVehicle");
+    engine::Button& getOut = b.clickButton(vehicle, "GetOutButton", {0, 6, 19, 6}, "Get out");
+    getOut.onClick.bind(player, "exitVehicle");
+    auto& shown = vehicle.addComponent<VehicleButtons>();
+    shown.player = player;
+    shown.getIn = getIn.object();
+    shown.getOut = getOut.object();
     b.play.PermanentInput = controls;
 
     engine::Object& minimap = placed(b.e, &canvas, "MiniMap", {2, 12, 26, 26}, "Minimap");

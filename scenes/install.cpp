@@ -46,6 +46,7 @@
 #include "scenes/mode_choice.hpp"
 #include "scenes/panel_switch.hpp"
 #include "scenes/pose_readout.hpp"
+#include "scenes/vehicle_buttons.hpp"
 
 namespace scenes {
 
@@ -91,6 +92,7 @@ void registerTypes() {
     engine::registerType<Specifec_Levels_Properties>();
     engine::registerType<NPCSpawner>();
     engine::registerType<ButtonSound>();
+    engine::registerType<VehicleButtons>();
     kit::registerTypes();
 }
 

@@ -35,6 +35,7 @@ constexpr std::array<ActionInfo, kActionCount> kActions{{
     {Fire, "fire", kM, "fire", "Space"},
     {Reload, "reload", kM, "reload", "r"},
     {Grenade, "grenade", kM, "throw a grenade", "g"},
+    {HealthKit, "health-kit", kM, "use a health kit", "h"},
     {Weapon1, "weapon-1", kM, "weapon 1", "1"},
     {Weapon2, "weapon-2", kM, "weapon 2", "2"},
     {Weapon3, "weapon-3", kM, "weapon 3", "3"},

@@ -49,6 +49,7 @@ enum class Action {
     Fire,
     Reload,
     Grenade,
+    HealthKit,
     Weapon1,
     Weapon2,
     Weapon3,

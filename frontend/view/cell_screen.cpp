@@ -209,6 +209,7 @@ void CellScreen::drawHelp(const Ui& ui, CellBuffer& out) const {
         {allKeys(b, Fire), "fire"},
         {allKeys(b, Reload), "reload"},
         {allKeys(b, Grenade), "throw a grenade"},
+        {allKeys(b, HealthKit), "use a health kit"},
         {groupKeys(b, {Weapon1, Weapon2, Weapon3, Weapon4, Weapon5, Weapon6, Weapon7, Weapon8}),
          "choose a weapon"},
         {allKeys(b, Vehicle), "get in or out of the vehicle"},

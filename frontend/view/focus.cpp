@@ -117,7 +117,8 @@ bool FocusMemory::settle(const SceneView& scene, const HitTest& hits, bool autom
     if (!layerKnown_ || panel != layerPanel_.get()) {
         layerPanel_ = panel;
         layerKnown_ = true;
-        wanted = recall(scene, panel);
+        // Back in a mission's world from its pause, no button has the focus either.
+        wanted = automatic ? recall(scene, panel) : -1;
         if (!onLayer(scene, hits, layer_, wanted)) wanted = automatic ? firstFocus(scene, hits, layer_) : -1;
     } else if (!onLayer(scene, hits, layer_, wanted)) {
         wanted = automatic ? firstFocus(scene, hits, layer_) : -1;

@@ -17,7 +17,8 @@
 // moves into it, to the widget last focused there, else to its main action
 // (Role::MainAction), else to its first widget; when it goes, the focus goes back to where
 // it was under it. Where the focus must not be given by itself (the mission's world, so
-// Enter does not press a HUD button), it stays with no widget until the player moves it.
+// Enter does not press a HUD button), it stays with no widget until the player moves it,
+// and coming back there (from the pause panel) it has none again.
 #pragma once
 
 #include <cstddef>

@@ -149,6 +149,9 @@ void KitMission::press(engine::Engine& engine, kit::PlayerCharacter& p, const Mi
     p.setTrigger(c.isHeld(Action::Fire) || (c.pointerInside && c.pointerDown));
     if (c.pressed(Action::Fire) + c.clicks > 0) p.pullTrigger();
     if (c.pressed(Action::Reload) > 0) engine.guarded("PlayerCharacter", "reload", [&] { p.reload(); });
+    if (c.pressed(Action::HealthKit) > 0) {
+        engine.guarded("PlayerCharacter", "useHealthKit", [&] { p.useHealthKit(); });
+    }
     if (c.pressed(Action::Grenade) > 0) {
         engine.guarded("PlayerCharacter", "throwGrenade", [&] { p.throwGrenade(); });
     }
@@ -240,13 +243,21 @@ WorldLook KitMission::look(const engine::Engine& engine, Glyphs glyphs, bool col
     return look;
 }
 
-void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs,
-                      bool colors) {
+// The camera follows the player: the pointer aims through it, so it is placed whenever
+// the scene is read, not only when the terminal paints.
+void KitMission::place(const engine::Engine& engine, CellRect area) {
     kit::Arena* a = arena(engine);
     const kit::PlayerCharacter* p = a ? a->player() : nullptr;
     if (!p) return;
     camera_ = WorldCamera::following(area, p->position());
     drawn_ = true;
+}
+
+void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs,
+                      bool colors) {
+    place(engine, area);
+    kit::Arena* a = arena(engine);
+    if (!a || !a->player()) return;
     paintWorld(*a, camera_, look(engine, glyphs, colors), out);
 }
 

@@ -26,7 +26,8 @@
 //             After kAimIdleSeconds without an aim, a walking player aims where they walk.
 //   fire      the trigger is held while the fire key is held or the mouse button is down
 //             on the world; every press or click pulls it once besides, so a tap fires
-//   reload, grenade, vehicle (get in, or out when driving)
+//   reload, grenade, health kit (the game's kit button, through the player character),
+//             vehicle (get in, or out when driving)
 //   1 to 8    a pick on the weapon chooser when it is open, else the same swap request
 //   pause     is the Ui's: it presses the scene's pause toggle (Role::PauseToggle)
 // Every call into the kit (and through its hooks into the game) runs inside the engine's
@@ -66,6 +67,7 @@ public:
     [[nodiscard]] bool takesControls(const engine::Engine& engine) const override;
     void control(engine::Engine& engine, const MissionControls& controls) override;
     void hold(engine::Engine& engine, bool held) override;
+    void place(const engine::Engine& engine, CellRect area) override;
     void draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs,
               bool colors) override;
     [[nodiscard]] bool claims(const engine::Engine& engine, const Element& element) const override;

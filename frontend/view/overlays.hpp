@@ -79,6 +79,13 @@ public:
     // The player cannot see the game (the terminal is too small, the help is up): the
     // mission waits; false lets it go on.
     virtual void hold(engine::Engine& engine, bool held) = 0;
+    // Where the world is shown, in the Ui's units, after every reading of the scene: a
+    // view that aims where the pointer is places its camera here, whether or not (and
+    // however) the world is then painted.
+    virtual void place(const engine::Engine& engine, CellRect area) {
+        (void)engine;
+        (void)area;
+    }
     // The world, into `area`, before the widgets are drawn over it.
     virtual void draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs,
                       bool colors) = 0;

@@ -202,127 +202,152 @@ void SceneView::fold(Element& element, engine::Object& child, bool pictures) {
     for (int i = 0; i < child.childCount(); ++i) fold(element, child.child(i), pictures);
 }
 
+// One object: where it lands, then what it is drawn as, then its children.
 void SceneView::visit(engine::Object& object, const GridRect& parentGrid, const CellRect& parentCells,
                       Flow& flow, int panel, const CellRect& bounds, const Inherited& from) {
     if (!object.activeInHierarchy()) return;
     const Parts parts = partsOf(object);
     if (parts.canvas && !parts.canvas->enabled()) return;
+    const Place place = placeOf(parts.layout, parentGrid, parentCells, bounds, from);
 
-    const auto* layout = parts.layout;
-    GridRect grid = parentGrid;
-    CellRect cells = parentCells;
-    Inherited own = from;
-    if (layout) {
-        grid = {parentGrid.x + layout->x, parentGrid.y + layout->y, layout->width, layout->height};
-        cells = toCells(grid, bounds);
-        own = {layout->roles, layout->item, &layout->label};
+    if (parts.widget()) {
+        const ElementKind kind = parts.field    ? ElementKind::Field
+                                 : parts.slider ? ElementKind::Slider
+                                 : parts.toggle ? ElementKind::Toggle
+                                 : parts.button ? ElementKind::Button
+                                                : ElementKind::Pad;
+        engine::Component* widget = parts.field    ? static_cast<engine::Component*>(parts.field)
+                                    : parts.slider ? static_cast<engine::Component*>(parts.slider)
+                                    : parts.toggle ? static_cast<engine::Component*>(parts.toggle)
+                                    : parts.button ? static_cast<engine::Component*>(parts.button)
+                                                   : static_cast<engine::Component*>(parts.pad);
+        addWidget(object, kind, widget, place, flow, panel, bounds);
+        return;
     }
-    static const std::string kNoLabel;
-    const std::string& label = own.label ? *own.label : kNoLabel;
-    auto slot = [&](int rows) { return layout ? cells : flowSlot(flow, rows); };
+    const Drawn drawnAs = addPicture(object, parts.image, place, flow, panel);
+    if (drawn(parts.text) && !parts.text->text.empty())
+        addText(object, *parts.text, place, flow, drawnAs.childPanel, drawnAs.picture);
+    visitChildren(object, place, flow, drawnAs.childPanel, drawnAs.framed, bounds);
+}
 
-    auto* button = parts.button;
-    auto* toggle = parts.toggle;
-    auto* slider = parts.slider;
-    auto* field = parts.field;
-    auto* pad = parts.pad;
-    auto* image = parts.image;
-    auto* text = parts.text;
+SceneView::Place SceneView::placeOf(const engine::Layout* layout, const GridRect& parentGrid,
+                                    const CellRect& parentCells, const CellRect& bounds,
+                                    const Inherited& from) const {
+    Place place{layout, parentGrid, parentCells, from};
+    if (layout) {
+        place.grid = {parentGrid.x + layout->x, parentGrid.y + layout->y, layout->width, layout->height};
+        place.cells = toCells(place.grid, bounds);
+        place.own = {layout->roles, layout->item, &layout->label};
+    }
+    return place;
+}
 
-    if (button || toggle || slider || field || pad) {
-        engine::Component* widget = field    ? static_cast<engine::Component*>(field)
-                                    : slider ? static_cast<engine::Component*>(slider)
-                                    : toggle ? static_cast<engine::Component*>(toggle)
-                                    : button ? static_cast<engine::Component*>(button)
-                                             : static_cast<engine::Component*>(pad);
-        const ElementKind kind = field    ? ElementKind::Field
-                                 : slider ? ElementKind::Slider
-                                 : toggle ? ElementKind::Toggle
-                                 : button ? ElementKind::Button
-                                          : ElementKind::Pad;
-        Element& e = add(kind, object, widget, panel, own);
-        e.rect = slot(1);
-        e.enabled = widget->enabled() && (kind != ElementKind::Button || button->interactable);
-        if (layout && !layout->label.empty()) {
-            e.caption = layout->label;
-        } else if (const engine::Text* t = firstText(object)) {
-            e.caption = t->text;
-        }
-        if (toggle) e.on = toggle->isOn();
-        if (slider) {
-            const float range = slider->maxValue - slider->minValue;
-            e.fill = range > 0 ? (slider->value() - slider->minValue) / range : 0;
-        }
-        if (field) e.detail = field->text();
-        // A field's own text is its detail; what is under it is its placeholder.
+CellRect SceneView::slotOf(const Place& place, Flow& flow, int rows) const {
+    return place.layout ? place.cells : flowSlot(flow, rows);
+}
+
+// An interactive element, with what its children show folded into it.
+void SceneView::addWidget(engine::Object& object, ElementKind kind, engine::Component* widget,
+                          const Place& place, Flow& flow, int panel, const CellRect& bounds) {
+    Element& e = add(kind, object, widget, panel, place.own);
+    e.rect = slotOf(place, flow, 1);
+    e.enabled = widget->enabled() &&
+                (kind != ElementKind::Button || static_cast<engine::Button*>(widget)->interactable);
+    if (place.layout && !place.layout->label.empty()) {
+        e.caption = place.layout->label;
+    } else if (const engine::Text* t = firstText(object)) {
+        e.caption = t->text;
+    }
+    if (kind == ElementKind::Toggle) e.on = static_cast<engine::Toggle*>(widget)->isOn();
+    if (kind == ElementKind::Slider) {
+        const auto* slider = static_cast<engine::Slider*>(widget);
+        const float range = slider->maxValue - slider->minValue;
+        e.fill = range > 0 ? (slider->value() - slider->minValue) / range : 0;
+    }
+    // A field's own text is its detail; what is under it is its placeholder.
+    if (kind == ElementKind::Field) {
+        e.detail = static_cast<engine::InputField*>(widget)->text();
+    } else {
         for (bool pictures : {false, true}) {
-            for (int i = 0; i < object.childCount() && !field; ++i) {
+            for (int i = 0; i < object.childCount(); ++i) {
                 engine::Object& child = object.child(i);
                 if (!isWidget(child) && !hasWidgetBelow(child)) fold(e, child, pictures);
             }
         }
-        // Widgets inside a widget (rare) are drawn on top of it; `e` is not used past here,
-        // as adding them may move the storage.
-        Flow inner{cells, cells.y};
-        for (int i = 0; i < object.childCount(); ++i) {
-            engine::Object& child = object.child(i);
-            if (isWidget(child) || hasWidgetBelow(child))
-                visit(child, grid, cells, inner, panel, bounds, own);
-        }
-        return;
     }
+    // Widgets inside a widget (rare) are drawn on top of it; `e` is not used past here,
+    // as adding them may move the storage.
+    Flow inner{place.cells, place.cells.y};
+    for (int i = 0; i < object.childCount(); ++i) {
+        engine::Object& child = object.child(i);
+        if (isWidget(child) || hasWidgetBelow(child))
+            visit(child, place.grid, place.cells, inner, panel, bounds, place.own);
+    }
+}
 
-    int childPanel = panel;
-    bool framed = false;
-    bool picture = false;  // an element stands for the object's picture, texts go over it
+// A panel, a picture or a bar for the object's image, or a model drawn from its role.
+SceneView::Drawn SceneView::addPicture(engine::Object& object, engine::Image* image, const Place& place,
+                                       Flow& flow, int panel) {
+    static const std::string kNoLabel;
+    const std::string& label = place.own.label ? *place.own.label : kNoLabel;
+    Drawn result{panel, false, false};
     if (visibleImage(image)) {
         if (hasActiveChild(object)) {
-            Element& e = add(ElementKind::Panel, object, image, panel, own);
-            e.rect = cells;
+            Element& e = add(ElementKind::Panel, object, image, panel, place.own);
+            e.rect = place.cells;
             e.color = image->color;
-            if (layout) e.caption = layout->label;
-            childPanel = count_ - 1;
-            framed = cells.width > 2 && cells.height > 2;
+            if (place.layout) e.caption = place.layout->label;
+            result.childPanel = count_ - 1;
+            result.framed = place.cells.width > 2 && place.cells.height > 2;
         } else {
-            const bool bar = image->fillAmount() < 1 || anyOf(own.roles, Role::Bar | Role::HealthBar);
-            Element& e = add(bar ? ElementKind::Bar : ElementKind::Picture, object, image, panel, own);
-            e.rect = slot(1);
+            const bool bar = image->fillAmount() < 1 || anyOf(place.own.roles, Role::Bar | Role::HealthBar);
+            Element& e = add(bar ? ElementKind::Bar : ElementKind::Picture, object, image, panel, place.own);
+            e.rect = slotOf(place, flow, 1);
             e.fill = image->fillAmount();
             e.color = image->color;
             e.caption = label;
-            picture = true;
+            result.picture = true;
         }
-    } else if (layout && anyOf(own.roles, kModelRoles)) {
-        Element& e = add(ElementKind::Picture, object, nullptr, panel, own);
-        e.rect = cells;
+    } else if (place.layout && anyOf(place.own.roles, kModelRoles)) {
+        Element& e = add(ElementKind::Picture, object, nullptr, panel, place.own);
+        e.rect = place.cells;
         e.caption = label;
     }
-    if (drawn(text) && !text->text.empty()) {
-        int rows = 1;
-        if (!layout) {
-            safeLinesInto(text->text, Glyphs::Unicode, lines_);
-            rows = wrappedLineCount(lines_, flow.bounds.width);
-        }
-        // A text on a picture is written over the picture; otherwise it takes its own place.
-        const CellRect rect = picture ? elements_[static_cast<std::size_t>(count_ - 1)].rect : slot(rows);
-        Element& e = add(ElementKind::Text, object, text, childPanel, own);
-        e.rect = rect;
-        e.caption = text->text;
-        e.color = text->color;
-        e.bold = text->fontSize >= kTitleFontSize;
-    }
+    return result;
+}
 
+// A text on a picture is written over the picture; otherwise it takes its own place.
+void SceneView::addText(engine::Object& object, engine::Text& text, const Place& place, Flow& flow, int panel,
+                        bool onPicture) {
+    int rows = 1;
+    if (!place.layout) {
+        safeLinesInto(text.text, Glyphs::Unicode, lines_);
+        rows = wrappedLineCount(lines_, flow.bounds.width);
+    }
+    const CellRect rect =
+        onPicture ? elements_[static_cast<std::size_t>(count_ - 1)].rect : slotOf(place, flow, rows);
+    Element& e = add(ElementKind::Text, object, &text, panel, place.own);
+    e.rect = rect;
+    e.caption = text.text;
+    e.color = text.color;
+    e.bold = text.fontSize >= kTitleFontSize;
+}
+
+// Children of a placed or framed object flow inside it; others go on with the flow above.
+void SceneView::visitChildren(engine::Object& object, const Place& place, Flow& flow, int panel, bool framed,
+                              const CellRect& bounds) {
     if (object.childCount() == 0) return;
+    const CellRect& cells = place.cells;
     const CellRect inside =
         framed ? CellRect{cells.x + 1, cells.y + 1, cells.width - 2, cells.height - 2} : cells;
     const CellRect& childBounds = framed ? inside : bounds;
-    if (layout || framed) {
+    if (place.layout || framed) {
         Flow inner{inside, inside.y};
         for (int i = 0; i < object.childCount(); ++i)
-            visit(object.child(i), grid, cells, inner, childPanel, childBounds, own);
+            visit(object.child(i), place.grid, cells, inner, panel, childBounds, place.own);
     } else {
         for (int i = 0; i < object.childCount(); ++i)
-            visit(object.child(i), grid, cells, flow, childPanel, childBounds, own);
+            visit(object.child(i), place.grid, cells, flow, panel, childBounds, place.own);
     }
 }
 

@@ -111,8 +111,34 @@ private:
         const std::string* label = nullptr;
     };
 
+    // Where an object lands: its layout (nullptr: it has none, and takes its parent's
+    // place), its rectangle in the grid and in the area, and what its children take.
+    struct Place {
+        const engine::Layout* layout = nullptr;
+        GridRect grid;
+        CellRect cells;
+        Inherited own;
+    };
+    // What an object was drawn as, for its text and its children.
+    struct Drawn {
+        int childPanel = -1;   // the panel its children are drawn on
+        bool framed = false;   // a framed panel: its children stay inside the frame
+        bool picture = false;  // a picture its text is written over
+    };
+
     void visit(engine::Object& object, const GridRect& parentGrid, const CellRect& parentCells, Flow& flow,
                int panel, const CellRect& bounds, const Inherited& from);
+    [[nodiscard]] Place placeOf(const engine::Layout* layout, const GridRect& parentGrid,
+                                const CellRect& parentCells, const CellRect& bounds,
+                                const Inherited& from) const;
+    CellRect slotOf(const Place& place, Flow& flow, int rows) const;
+    void addWidget(engine::Object& object, ElementKind kind, engine::Component* widget, const Place& place,
+                   Flow& flow, int panel, const CellRect& bounds);
+    Drawn addPicture(engine::Object& object, engine::Image* image, const Place& place, Flow& flow, int panel);
+    void addText(engine::Object& object, engine::Text& text, const Place& place, Flow& flow, int panel,
+                 bool onPicture);
+    void visitChildren(engine::Object& object, const Place& place, Flow& flow, int panel, bool framed,
+                       const CellRect& bounds);
     Element& add(ElementKind kind, engine::Object& object, engine::Component* widget, int panel,
                  const Inherited& own);
     [[nodiscard]] CellRect toCells(const GridRect& grid, const CellRect& bounds) const;

@@ -84,6 +84,7 @@ void Ui::refresh(engine::Engine& engine) {
     panelUp_ = false;
     for (const Element& e : scene_) panelUp_ = panelUp_ || e.kind == ElementKind::Panel;
     const bool world = mission_ && mission_->shown(engine);
+    if (world) mission_->place(engine, sceneArea());
     context_ = context(engine);
     claimed_.assign(static_cast<std::size_t>(scene_.size()), 0);
     if (world) {
@@ -157,9 +158,9 @@ void Ui::buildStatus() {
             statusText_ =
                 groupKeys(b, {Action::MoveUp, Action::MoveLeft, Action::MoveDown, Action::MoveRight}) +
                 " move  " + firstKey(b, Action::Fire) + " fire  " + firstKey(b, Action::Reload) +
-                " reload  " + firstKey(b, Action::Grenade) + " grenade  " + firstKey(b, Action::Pause) +
-                (escape_ >= 0 ? "/" + escape : std::string()) + " pause  " + firstKey(b, Action::Help) +
-                " help";
+                " reload  " + firstKey(b, Action::Grenade) + " grenade  " + firstKey(b, Action::HealthKit) +
+                " kit  " + firstKey(b, Action::Pause) + (escape_ >= 0 ? "/" + escape : std::string()) +
+                " pause  " + firstKey(b, Action::Help) + " help";
             break;
         case Status::Screens:
             statusText_ = firstKey(b, Action::FocusNext) + "/arrows move  " + firstKey(b, Action::Press) +

@@ -265,7 +265,7 @@ TEST_F(MissionViewTest, TheAimCatchesNoOneBehindAWall) {
     EXPECT_EQ(mission.target(), nullptr);
 }
 
-TEST_F(MissionViewTest, FireReloadWeaponsGrenadeAndVehicleKeysReachThePlayer) {
+TEST_F(MissionViewTest, FireReloadWeaponsGrenadeHealthKitAndVehicleKeysReachThePlayer) {
     kit::TrainingGroundOptions options;
     options.vehicle = true;
     build(options);
@@ -299,6 +299,13 @@ TEST_F(MissionViewTest, FireReloadWeaponsGrenadeAndVehicleKeysReachThePlayer) {
     key(U'g');
     EXPECT_TRUE(player().throwing);
     frames(60 * 4);
+
+    // The health-kit key is the player character's kit control, which the game wires to
+    // its kit button.
+    int kitsUsed = 0;
+    player().healthKitHook = [&](kit::PlayerCharacter&) { ++kitsUsed; };
+    key(U'h');
+    EXPECT_EQ(kitsUsed, 1);
 
     player().placeAt(ground.vehicle->position() + Vector3{2, 0, 0});
     frames(1);
