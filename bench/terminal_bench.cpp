@@ -194,6 +194,7 @@ struct Mission {
         player.maxHp = player.hp = 1e9f;
         player.placeAt({10, 0, -10});
         for (const auto& soldier : ground.soldiers) soldier->alert(player.position());
+        mission.setStatusStrip(true);  // as the terminal program has it
         ui.setMissionView(&mission);
         ui.resize(width, height);
         for (int i = 0; i < 600; ++i) frame();

@@ -5,8 +5,9 @@
 //   onCreate   once, the first time the object is active in the hierarchy;
 //   onEnable   each time it becomes active and enabled (at once, inside the call that
 //              activated it);
-//   onStart    once, in step 3 of the first frame after it was first enabled, before
-//              its first onUpdate;
+//   onStart    once, in step 2 of the first frame after it was first enabled, before
+//              that frame's input and main-thread jobs and its first onUpdate; never
+//              when its object was destroyed before that;
 //   onUpdate / onFixedUpdate   every frame / every physics step while active and enabled;
 //   onDisable  each time it stops being active and enabled (also before destruction);
 //   onDestroy  once, when it is destroyed, if onCreate ran.

@@ -1,5 +1,6 @@
 #include "engine/clock.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -60,9 +61,20 @@ LocalDateTime toLocalDateTime(LocalSeconds s) {
     return t;
 }
 
+LocalInstant toLocalInstant(const LocalDateTime& t) {
+    return {toLocalSeconds(t) * kMicrosPerSecond + t.microsecond};
+}
+
+LocalDateTime toLocalDateTime(LocalInstant t) {
+    const LocalSeconds whole = t.seconds();
+    LocalDateTime d = toLocalDateTime(whole);
+    d.microsecond = static_cast<int>(t.micros - whole * kMicrosPerSecond);
+    return d;
+}
+
 std::optional<LocalDateTime> parseLocalDateTime(std::string_view text) {
-    if (text.size() != 19) return std::nullopt;
     static constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd";
+    if (text.size() < kShape.size()) return std::nullopt;
     for (std::size_t i = 0; i < kShape.size(); ++i) {
         const bool digit = text[i] >= '0' && text[i] <= '9';
         if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return std::nullopt;
@@ -77,13 +89,29 @@ std::optional<LocalDateTime> parseLocalDateTime(std::string_view text) {
         t.minute > 59 || t.second > 59) {
         return std::nullopt;
     }
+    const std::string_view fraction = text.substr(kShape.size());
+    if (!fraction.empty()) {
+        if (fraction.size() < 2 || fraction.size() > 7 || fraction[0] != '.') return std::nullopt;
+        std::int64_t scale = kMicrosPerSecond;
+        std::int64_t micros = 0;
+        for (char c : fraction.substr(1)) {
+            if (c < '0' || c > '9') return std::nullopt;
+            scale /= 10;
+            micros += (c - '0') * scale;
+        }
+        t.microsecond = static_cast<int>(micros);
+    }
     return t;
 }
 
 std::string formatLocalDateTime(const LocalDateTime& t) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second);
+    char buffer[48];
+    int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                          t.hour, t.minute, t.second);
+    if (t.microsecond > 0 && t.microsecond < kMicrosPerSecond) {
+        n += std::snprintf(buffer + n, sizeof buffer - static_cast<std::size_t>(n), ".%06d", t.microsecond);
+        while (buffer[n - 1] == '0') buffer[--n] = '\0';
+    }
     return buffer;
 }
 
@@ -92,21 +120,25 @@ double SystemClock::realSeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-LocalSeconds SystemClock::localTime() {
-    const std::time_t now = std::time(nullptr);
+LocalInstant SystemClock::localNow() {
+    using namespace std::chrono;
+    const system_clock::time_point now = system_clock::now();
+    const std::time_t whole = system_clock::to_time_t(now);
+    const auto micros = duration_cast<microseconds>(now - system_clock::from_time_t(whole)).count();
     std::tm local{};
-    localtime_r(&now, &local);
-    return toLocalSeconds(
-        {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
+    localtime_r(&whole, &local);
+    LocalDateTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                    local.tm_hour,        local.tm_min,     local.tm_sec};
+    t.microsecond = static_cast<int>(std::clamp<std::int64_t>(micros, 0, kMicrosPerSecond - 1));
+    return toLocalInstant(t);
 }
 
-LocalSeconds VirtualClock::localTime() {
-    // The microsecond of slack keeps 120 frames of 1/60 s at two whole seconds.
-    return localBase_ + static_cast<LocalSeconds>(std::floor(real_ - realAtBase_ + 1e-6));
+LocalInstant VirtualClock::localNow() {
+    return {localBase_.micros + std::llround((real_ - realAtBase_) * static_cast<double>(kMicrosPerSecond))};
 }
 
 void VirtualClock::setLocalTime(const LocalDateTime& t) {
-    localBase_ = toLocalSeconds(t);
+    localBase_ = toLocalInstant(t);
     realAtBase_ = real_;
 }
 

@@ -8,10 +8,7 @@
 
 namespace engine {
 
-Engine::Engine(Clock& clock) : clock_(clock) {
-    startReal_ = lastReal_ = clock_.realSeconds();
-    time_.localNow = clock_.localTime();
-}
+Engine::Engine(Clock& clock) : clock_(clock) { startReal_ = lastReal_ = clock_.realSeconds(); }
 
 Engine::~Engine() {
     // Without callbacks: an orderly quit calls shutdown() first. Routine frames go
@@ -28,11 +25,11 @@ void Engine::frame() {
     beginFrame();
     // 1. A pending scene switch first, so the whole frame runs in the new scene.
     applySceneSwitch();
-    // 2. Events queued for the main thread (input, network callbacks), before anything reads them.
+    // 2. Behaviours enabled since the last frame start, so every press and callback below finds them started.
+    runStarts();
+    // 3. Events queued for the main thread (input, network callbacks), before anything reads them.
     input_.beginFrame();
     drainPosted();
-    // 3. Behaviours enabled since the last frame start before their first per-frame callback.
-    runStarts();
     // 4. Fixed physics steps catch up with scaled time, capped by the maximum frame time.
     runPhysics();
     // 5. Per-frame callbacks in creation order, over a snapshot so they may add or remove objects.
@@ -52,7 +49,6 @@ void Engine::beginFrame() {
     time_.deltaTime = std::min(static_cast<float>(real), time_.maximumDeltaTime) * time_.timeScale;
     time_.time += time_.deltaTime;
     time_.realtimeSinceStartup = now - startReal_;
-    time_.localNow = clock_.localTime();
     ++time_.frameCount;
 }
 
@@ -62,6 +58,8 @@ void Engine::runStarts() {
     for (Behaviour* b : snapshot_) {
         b->startQueued_ = false;
         if (b->life_ != Behaviour::Life::Created || b->started_ || !b->enableCalled_) continue;
+        // Destroyed before it started (its object goes at the end of this frame): it never starts.
+        if (b->object().destroyPendingInHierarchy()) continue;
         b->started_ = true;
         awakeChanged_ = true;
         guarded(b->type().name, "onStart", [b] { b->onStart(); });
@@ -486,6 +484,10 @@ void Engine::switchScene(const SceneEntry& scene) {
     }
     for (Object* o : leaving) destroyNow(*o);
     activeScene_ = {entry.name, entry.buildIndex, {}};
+    {
+        const std::lock_guard lock(sceneNameMutex_);
+        sceneNameForThreads_ = entry.name;
+    }
     const std::size_t before = roots_.size();
     ++building_;
     try {

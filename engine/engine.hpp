@@ -92,8 +92,18 @@ public:
     void startScene(std::string_view name);
     // How long an asynchronous load takes to reach 90%, in real seconds.
     double asyncLoadSeconds = 0.5;
+    // A load asked for (at once or asynchronously) that has not taken effect yet.
+    [[nodiscard]] bool sceneLoadPending() const {
+        return pendingScene_ != nullptr || pendingAsync_ != nullptr;
+    }
     [[nodiscard]] const std::string& activeSceneName() const { return activeScene_.name; }
     [[nodiscard]] int activeSceneIndex() const { return activeScene_.buildIndex; }
+    // The active scene's name, safe from any thread: what a network callback on its own
+    // thread sees as the screen at the moment it reports.
+    [[nodiscard]] std::string activeSceneNameFromAnyThread() const {
+        const std::lock_guard lock(sceneNameMutex_);
+        return sceneNameForThreads_;
+    }
 
     // [SECTION] Facilities
     [[nodiscard]] Time& time() { return time_; }
@@ -104,11 +114,14 @@ public:
     [[nodiscard]] Application& app() { return app_; }
     [[nodiscard]] Random& random() { return random_; }
     [[nodiscard]] Clock& clock() { return clock_; }
+    // The local date and time now, read from the clock at each call (not once a frame):
+    // a clock the player changes is seen by the very next read.
+    [[nodiscard]] LocalInstant localNow() { return clock_.localNow(); }
     // The save store written out at the end of every frame; also bound to PrefsStore.
     void setStore(SaveStore* store);
     [[nodiscard]] SaveStore* store() const { return store_; }
 
-    // Queues a job for step 2 of the next frame. Safe from any thread: this is how
+    // Queues a job for step 3 of the next frame. Safe from any thread: this is how
     // callbacks from other threads reach game logic.
     void post(std::function<void()> job);
 
@@ -228,6 +241,9 @@ private:
 
     std::vector<SceneEntry> scenes_;
     SceneEntry activeScene_;
+    // A copy of activeScene_.name for other threads, written under the lock.
+    mutable std::mutex sceneNameMutex_;
+    std::string sceneNameForThreads_;
     const SceneEntry* pendingScene_ = nullptr;
     std::shared_ptr<AsyncLoad> pendingAsync_;
 

@@ -52,6 +52,13 @@ public:
     void keepOnLoad();
     [[nodiscard]] bool keptOnLoad() const { return kept_; }
     [[nodiscard]] bool destroyPending() const { return destroyPending_; }
+    // The object or one of its parents is to be destroyed at the end of the frame.
+    [[nodiscard]] bool destroyPendingInHierarchy() const {
+        for (const Object* o = this; o; o = o->parent_) {
+            if (o->destroyPending_) return true;
+        }
+        return false;
+    }
 
     template <class T, class... Args>
     T& addComponent(Args&&... args) {

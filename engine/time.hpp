@@ -1,5 +1,6 @@
-// The engine's time, read once at the start of each frame from the injected clock.
-// Game code reads these fields; only the time scale is meant to be written.
+// The engine's frame times, read once at the start of each frame from the injected clock.
+// Game code reads these fields; only the time scale is meant to be written. The local
+// date and time is not among them: Engine::localNow() reads the clock at each call.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,6 @@ struct Time {
     double time = 0;
     // Real seconds since the application started.
     double realtimeSinceStartup = 0;
-    // The local date and time at the start of the frame.
-    LocalSeconds localNow = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;

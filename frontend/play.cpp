@@ -124,6 +124,7 @@ int play(const Game& game, const PlayOptions& options) {
         terminal::configFolder().empty() ? std::filesystem::path() : terminal::configFolder() / "keys.conf";
     view::UiOptions uiOptions;
     uiOptions.glyphs = glyphs;
+    uiOptions.cellLayouts = true;
     uiOptions.keysFile = keysPath.string();
     std::vector<std::string> keyErrors;
     std::string readError;
@@ -188,6 +189,7 @@ int play(const Game& game, const PlayOptions& options) {
         terminal::CursesDisplay display(!noColorAsked(options.noColor));
         terminal::installSignalHandlers();
         PlayLoop loop(session, display, ui);
+        loop.mission().setStatusStrip(true);
         if (recorder) loop.setRecorder(&*recorder);
         RealTimePacer pacer;
         loop.run(pacer, [] { return terminal::stopRequested(); });

@@ -17,7 +17,11 @@ struct GunSpec {
     std::string_view tag;   // the weapon object's tag; also selects the icon
     std::string_view icon;  // sprite name
     int magazineSize;
-    int reserveBullets;  // carried besides the magazine at the start of a mission
+    // Carried besides the magazine at the start of a mission. The MiniGun is every player's
+    // gun from the first run and often the only one, and the levels hold no ammunition to
+    // pick up: its supply is three times what the kit's bot fires in the hungriest mission,
+    // so a new player who misses more still finishes every level with it alone.
+    int reserveBullets;
     float fireRate;      // shots per second
     float damage;        // per bullet on the body; a head hit doubles it
     float spread;        // hip fire
@@ -28,7 +32,7 @@ struct GunSpec {
 };
 
 inline constexpr std::array<GunSpec, 8> kGuns{{
-    {"MiniGun", "MiniGun", "icon_minigun", 100, 400, 12.0f, 18.0f, 0.05f, 0.035f, 35.0f, 3.0f, false},
+    {"MiniGun", "MiniGun", "icon_minigun", 100, 1900, 12.0f, 18.0f, 0.05f, 0.035f, 35.0f, 3.0f, false},
     {"Sniper", "Sniper", "icon_sniper", 5, 30, 0.8f, 150.0f, 0.06f, 0.002f, 90.0f, 2.5f, true},
     {"M4", "M4", "icon_m4", 30, 210, 8.0f, 30.0f, 0.035f, 0.02f, 50.0f, 1.8f, false},
     {"Machine Gun", "MachineGun", "icon_machinegun", 60, 240, 10.0f, 32.0f, 0.045f, 0.03f, 45.0f, 3.0f,

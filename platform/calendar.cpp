@@ -87,7 +87,7 @@ void Calendar::notify(int day) {
 // [SECTION] The clock and the claim
 
 engine::LocalSeconds Calendar::now() const {
-    return engine().time().localNow + PrefsStore::getInt(kDebugTimeKey);
+    return engine().localNow().seconds() + PrefsStore::getInt(kDebugTimeKey);
 }
 
 void Calendar::moveClock(std::int64_t seconds) {

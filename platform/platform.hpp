@@ -13,7 +13,7 @@
 //
 // connect() ties the platform to the run's engine: the automatic ad mode counts in the
 // engine's real time and ticks once a frame, and work queued on the UI thread during a
-// frame has settled by step 2 of the next (its log lines are written there), so a run
+// frame has settled by step 3 of the next (its log lines are written there), so a run
 // is the same every time. Destroy the Platform before its engine: its threads post
 // into the engine until they stop.
 #pragma once

@@ -3,6 +3,7 @@
 // mission's panels on MainCanvas) and the 51 level roots wait inactive until the mission
 // controller ends the cut scene and switches on the level the menu chose. Panels are laid
 // out on the 160 x 90 landscape grid; every button carries a label and clicks.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "kit/event_hub.hpp"
 #include "kit/gun_table.hpp"
 #include "kit/prefabs.hpp"
+#include "game/menu/main_menu.hpp"
+#include "game/mission/auto_fire_switch.hpp"
 #include "game/mission/game_play.hpp"
 #include "game/mission/kit_hooks.hpp"
 #include "game/progress/keys.hpp"
@@ -191,8 +194,8 @@ void buildControls(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
     b.play.MiniMapObj = minimap;
 }
 
-void buildPausePanel(Builder& b, engine::Object& canvas) {
-    engine::Object& pause = panel(b.e, &canvas, "PausePanel", {45, 16, 70, 58}, "Paused", false);
+void buildPausePanel(Builder& b, engine::Object& canvas, kit::AutoFire& autoFire) {
+    engine::Object& pause = panel(b.e, &canvas, "PausePanel", {45, 10, 70, 70}, "Paused", false);
     b.play.PausePanel = pause;
     text(b.e, pause, "Title", {5, 3, 60, 8}, "Paused");
     withRoles(b.clickButton(pause, "ResumeButton", {10, 15, 50, 10}, "Resume"),
@@ -200,6 +203,10 @@ void buildPausePanel(Builder& b, engine::Object& canvas) {
         .onClick.bind(b.play, "OnResume");
     b.clickButton(pause, "RestartButton", {10, 29, 50, 10}, "Restart").onClick.bind(b.play, "OnRestart");
     b.clickButton(pause, "HomeButton", {10, 43, 50, 10}, "Home").onClick.bind(b.play, "OnHome");
+    // The kit's automatic-fire setting, the one the player can change.
+    engine::Object& autoShot = placed(b.e, &pause, "AutoFireToggle", {10, 57, 50, 10}, "Auto fire");
+    autoShot.addComponent<engine::Toggle>().onValueChanged.bindValue(autoFire, "setAutoFire");
+    autoShot.addComponent<mission::AutoFireSwitch>().autoFire = autoFire;
 }
 
 struct ResultTexts {
@@ -242,41 +249,64 @@ void buildResultPanels(Builder& b, engine::Object& canvas) {
     withRoles(b.clickButton(done, "HomeButton", {5, 52, 25, 10}, "Home"), engine::Role::Back)
         .onClick.bind(b.play, "OnHome");
     b.clickButton(done, "RestartButton", {32, 52, 26, 10}, "Restart").onClick.bind(b.play, "OnRestart");
-    withRoles(b.clickButton(done, "NextButton", {60, 52, 25, 10}, "Next"), engine::Role::MainAction)
-        .onClick.bind(b.play, "OnNext");
+    engine::Button& next =
+        withRoles(b.clickButton(done, "NextButton", {60, 52, 25, 10}, "Next"), engine::Role::MainAction);
+    next.onClick.bind(b.play, "OnNext");
+    // The battleground is no step of the campaign: its panel shows no Next, which would
+    // replay it and unlock one more campaign level each time.
+    if (MainMenu::Mode2) next.object().setActive(false);
 }
 
 // [SECTION] The levels
 
-struct CheckedPlans {
-    std::vector<LevelPlan> plans;  // the campaign by index, then the battleground
-    std::vector<std::string> problems;
-};
+// The campaign by index, then the battleground.
+int planSlot(int index) { return index == kBattleground ? kCampaignLevels : index; }
 
-// The plans depend on nothing but their seeds, so they are made and checked once per
-// run of the program (the reachability check is the dear part), not at every load.
-const CheckedPlans& missionPlans() {
-    static const CheckedPlans checked = [] {
-        CheckedPlans c;
+// The plans depend on nothing but their seeds, so they are made once per run of the
+// program, not at every load.
+const std::vector<LevelPlan>& missionPlans() {
+    static const std::vector<LevelPlan> plans = [] {
+        std::vector<LevelPlan> all;
         for (int i = 0; i <= kCampaignLevels; ++i) {
             const int index = i < kCampaignLevels ? i : kBattleground;
-            c.plans.push_back(planLevel(index, levelSeed(index)));
-            for (std::string& p : checkPlan(c.plans.back())) c.problems.push_back(std::move(p));
+            all.push_back(planLevel(index, levelSeed(index)));
         }
-        return c;
+        return all;
     }();
-    return checked;
+    return plans;
 }
 
-// Every level is checked as planned and as built; a fault is one logged scene error
-// naming each problem, and the rest of the scene still comes up.
+// The plan check (its reachability flood is the dear part) for the level about to be
+// played only, once per run of the program: the tests check every shipped plan, and a
+// one-mission run should not pay for fifty levels it never plays.
+const std::vector<std::string>& planProblems(int slot) {
+    static std::vector<std::optional<std::vector<std::string>>> verdicts(kCampaignLevels + 1);
+    std::optional<std::vector<std::string>>& verdict = verdicts[static_cast<std::size_t>(slot)];
+    if (!verdict) verdict = checkPlan(missionPlans()[static_cast<std::size_t>(slot)]);
+    return *verdict;
+}
+
+// The plan slot of the level the menu chose, as the mission will activate it; none when
+// no level is chosen (the mission then plays none).
+std::optional<int> chosenSlot() {
+    if (MainMenu::Mode1) {
+        if (MainMenu::levelNum >= 0 && MainMenu::levelNum < kCampaignLevels) return MainMenu::levelNum;
+        return std::nullopt;
+    }
+    if (MainMenu::Mode2) return planSlot(kBattleground);
+    return std::nullopt;
+}
+
+// Every level is built and checked as the mission reads it; the one the menu chose is
+// also checked as planned. A fault is one logged scene error naming each problem, and
+// the rest of the scene still comes up.
 std::vector<std::string> buildLevels(Builder& b) {
-    const CheckedPlans& checked = missionPlans();
-    std::vector<std::string> problems = checked.problems;
+    const std::vector<LevelPlan>& plans = missionPlans();
+    std::vector<std::string> problems;
+    if (const std::optional<int> slot = chosenSlot()) problems = planProblems(*slot);
     engine::Object& holder = b.e.createObject("Levels");
     auto add = [&](int index) {
-        const LevelPlan& plan =
-            checked.plans[static_cast<std::size_t>(index == kBattleground ? kCampaignLevels : index)];
+        const LevelPlan& plan = plans[static_cast<std::size_t>(planSlot(index))];
         const BuiltLevel built = buildLevel(b.e, &holder, plan);
         for (std::string& p : checkLevelRoot(*built.root)) problems.push_back(std::move(p));
         b.play.Vehicle_1.push_back(built.vehicle);
@@ -310,7 +340,7 @@ void buildGamePlay(engine::Engine& e) {
     b.play.MainCanvas = canvas;
     buildHudPanel(b, canvas, player, chooser);
     buildControls(b, canvas, player);
-    buildPausePanel(b, canvas);
+    buildPausePanel(b, canvas, *player.object().getComponent<kit::AutoFire>());
     buildResultPanels(b, canvas);
 
     const std::vector<std::string> problems = buildLevels(b);

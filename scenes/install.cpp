@@ -12,6 +12,7 @@
 #include "game/menu/level_selection.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/menu/profile_script.hpp"
+#include "game/mission/auto_fire_switch.hpp"
 #include "game/mission/game_play.hpp"
 #include "game/mission/npc_spawner.hpp"
 #include "game/mission/specifec_levels_properties.hpp"
@@ -62,6 +63,7 @@ void registerTypes() {
     engine::registerType<FadeImage>();
     engine::registerType<ModeChoice>();
     engine::registerType<PanelSwitch>();
+    engine::registerType<mission::AutoFireSwitch>();
     engine::registerType<PoseReadout>();
     engine::registerType<AvatarPicture>();
     engine::registerType<ShirtChanger>();

@@ -9,10 +9,12 @@
 // start (the studio calls every changer as it opens, so all of them must have started).
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/audio_source.hpp"
 #include "engine/camera.hpp"
 #include "engine/engine.hpp"
+#include "engine/prefs_store.hpp"
 #include "engine/widgets.hpp"
 #include "game/ads/main_thread_dispatcher.hpp"
 #include "game/menu/level_selection.hpp"
@@ -139,18 +141,32 @@ void buildSettings(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
 
     engine::Object& sound = placed(e, &settings, "SoundToggle", {5, 15, 90, 10}, "Sound");
     auto& toggle = sound.addComponent<engine::Toggle>();
-    toggle.setIsOnWithoutNotify(true);
+    // Ticked means sound on: it shows the stored setting, so unticking it always mutes.
+    toggle.setIsOnWithoutNotify(engine::PrefsStore::getInt(progress::kSound) == 0);
     toggle.onValueChanged.bind(menu, "Sound_On_Off");
 
     text(e, settings, "QualityTitle", {5, 28, 90, 6}, "Graphics quality");
     const char* qualities[] = {"Low", "Medium", "High"};
+    std::vector<engine::Button*> chooseButtons;
+    std::vector<PanelSwitch*> marks;
     for (int level = 0; level < 3; ++level) {
         const Rect rect{5 + 31.0f * static_cast<float>(level), 36, 28, 10};
         engine::Button& choose =
             button(e, settings, std::string("Quality") + qualities[level], rect, qualities[level]);
-        choose.onClick.bind(menu, "SetQualityLevel", level);
-        menu.QuallityLabels.push_back(
-            icon(e, choose.object(), "Selected", {22, 1, 5, 8}, "tick", "chosen", false).object());
+        engine::Object& mark =
+            icon(e, choose.object(), "Selected", {22, 1, 5, 8}, "tick", "chosen", false).object();
+        menu.QuallityLabels.push_back(mark);
+        marks.push_back(&mark.addComponent<PanelSwitch>());
+        marks.back()->target = mark;
+        chooseButtons.push_back(&choose);
+    }
+    // The controller only marks the chosen level; each button first clears the others'
+    // marks, so exactly one level is marked.
+    for (int level = 0; level < 3; ++level) {
+        for (int other = 0; other < 3; ++other) {
+            if (other != level) chooseButtons[level]->onClick.bind(*marks[other], "Hide");
+        }
+        chooseButtons[level]->onClick.bind(menu, "SetQualityLevel", level);
     }
 
     withRoles(button(e, settings, "BackButton", {35, 52, 30, 10}, "Back"), Role::Back)

@@ -13,6 +13,7 @@ struct TerminalPicture::Parts {
     view::Ui ui{[] {
         view::UiOptions options;
         options.colors = false;
+        options.cellLayouts = true;  // the terminal's own layouts, as `vornhelm play` has them
         return options;
     }()};
     view::KitMission mission;
@@ -23,6 +24,7 @@ struct TerminalPicture::Parts {
     std::int64_t frames = 0;
 
     Parts() {
+        mission.setStatusStrip(true);
         ui.setMissionView(&mission);
         ui.setAdScreens(&ads);
     }

@@ -46,6 +46,7 @@ constexpr std::array<ActionInfo, kActionCount> kActions{{
     {Weapon8, "weapon-8", kM, "weapon 8", "8"},
     {Vehicle, "vehicle", kM, "get in or out of the vehicle", "e"},
     {Pause, "pause", kM, "pause", "p"},
+    {Legend, "legend", kM, "show or hide what the map's glyphs are", "m"},
 }};
 
 constexpr std::pair<std::string_view, KeyCode> kNamedKeys[] = {

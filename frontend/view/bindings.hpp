@@ -60,6 +60,7 @@ enum class Action {
     Weapon8,
     Vehicle,
     Pause,
+    Legend,
     Count
 };
 

@@ -68,6 +68,7 @@ void KitMission::control(engine::Engine& engine, const MissionControls& c) {
         return;
     }
     steering_ = true;
+    if (c.pressed(Action::Legend) % 2 == 1) legendShown_ = !legendShown_;
     steer(engine, *a, *p, c);
     press(engine, *p, c);
 }
@@ -131,7 +132,7 @@ void KitMission::steer(engine::Engine& engine, kit::Arena& a, kit::PlayerCharact
             break;
         case Aim::Pointer: {
             if (!drawn_) return;
-            const Vector3 ground = camera_.ground(camera_.area.x + pointerX_, camera_.area.y + pointerY_);
+            const Vector3 ground = camera_.ground(missionArea_.x + pointerX_, missionArea_.y + pointerY_);
             // Cells of the view: a row is two columns of ground.
             const kit::Combatant* near =
                 assist_.catchNear(a, ground, kPointerCatchCells * camera_.metresPerColumn,
@@ -249,7 +250,11 @@ void KitMission::place(const engine::Engine& engine, CellRect area) {
     kit::Arena* a = arena(engine);
     const kit::PlayerCharacter* p = a ? a->player() : nullptr;
     if (!p) return;
+    // The status strip on top, the world under it: the HUD never covers the battlefield.
+    // The scale stays that of the whole area, so the strip costs rows, not metres.
     camera_ = WorldCamera::following(area, p->position());
+    if (strip_) camera_.area = MissionHud::world(area);
+    missionArea_ = area;
     drawn_ = true;
 }
 
@@ -257,11 +262,43 @@ void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect ar
                       bool colors) {
     place(engine, area);
     kit::Arena* a = arena(engine);
-    if (!a || !a->player()) return;
+    const kit::PlayerCharacter* p = a ? a->player() : nullptr;
+    if (!p) return;
     paintWorld(*a, camera_, look(engine, glyphs, colors), out);
+    if (!strip_) return;
+    if (!headshots_ && headshotsSearched_ != engine.time().frameCount) {
+        headshotsSearched_ = engine.time().frameCount;
+        headshots_ = engine.findObjectOfType<kit::HeadshotIndicator>();
+    }
+    const double now = engine.time().time;
+    hud_.update(*p, headshots_.get(), now);
+    const int reserved = hudCovered_ < area.right() ? area.right() - hudCovered_ : 0;
+    hud_.paint(*p, MissionHud::strip(area), reserved, glyphs, colors, now, out);
+    if (legendShown_) MissionHud::paintLegend(MissionHud::world(area), glyphs, colors, out);
 }
 
-bool KitMission::claims(const engine::Engine&, const Element& element) const {
+bool KitMission::claims(const engine::Engine& engine, const Element& element) const {
+    // The Ui asks about every element once a refresh; what the strip notes is that
+    // refresh's, however often the picture is painted from it.
+    if (const std::int64_t frame = engine.time().frameCount; frame != hudFrame_) {
+        hudFrame_ = frame;
+        hud_.beginFrame();
+        hudCovered_ = 1 << 20;
+    }
+    if (!strip_) return rolesClaimed(element);
+    if (hud_.claims(element)) return true;
+    // A picture that shows nothing would only blank the battlefield under it.
+    if (element.kind == ElementKind::Picture && !element.roles.any() && element.caption.empty()) return true;
+    // The strip's rows are the strip's: a picture or a text of the HUD there is left out;
+    // a control there (the pause button) keeps its place, and the strip ends before it.
+    if (element.panel == -1 && element.rect.y < MissionHud::kRows) {
+        if (!element.interactive()) return true;
+        hudCovered_ = std::min(hudCovered_, element.rect.x - 1);
+    }
+    return rolesClaimed(element);
+}
+
+bool KitMission::rolesClaimed(const Element& element) {
     if (element.kind != ElementKind::Picture) return false;
     return element.roles.has(engine::Role::Minimap) || element.roles.has(engine::Role::Stick) ||
            element.roles.has(engine::Role::Crosshair);

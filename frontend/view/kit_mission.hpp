@@ -46,6 +46,7 @@
 #include "kit/arena.hpp"
 #include "kit/hud_widgets.hpp"
 #include "kit/player_character.hpp"
+#include "frontend/view/hud_painter.hpp"
 #include "frontend/view/overlays.hpp"
 #include "frontend/view/world_camera.hpp"
 #include "frontend/view/world_painter.hpp"
@@ -74,6 +75,11 @@ public:
     void drawClaimed(const engine::Engine& engine, const Element& element, CellBuffer& out, Glyphs glyphs,
                      bool colors) override;
     void setMoveKeys(const std::string& keys) override { moveKeys_ = keys; }
+    void setLegendKey(const std::string& key) override { hud_.setLegendKey(key); }
+    // A terminal draws the status strip above the world (hud_painter.hpp) in place of the
+    // scene's health bar and counter; a display that draws the HUD its own way leaves it off.
+    void setStatusStrip(bool on) { strip_ = on; }
+    [[nodiscard]] bool legendShown() const { return legendShown_; }
 
     // The battlefield and its player on screen now, or nullptr.
     [[nodiscard]] kit::Arena* arena(const engine::Engine& engine) const;
@@ -102,6 +108,8 @@ private:
                                               const kit::PlayerCharacter& p) const;
     [[nodiscard]] WorldLook look(const engine::Engine& engine, Glyphs glyphs, bool colors) const;
     void drawMoveHint(CellRect rect, CellBuffer& out) const;
+    // The map, the stick and the crosshair: drawn by the world view whatever else is.
+    [[nodiscard]] static bool rolesClaimed(const Element& element);
 
     // Found again when the scene changes; searched at most once a frame while missing.
     mutable engine::Ref<kit::Arena> arena_;
@@ -122,7 +130,16 @@ private:
     int pointerX_ = -1, pointerY_ = -1;
 
     WorldCamera camera_;
+    CellRect missionArea_;  // the strip and the world: where the pointer is counted from
     bool drawn_ = false;
+    // The status strip; what it claims is noted while the Ui asks, before the draw.
+    mutable MissionHud hud_;
+    mutable int hudCovered_ = 1 << 20;
+    mutable std::int64_t hudFrame_ = -1;
+    mutable engine::Ref<kit::HeadshotIndicator> headshots_;
+    mutable std::int64_t headshotsSearched_ = -1;
+    bool legendShown_ = false;
+    bool strip_ = false;
     std::string moveKeys_ = "w/a/s/d";
 };
 

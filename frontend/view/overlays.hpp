@@ -98,6 +98,8 @@ public:
     // The keys that walk, as the help names them ("w/a/s/d"), for a view that writes them
     // where a phone shows its on-screen stick.
     virtual void setMoveKeys(const std::string& keys) { (void)keys; }
+    // The key that shows the legend of the world's glyphs, for the view's hint.
+    virtual void setLegendKey(const std::string& key) { (void)key; }
 };
 
 }  // namespace view

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/widgets.hpp"
 #include "frontend/view/safe_text.hpp"
+#include "frontend/view/screens/figures.hpp"
 
 namespace view {
 
@@ -48,29 +50,12 @@ void captionInto(const Element& e, Glyphs g, PaintBuffers& b, std::u32string& ou
     }
 }
 
-// The caption and the detail in `room` columns: both whole when they fit; else the detail
-// shrinks to its first letter and the caption is shortened (shortenLabelInto), so a
-// selected "Avatar 3" reads "Av 3 s" rather than losing either.
-void squeezeInto(const Element& e, int room, Glyphs g, PaintBuffers& b, std::u32string& out) {
-    safeTextInto(e.caption, g, b.caption);
-    safeTextInto(e.detail, g, b.detail);
-    if (b.detail.empty()) {
-        shortenLabelInto(b.caption, room, g, out);
-        return;
-    }
-    if (textWidth(b.caption) + 1 + textWidth(b.detail) <= room) {
-        out = b.caption;
-        out += U' ';
-        out += b.detail;
-        return;
-    }
-    if (room < 4 || glyphWidth(b.detail.front()) != 1) {
-        shortenLabelInto(b.caption, room, g, out);
-        return;
-    }
-    shortenLabelInto(b.caption, room - 2, g, out);
-    out += U' ';
-    out += b.detail.front();
+// How many of a label's own numbers and first words a fit keeps in some form: the brackets go
+// only when that saves one of them.
+int keptNames(const LabelFit& fit) {
+    int kept = 0;
+    for (const LabelToken& t : fit.tokens) kept += t.shown == 0 ? 0 : t.rank == 0 ? 100 : t.rank == 1 ? 1 : 0;
+    return kept;
 }
 
 Style widgetStyle(const Element& e, bool focused, bool pressed) {
@@ -83,41 +68,63 @@ Style widgetStyle(const Element& e, bool focused, bool pressed) {
 
 void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle& ps, CellBuffer& out,
                  PaintBuffers& b) {
-    const Style s = widgetStyle(e, focused, pressed);
     const CellRect& r = e.rect;
     out.fill(r, U' ', Style{});
-    const int y = middleRow(r);
-    std::u32string& caption = b.line;
-    captionInto(e, ps.glyphs, b, caption);
-    if (r.width < 3) {
-        fitWidthInPlace(caption, r.width, ps.glyphs);
-        out.write(r.x, y, caption, s, r.width);
-        return;
+    safeTextInto(e.caption, ps.glyphs, b.caption);
+    safeTextInto(e.detail, ps.glyphs, b.detail);
+    // A price or a count that can no longer be used is one that is had: a tick says so
+    // beside the word, and green, where there are colours.
+    const bool had = !e.enabled && (e.roles.has(engine::Role::Price) || e.roles.has(engine::Role::Counter));
+    Style s = widgetStyle(e, focused, pressed);
+    if (had) {
+        b.detail.insert(0, ps.glyphs == Glyphs::Ascii ? U"v " : U"\u2713 ");
+        if (ps.colors) s.ink = Ink::Green;
     }
+    LabelFit& fit = b.fit;
+    // Disabled: the caption between dashes, so it reads "cannot be pressed" without colour;
+    // when they would cost the label what it says, dim alone marks it.
+    int dashes = e.enabled ? 0 : 2;
+    if (dashes > 0) {
+        fitLabel(b.caption, b.detail, r.width - 2 - dashes, r.height, ps.glyphs, fit);
+        if (fit.lostNumber) dashes = 0;
+    }
+    // Brackets first; a number that would not fit inside them is worth more than they are,
+    // and so is the name when dropping them keeps it.
+    bool brackets = r.width >= 3;
+    fitLabel(b.caption, b.detail, r.width - (brackets ? 2 : 0) - dashes, r.height, ps.glyphs, fit);
+    if (brackets &&
+        std::any_of(fit.tokens.begin(), fit.tokens.end(), [](auto& t) { return t.shown < t.width; })) {
+        const int kept = keptNames(fit);
+        fitLabel(b.caption, b.detail, r.width - dashes, r.height, ps.glyphs, fit);
+        brackets = keptNames(fit) <= kept;
+        if (brackets) fitLabel(b.caption, b.detail, r.width - 2 - dashes, r.height, ps.glyphs, fit);
+    }
+    const int room = brackets ? r.width - 2 : r.width;
     const char32_t open = focused ? U'>' : U'[';
     const char32_t close = focused ? U'<' : U']';
-    // Disabled: the caption between dashes, so it reads "cannot be pressed" without colour.
-    const char32_t pad = e.enabled ? U' ' : U'-';
-    // The spaces inside the brackets go first when room is short, then the caption is
-    // shortened as a label (a numbered end, which tells "Avatar 1" from "Avatar 2", stays).
-    std::u32string& inner = b.scratch;
-    if (textWidth(caption) + 2 <= r.width - 2) {
+    const char32_t pad = dashes > 0 ? U'-' : U' ';
+    const int count = std::max(1, fit.lineCount);
+    const int top = r.y + (r.height - count) / 2;
+    for (int i = 0; i < count; ++i) {
+        std::u32string& inner = b.scratch;
         inner.clear();
-        inner += pad;
-        inner += caption;
-        inner += pad;
-    } else if (e.enabled) {
-        squeezeInto(e, r.width - 2, ps.glyphs, b, inner);
-    } else {
-        squeezeInto(e, std::max(0, r.width - 4), ps.glyphs, b, inner);
-        inner.insert(inner.begin(), pad);
-        inner += pad;
+        if (i < fit.lineCount) inner = fit.lines[static_cast<std::size_t>(i)];
+        // Disabled: dashes hug the caption; enabled, the spaces inside the brackets go
+        // first when room is short.
+        if (dashes > 0 || textWidth(inner) + 2 <= room) {
+            inner.insert(inner.begin(), pad);
+            inner += pad;
+        }
+        centreInto(inner, room, b.line);
+        const int y = top + i;
+        if (brackets) {
+            out.put(r.x, y, open, s);
+            const int used = out.write(r.x + 1, y, b.line, s, room);
+            out.put(r.x + 1 + used, y, close, s);
+        } else {
+            out.write(r.x, y, b.line, s, room);
+        }
     }
-    // Centred between the brackets; `caption` is free again.
-    centreInto(inner, r.width - 2, caption);
-    out.put(r.x, y, open, s);
-    const int used = out.write(r.x + 1, y, caption, s, r.width - 2);
-    out.put(r.x + 1 + used, y, close, s);
 }
 
 void paintToggle(const Element& e, bool focused, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
@@ -244,7 +251,9 @@ void paintPanel(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBu
     out.frame(e.rect, Style{inkOf(e.color, ps.colors), 0}, ps.glyphs);
     if (e.caption.empty() || e.rect.width < 7) return;
     safeTextInto(e.caption, ps.glyphs, b.scratch);
-    fitWidthInPlace(b.scratch, e.rect.width - 6, ps.glyphs);
+    // A title is whole or left out: what is inside a small panel names it already (a
+    // day card's "Day 1"), and a title cut short reads as a different one.
+    if (textWidth(b.scratch) > e.rect.width - 6) return;
     std::u32string& title = b.line;
     title.clear();
     title += U' ';
@@ -253,7 +262,53 @@ void paintPanel(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBu
     out.write(e.rect.x + 2, e.rect.y, title, Style{Ink::Default, attr::kBold}, e.rect.width - 4);
 }
 
+// Pictures a terminal draws itself: the dressed figure, a model on a stand, a face.
+bool paintRolePicture(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
+    const engine::Roles roles = e.roles;
+    if (!roles.any()) return false;
+    const Style s{inkOf(e.color, ps.colors), attr::kBold};
+    if (roles.has(engine::Role::Character)) {
+        if (e.object) paintFigure(dressOf(*e.object), e.rect, ps, out);
+    } else if (roles.has(engine::Role::Shirt) || roles.has(engine::Role::Bottom) ||
+               roles.has(engine::Role::Shoes) || roles.has(engine::Role::Cap) ||
+               roles.has(engine::Role::Glasses) || roles.has(engine::Role::Gloves)) {
+        // A worn item is drawn as part of its figure, which comes before it.
+    } else if (roles.has(engine::Role::GunModel)) {
+        paintGun(e.item, e.rect, s, ps.glyphs, out);
+    } else if (roles.has(engine::Role::VehicleModel)) {
+        paintVehicle(e.item, e.rect, s, ps.glyphs, out);
+    } else if (roles.has(engine::Role::Avatar)) {
+        const ItemLook look = itemLook(CostumeKind::Shirt, e.item, ps.glyphs);
+        // A face, with its label under it when there is a row for one.
+        const bool labelled = !e.caption.empty() && e.rect.height >= 5;
+        CellRect face = e.rect;
+        if (labelled) face.height -= 1;
+        paintAvatar(e.item, face, Style{ps.colors ? look.ink : Ink::Default, attr::kBold}, ps.glyphs, out);
+        if (labelled) {
+            safeTextInto(e.caption, ps.glyphs, b.scratch);
+            fitWidthInPlace(b.scratch, e.rect.width, ps.glyphs);
+            centreInto(b.scratch, e.rect.width, b.line);
+            out.write(e.rect.x, e.rect.bottom() - 1, b.line, Style{}, e.rect.width);
+        }
+    } else if (roles.has(engine::Role::Icon)) {
+        // A symbol beside a text: its word when the word fits whole, else nothing, so
+        // an icon laid over a corner of a button never cuts into its label.
+        if (e.caption.empty()) return true;
+        safeTextInto(e.caption, ps.glyphs, b.scratch);
+        if (textWidth(b.scratch) > e.rect.width) return true;
+        const int x = e.rect.x + (e.rect.width - textWidth(b.scratch)) / 2;
+        out.write(x, middleRow(e.rect), b.scratch, Style{Ink::Default, attr::kDim}, e.rect.width);
+    } else if (roles.has(engine::Role::Fade)) {
+        // A fade over the screen: blank cells hide what is under it.
+        out.fill(e.rect, U' ', Style{});
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void paintPicture(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
+    if (paintRolePicture(e, ps, out, b)) return;
     // Nothing says what it shows, or a background the terminal's own stands for: it
     // covers what is under it and shows nothing.
     if ((!e.roles.any() && e.caption.empty()) || e.roles.has(engine::Role::Backdrop)) {

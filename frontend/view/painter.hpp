@@ -24,6 +24,7 @@
 
 #include "frontend/view/cell_buffer.hpp"
 #include "frontend/view/hit_test.hpp"
+#include "frontend/view/label_fit.hpp"
 #include "frontend/view/scene_view.hpp"
 
 namespace view {
@@ -49,6 +50,7 @@ struct PaintState {
 struct PaintBuffers {
     std::u32string caption, detail, line, scratch;
     std::vector<std::u32string> lines;
+    LabelFit fit;
 };
 
 Ink inkOf(const engine::Color& color, bool colors);

@@ -86,6 +86,8 @@ public:
     [[nodiscard]] const Element* end() const { return elements_.data() + count_; }
     [[nodiscard]] int size() const { return count_; }
     [[nodiscard]] const Element& operator[](int i) const { return elements_[static_cast<std::size_t>(i)]; }
+    // For a front end that places some elements anew after the build (screens/arrange.hpp).
+    [[nodiscard]] Element& edit(int i) { return elements_[static_cast<std::size_t>(i)]; }
     // The element drawing `widget`, or -1.
     [[nodiscard]] int find(const engine::Component* widget) const;
     [[nodiscard]] CellRect area() const { return area_; }

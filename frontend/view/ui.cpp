@@ -54,6 +54,7 @@ void Ui::setMissionView(MissionView* mission) {
     if (mission_) {
         mission_->setMoveKeys(groupKeys(
             options_.bindings, {Action::MoveUp, Action::MoveLeft, Action::MoveDown, Action::MoveRight}));
+        mission_->setLegendKey(firstKey(options_.bindings, Action::Legend));
     }
     world_ = false;
     ++sceneVersion_;
@@ -81,6 +82,7 @@ void Ui::refresh(engine::Engine& engine) {
     overlays_.take(notices_, engine);
     overlays_.readAd();
     scene_.build(engine, sceneArea());
+    if (options_.cellLayouts) arranger_.arrange(scene_, options_.glyphs);
     panelUp_ = false;
     for (const Element& e : scene_) panelUp_ = panelUp_ || e.kind == ElementKind::Panel;
     const bool world = mission_ && mission_->shown(engine);

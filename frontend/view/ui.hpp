@@ -49,6 +49,7 @@
 #include "frontend/view/overlay_stack.hpp"
 #include "frontend/view/overlays.hpp"
 #include "frontend/view/scene_view.hpp"
+#include "frontend/view/screens/arrange.hpp"
 #include "frontend/view/text_editor.hpp"
 
 namespace view {
@@ -66,6 +67,9 @@ struct UiOptions {
     // How many times taller than wide a unit is, for the arrows' distances: a terminal's
     // cell is about twice as tall as wide.
     double unitAspect = 2.0;
+    // Place anew the parts of a screen that do not fit a terminal's cells (screens/arrange.hpp):
+    // for a terminal; a window's units are small enough for the scene's own layout.
+    bool cellLayouts = false;
 };
 
 class Ui {
@@ -175,7 +179,8 @@ private:
     int width_ = kMinWidth, height_ = kMinHeight;
 
     SceneView scene_;
-    SceneView previous_;  // the scene of the last version, to tell a change
+    ScreenArranger arranger_;  // the terminal's own places for what would not fit
+    SceneView previous_;       // the scene of the last version, to tell a change
     std::uint64_t sceneVersion_ = 1;
     std::uint64_t layoutVersion_ = 1;
     HitMap hits_;

@@ -165,29 +165,6 @@ void paintEnemies(const kit::Arena& arena, const WorldCamera& camera, const Worl
     }
 }
 
-void paintWeaponLine(const kit::PlayerCharacter& p, const WorldLook& look, CellBuffer& out,
-                     const CellRect& area) {
-    char line[96];
-    const kit::Weapon* w = p.drawnWeapon();
-    const char* state = !p.alive      ? "down"
-                        : p.driving   ? "driving"
-                        : p.reloading ? "reloading"
-                        : p.swapping  ? "swapping"
-                        : p.throwing  ? "throwing"
-                        : !w          ? "unarmed"
-                                      : "";
-    if (w) {
-        std::snprintf(line, sizeof line, "%s %d/%d%s%s", w->object().name.c_str(), w->magazineBullets,
-                      w->reserveBullets, *state ? "  " : "", state);
-    } else {
-        std::snprintf(line, sizeof line, "%s", state);
-    }
-    const std::string_view text(line);
-    const int width = std::min(static_cast<int>(text.size()), area.width);
-    putAscii(out, area.x + (area.width - width) / 2, area.y, text, ink(look, Ink::Default, attr::kBold),
-             width);
-}
-
 }  // namespace
 
 void paintWorld(kit::Arena& arena, const WorldCamera& camera, const WorldLook& look, CellBuffer& out) {
@@ -239,7 +216,6 @@ void paintWorld(kit::Arena& arena, const WorldCamera& camera, const WorldLook& l
     }
     putAt(camera, p->position(), U'@',
           p->alive ? ink(look, Ink::Green, attr::kBold) : ink(look, Ink::Default, attr::kDim), out, clip);
-    paintWeaponLine(*p, look, out, clip);
 }
 
 void paintMap(kit::Arena& arena, CellRect rect, const WorldLook& look, CellBuffer& out) {

@@ -18,8 +18,8 @@
 //   crosshair               +        the HUD crosshair's peaceful look, at the aim point
 //                           X        its enemy look; nothing while the HUD hides it
 //   open ground             ·  .     dim, every 4 m, so the ground is seen to move
-// The top row names the drawn weapon and its bullets ("MiniGun 87/400"), and what keeps
-// it from firing (reloading, swapping, driving, unarmed).
+// The numbers (health, bullets, the drawn weapon) are the status strip's, above the world
+// (hud_painter.hpp).
 #pragma once
 
 #include "engine/math.hpp"

@@ -1,6 +1,7 @@
 #include "game/ads/ads_manager.hpp"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/prefs_store.hpp"
 #include "platform/platform.hpp"
@@ -10,6 +11,7 @@
 #include "game/menu/main_menu.hpp"
 #include "game/stores/shop_offers.hpp"
 #include "game/stores/store_script.hpp"
+#include "game/util/clamped_add.hpp"
 #include "game/wardrobe/wardrobe_reward.hpp"
 
 namespace {
@@ -32,11 +34,18 @@ platform::BannerPosition bannerPosition(int position) {
     return static_cast<platform::BannerPosition>(position);
 }
 
-// A double in its default text on the phone: the shortest text that reads back as the
-// same value ("10", "2.5", "1E+20").
+// A double in its default text on the phone: the shortest digits that read back as the
+// same value, in plain decimal ("100000", "0.0001", "2.5"), and in exponent form only at
+// or above 1e15 and below 1e-5 ("1E+15", "1E-05").
 std::string defaultDecimal(double value) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    const double size = std::fabs(value);
+    const bool exponent = size >= 1e15 || (size > 0 && size < 1e-5);
+    char buffer[400];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   exponent ? std::chars_format::scientific : std::chars_format::fixed)
+                         .ptr;
     std::string text(buffer, end);
     for (char& c : text) {
         if (c == 'e') c = 'E';
@@ -102,20 +111,26 @@ void AdsManager::debugLog(const std::string& line) {
 
 // [SECTION] Clock
 
-engine::LocalSeconds AdsManager::startTime() {
-    if (m_StartTime.empty()) {
-        m_StartTime = engine::formatLocalDateTime(engine::toLocalDateTime(engine().time().localNow));
-    }
+// The start time keeps the clock's fraction of a second: in whole seconds a 60 s
+// cool-down would let two Delayed interstitials through 59.5 s apart.
+std::string AdsManager::localNowText() {
+    return engine::formatLocalDateTime(engine::toLocalDateTime(engine().localNow()));
+}
+
+engine::LocalInstant AdsManager::startTime() {
+    if (m_StartTime.empty()) m_StartTime = localNowText();
     const auto parsed = engine::parseLocalDateTime(m_StartTime);
     if (!parsed)
         throw engine::EngineError("AdsManager.m_StartTime is not a date and time: \"" + m_StartTime + "\"");
-    return engine::toLocalSeconds(*parsed);
+    return engine::toLocalInstant(*parsed);
 }
 
-float AdsManager::realtimeSinceStartup() {
-    const engine::LocalSeconds start = startTime();
-    return static_cast<float>(engine().time().localNow - start);
+double AdsManager::secondsSinceStartTime() {
+    const engine::LocalInstant start = startTime();
+    return engine::secondsBetween(start, engine().localNow());
 }
+
+float AdsManager::realtimeSinceStartup() { return static_cast<float>(secondsSinceStartTime()); }
 
 // [SECTION] Creation and start
 
@@ -246,9 +261,11 @@ void AdsManager::ShowInterstitialDelayed() {
         RequestInterstitialDelayed();
         return;
     }
-    if (realtimeSinceStartup() < delayed_Interstitial_value) return;
+    // Compared before the rounding to single precision, which would make 59.999999 s
+    // read as a whole minute.
+    if (secondsSinceStartTime() < delayed_Interstitial_value) return;
     myInterstitialDelayedAd->show();
-    m_StartTime = engine::formatLocalDateTime(engine::toLocalDateTime(engine().time().localNow));
+    m_StartTime = localNowText();
 }
 
 // [SECTION] Rewarded video
@@ -280,7 +297,8 @@ void AdsManager::OnRewardedVideoComplete() {
     if (menu->mainPanel->activeSelf()) {
         ShowToast::showToastMessage(stores::kMainScreenVideo.toast);
         const char* key = stores::kMainScreenVideo.key;
-        engine::PrefsStore::setInt(key, engine::PrefsStore::getInt(key) + stores::kMainScreenVideo.amount);
+        engine::PrefsStore::setInt(
+            key, util::clampedAdd(engine::PrefsStore::getInt(key), stores::kMainScreenVideo.amount));
     } else if (menu->storePanel->activeSelf()) {
         engine::Ref<Store_Script>(menu->storePanel->getComponent<Store_Script>())->OnVideoReward();
     } else {
@@ -372,8 +390,8 @@ void AdsManager::InItrewardVideoEvents() {
     platform::RewardedAd& ad = slot(rewardBasedVideo, "rewardBasedVideo");
     ad.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoLoaded, kClass,
                                         "HandleRewardBasedVideoLoaded"));
-    ad.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoFailedToLoad, kClass,
-                                              "HandleRewardBasedVideoFailedToLoad"));
+    ad.onAdFailedToLoad.add(ads::onMainThreadWithScene(*this, &AdsManager::rewardedFailedToLoadIn, kClass,
+                                                       "HandleRewardBasedVideoFailedToLoad"));
     ad.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoOpened, kClass,
                                          "HandleRewardBasedVideoOpened"));
     ad.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoClosed, kClass,
@@ -428,9 +446,15 @@ void AdsManager::HandleRewardBasedVideoLoaded() {
     debugLog("HandleRewardBasedVideoLoaded event received");
 }
 
-void AdsManager::HandleRewardBasedVideoFailedToLoad(const platform::LoadError&) {
+void AdsManager::HandleRewardBasedVideoFailedToLoad(const platform::LoadError& error) {
+    rewardedFailedToLoadIn(engine().activeSceneName(), error);
+}
+
+// The toast is held back by the scene the player saw when the network reported the
+// failure: one reported in the splash screen's last frame stays silent on the main menu.
+void AdsManager::rewardedFailedToLoadIn(const std::string& scene, const platform::LoadError&) {
     isRewardedVideoAdLoaded = false;
-    if (engine().activeSceneName() != app::kSplashScene) ShowToast::showToastMessage("No Video Available");
+    if (scene != app::kSplashScene) ShowToast::showToastMessage("No Video Available");
 }
 
 void AdsManager::HandleRewardBasedVideoOpened() { debugLog("HandleRewardBasedVideoOpened event received"); }

@@ -49,8 +49,9 @@ public:
     std::shared_ptr<platform::RewardedAd> rewardBasedVideo;
 
     static inline engine::Ref<AdsManager> Instance;
-    // The local date and time ("YYYY-MM-DD HH:MM:SS") the class was first used in this
-    // run, or the last Delayed interstitial was shown; empty before the first use.
+    // The local date and time ("YYYY-MM-DD HH:MM:SS", with the fraction of a second when
+    // there is one: "2030-01-01 12:00:59.5") the class was first used in this run, or the
+    // last Delayed interstitial was shown; empty before the first use.
     static inline std::string m_StartTime;
     // The local date and time now minus m_StartTime, in seconds.
     [[nodiscard]] float realtimeSinceStartup();
@@ -137,5 +138,8 @@ private:
     engine::Routine callRelevantRequestRoutine(std::string request);
     void debugLog(const std::string& line);
     void requestBanner(platform::BannerPosition position, bool hide);
-    [[nodiscard]] engine::LocalSeconds startTime();
+    [[nodiscard]] engine::LocalInstant startTime();
+    [[nodiscard]] std::string localNowText();
+    [[nodiscard]] double secondsSinceStartTime();
+    void rewardedFailedToLoadIn(const std::string& scene, const platform::LoadError& error);
 };

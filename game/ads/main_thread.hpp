@@ -2,11 +2,12 @@
 // thread; game logic must not run there (it reads panels and writes the store that the
 // main thread uses at the same moment). So every handler the ad services attach is
 // wrapped here: the wrapper copies the callback's arguments into a job for the
-// engine's main-thread queue, which runs it at step 2 of the next frame, inside the
+// engine's main-thread queue, which runs it at step 3 of the next frame, inside the
 // callback boundary, and not at all once the service's object is gone.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <tuple>
 #include <type_traits>
 
@@ -26,6 +27,26 @@ std::function<void(Args...)> onMainThread(T& self, void (T::*handler)(Args...), 
             if (!live) return;
             engine->guarded(className, operation,
                             [&] { std::apply([&](auto&... a) { (live->*handler)(a...); }, saved); });
+        });
+    };
+}
+
+// As onMainThread, for a handler that needs the scene that was active when the network
+// reported (a callback may wait in the queue across a scene switch): the name is taken
+// in the callback, on whatever thread the network uses, and passed first.
+template <class T, class... Args>
+std::function<void(Args...)> onMainThreadWithScene(T& self, void (T::*handler)(const std::string&, Args...),
+                                                   const char* className, const char* operation) {
+    engine::Engine* engine = &self.engine();
+    engine::Ref<T> target(self);
+    return [engine, target, handler, className, operation](Args... args) {
+        engine->post([engine, target, handler, className, operation,
+                      scene = engine->activeSceneNameFromAnyThread(),
+                      saved = std::tuple<std::decay_t<Args>...>(args...)]() mutable {
+            T* live = target.get();
+            if (!live) return;
+            engine->guarded(className, operation,
+                            [&] { std::apply([&](auto&... a) { (live->*handler)(scene, a...); }, saved); });
         });
     };
 }

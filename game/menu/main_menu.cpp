@@ -9,6 +9,7 @@
 #include "game/menu/social_networks.hpp"
 #include "game/progress/first_run.hpp"
 #include "game/progress/keys.hpp"
+#include "game/progress/stored_index.hpp"
 #include "game/wardrobe/bottom_changer.hpp"
 #include "game/wardrobe/cap_changer.hpp"
 #include "game/wardrobe/glasses_changer.hpp"
@@ -149,6 +150,10 @@ void MainMenu::reflect(engine::TypeBuilder<MainMenu>& t) {
     t.op("OnVehicleButtonClick", &MainMenu::OnVehicleButtonClick);
     t.op("BackFromVehicleStore", &MainMenu::BackFromVehicleStore);
     t.op("ShowInterstitial", &MainMenu::ShowInterstitial);
+    t.op("ShowBanner", &MainMenu::ShowBanner);
+    t.op("HideBanner", &MainMenu::HideBanner);
+    t.op("ShowRect", &MainMenu::ShowRect);
+    t.op("HideRect", &MainMenu::HideRect);
     t.op("OnShopBtnClick", &MainMenu::OnShopBtnClick);
     t.op("BackFromShop", &MainMenu::BackFromShop);
     t.op("OnGrenadePurchase", &MainMenu::OnGrenadePurchase);
@@ -179,7 +184,8 @@ void MainMenu::onStart() {
         isNext = false;
     }
     engine().audio().volume = PrefsStore::getInt(kSound) == 0 ? 1.0f : 0.0f;
-    SetQualityLevel(PrefsStore::getInt(kQuality));
+    SetQualityLevel(
+        progress::storedIndex(engine(), "MainMenu", "onStart", kQuality, QuallityLabels.size(), 0));
     AdsManager::Instance->ShowBannerAd();
 }
 
@@ -187,7 +193,8 @@ void MainMenu::onStart() {
 void MainMenu::firstRunInitialisation() {
     writeFirstRunDefaults();
     SetQualityLevel(1);
-    PlayerImg->sprite = avatars[PrefsStore::getInt(kProfileImg)];
+    PlayerImg->sprite =
+        avatars[progress::storedIndex(engine(), "MainMenu", "onStart", kProfileImg, avatars.size(), 0)];
     PlayerName->text = PrefsStore::getString(kName);
     // A new player meets the profile screen first.
     HidePanels();
@@ -468,7 +475,8 @@ void MainMenu::OnProfileButtonClick() {
 void MainMenu::BackFromProfile() {
     HidePanels();
     mainPanel->setActive(true);
-    PlayerImg->sprite = avatars[PrefsStore::getInt(kProfileImg)];
+    PlayerImg->sprite = avatars[progress::storedIndex(engine(), "MainMenu", "BackFromProfile", kProfileImg,
+                                                      avatars.size(), 0)];
     PlayerName->text = PrefsStore::getString(kName);
     Player->setActive(true);
 }
@@ -516,7 +524,10 @@ void MainMenu::HideShines() {
 }
 
 // The camera heads home at once; the studio stays usable until BackDelay closes it.
+// A second Back while the first one's wait runs is ignored: it would close whatever the
+// first one's BackDelay leads to (the shop, opened meanwhile) a second later.
 void MainMenu::BackFromCostumeSelection() {
+    if (isInvoking("BackDelay")) return;
     ClickBtnSound();
     SelectedPos = DefaultCamPos;
     invoke("BackDelay", kBackDelaySeconds);

@@ -131,6 +131,12 @@ public:
 
     // [SECTION] Ad placements
     void ShowInterstitial();
+    // No screen of the menu shows a banner or a rectangle: these do nothing (the banner
+    // the menu asks for at start stays hidden).
+    void ShowBanner() {}
+    void HideBanner() {}
+    void ShowRect() {}
+    void HideRect() {}
 
     // [SECTION] Daily rewards
     void OnDailyRewardBtnClick();

@@ -2,6 +2,7 @@
 
 #include "engine/prefs_store.hpp"
 #include "game/progress/keys.hpp"
+#include "game/progress/stored_index.hpp"
 
 using engine::PrefsStore;
 using namespace progress;
@@ -19,7 +20,8 @@ void Profile_Script::reflect(engine::TypeBuilder<Profile_Script>& t) {
 // The stored avatar in the large picture, but no highlight until the player picks one;
 // the name field is left as it is.
 void Profile_Script::onEnable() {
-    SelectedImg->sprite = Avatars[PrefsStore::getInt(kProfileImg)];
+    SelectedImg->sprite = Avatars[progress::storedIndex(engine(), "Profile_Script", "onEnable", kProfileImg,
+                                                        Avatars.size(), 0)];
     HideShines();
 }
 

@@ -9,6 +9,7 @@
 #include "game/mission/npc_spawner.hpp"
 #include "game/mission/specifec_levels_properties.hpp"
 #include "game/progress/keys.hpp"
+#include "game/util/clamped_add.hpp"
 #include "game/wardrobe/player_costume_handler.hpp"
 
 using engine::PrefsStore;
@@ -23,7 +24,10 @@ constexpr double kCutSceneEndsAt = 35;
 constexpr double kCompleteAfter = 3;
 constexpr double kFailedAfter = 3;
 
-void add(const char* key, int amount) { PrefsStore::setInt(key, PrefsStore::getInt(key) + amount); }
+// A balance stops at the top of the store's 32-bit range instead of wrapping negative.
+void add(const char* key, int amount) {
+    PrefsStore::setInt(key, util::clampedAdd(PrefsStore::getInt(key), amount));
+}
 
 // The minimap's canvas component; a minimap without one is a scene error, not a crash.
 engine::Canvas& canvasOf(engine::Object& o) {
@@ -131,7 +135,8 @@ void GamePlay::FinishCutScene() {
     const engine::Ref<engine::Object> start = engine().findWithTag("start");
     Player->transform().setPosition(start->transform().position());
     Player->transform().setLocalRotation(start->transform().localRotation());
-    wardrobe::wearCurrentItems({.Shirts = Shirts,
+    wardrobe::wearCurrentItems(engine(), "GamePlay", "FinishCutScene",
+                               {.Shirts = Shirts,
                                 .Bottoms = Bottoms,
                                 .Shoes = Shoes,
                                 .Caps = Caps,
@@ -236,7 +241,10 @@ engine::Routine GamePlay::Failed() {
 
 // The first four levels follow one another at once; after those the player picks the
 // next one in the menu's level selection.
+// Once one of the results' buttons has asked for a scene, the others are ignored until it
+// comes: two presses in one frame would otherwise skip a level, even into a locked one.
 void GamePlay::OnNext() {
+    if (engine().sceneLoadPending()) return;
     MainMenu::levelNum += 1;
     if (MainMenu::levelNum <= 3) {
         engine().loadScene(engine().activeSceneName());
@@ -246,9 +254,15 @@ void GamePlay::OnNext() {
     }
 }
 
-void GamePlay::OnRestart() { engine().loadScene(engine().activeSceneName()); }
+void GamePlay::OnRestart() {
+    if (engine().sceneLoadPending()) return;
+    engine().loadScene(engine().activeSceneName());
+}
 
-void GamePlay::OnHome() { engine().loadScene(app::kMainMenuScene); }
+void GamePlay::OnHome() {
+    if (engine().sceneLoadPending()) return;
+    engine().loadScene(app::kMainMenuScene);
+}
 
 void GamePlay::showEnemyCount() {
     Enemies_Txt->text = std::to_string(Killed_Enemies) + "/" +

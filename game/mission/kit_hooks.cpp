@@ -3,6 +3,8 @@
 #include "engine/prefs_store.hpp"
 #include "game/mission/game_play.hpp"
 #include "game/progress/keys.hpp"
+#include "game/progress/stored_index.hpp"
+#include "game/util/clamped_add.hpp"
 
 using engine::PrefsStore;
 using namespace progress;
@@ -63,7 +65,7 @@ void enemyDeath(kit::EnemySoldier& soldier) {
 
 void headHit(kit::EnemySoldier& soldier) {
     GamePlay::instance->headshots += 1;
-    PrefsStore::setInt(kCash, PrefsStore::getInt(kCash) + 200);
+    PrefsStore::setInt(kCash, util::clampedAdd(PrefsStore::getInt(kCash), 200));
     soldier.kitHeadHit();
 }
 
@@ -92,8 +94,10 @@ void weaponStartup(kit::PlayerCharacter& player) {
         player.setUnarmed();
         return;
     }
-    const int gun = PrefsStore::getInt(kCurrentGun);
-    if (gun == -1) {
+    // A gun index past the list (a save edited by hand) draws none, as -1 does.
+    const int gun = storedIndex(player.engine(), "PlayerCharacter", "weaponStartup", kCurrentGun,
+                                player.weapons.size(), kNoIndex);
+    if (gun == kNoIndex) {
         player.setUnarmed();
     } else {
         player.setCurrentWeapon(gun);
@@ -110,7 +114,10 @@ void weaponSwapRequest(kit::PlayerCharacter& player, int i) {
 
 // [SECTION] The weapon chooser
 
-void chooserSetUp(kit::WeaponChooser& chooser) { chooser.selectedGun = PrefsStore::getInt(kCurrentGun); }
+void chooserSetUp(kit::WeaponChooser& chooser) {
+    chooser.selectedGun = storedIndex(chooser.engine(), "WeaponChooser", "setUp", kCurrentGun,
+                                      chooser.buttons.size(), kNoIndex);
+}
 
 void chooserShow(kit::WeaponChooser& chooser) {
     chooser.selectedButtonId = -1;
@@ -136,13 +143,14 @@ void chooserSetIcon(kit::WeaponChooser&, kit::WeaponButton& button, const std::s
 
 // "currentGun" -1 (no gun drawn) has no button to highlight. Indexing the buttons with it
 // would throw in the middle of the chooser's refresh and leave every later button empty,
-// so an unarmed player could never pick a gun. Any other index outside the buttons is
-// bad data and stays an error.
+// so an unarmed player could never pick a gun. An index past the buttons (a save edited
+// by hand) is one logged error and highlights none, the same way.
 void chooserRecolour() {
     kit::WeaponChooser& chooser = *kit::WeaponChooser::current;
-    const int current = PrefsStore::getInt(kCurrentGun);
+    const int current = storedIndex(chooser.engine(), "WeaponChooser", "recolour", kCurrentGun,
+                                    chooser.buttons.size(), kNoIndex);
     const auto button = [&](int gun) -> kit::WeaponButton* {
-        return gun == -1 ? nullptr : &*chooser.buttons[gun];
+        return gun < 0 || gun >= chooser.buttons.size() ? nullptr : &*chooser.buttons[gun];
     };
     if (kit::WeaponButton* b = button(current)) paint(*b, kCurrentColour);
     if (chooser.selectedGun != current) {

@@ -8,12 +8,16 @@
 #include "game/menu/main_menu.hpp"
 #include "game/stores/shop_manager.hpp"
 #include "game/stores/shop_offers.hpp"
+#include "game/util/clamped_add.hpp"
 
 using engine::PrefsStore;
 
 namespace {
 
-void add(const char* key, int amount) { PrefsStore::setInt(key, PrefsStore::getInt(key) + amount); }
+// A balance stops at the top of the store's 32-bit range instead of wrapping negative.
+void add(const char* key, int amount) {
+    PrefsStore::setInt(key, util::clampedAdd(PrefsStore::getInt(key), amount));
+}
 
 // Silent either way: the counters on screen follow the store by themselves.
 void buy(const stores::GemOffer& offer) {

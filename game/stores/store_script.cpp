@@ -5,6 +5,7 @@
 #include "game/ads/ads_manager.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/progress/keys.hpp"
+#include "game/progress/stored_index.hpp"
 
 using engine::PrefsStore;
 
@@ -62,7 +63,8 @@ void Store_Script::reflect(engine::TypeBuilder<Store_Script>& t) {
 // opening stats whichever gun that is.
 void Store_Script::onEnable() {
     hideGuns();
-    const int c = PrefsStore::getInt(progress::kCurrentGun);
+    const int c =
+        progress::storedIndex(engine(), "Store_Script", "onEnable", progress::kCurrentGun, Guns.size(), 0);
     Guns[c]->setActive(true);
     ChangeGun_Name(c);
     setTargets(stores::kOpeningStats);
@@ -104,7 +106,9 @@ void Store_Script::refreshGunButtons() {
 
 void Store_Script::Highlight_SelectedGun() {
     for (const auto& button : ButtonImgs) button->sprite = DisableImg;
-    ButtonImgs[PrefsStore::getInt(progress::kCurrentGun)]->sprite = SelectedImg;
+    const int current = progress::storedIndex(engine(), "Store_Script", "Highlight_SelectedGun",
+                                              progress::kCurrentGun, ButtonImgs.size(), progress::kNoIndex);
+    if (current != progress::kNoIndex) ButtonImgs[current]->sprite = SelectedImg;
 }
 
 void Store_Script::ChangeGun_Name(int gun) {
@@ -183,6 +187,8 @@ void Store_Script::setTargets(const stores::GunStats& stats) {
 void Store_Script::onPurchase() {
     MainMenu::instance->ClickBtnSound();
     if (num < 1 || num > kLastGun) return;
+    // A gun already owned is not paid for twice (a second press, or a direct call).
+    if (owned(num)) return;
     const int price = stores::kGuns[static_cast<std::size_t>(num)].price;
     const int gems = PrefsStore::getInt(progress::kGems);
     if (gems < price) return;

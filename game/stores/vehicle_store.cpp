@@ -80,6 +80,8 @@ void Vehicle_Store::showVehicle(int vehicle) {
 void Vehicle_Store::onPurchase() {
     MainMenu::instance->ClickBtnSound();
     if (num != 1) return;
+    // The vehicle already owned is not paid for twice (a second press, or a direct call).
+    if (PrefsStore::getInt(kVehicle1) == 1) return;
     const int gems = PrefsStore::getInt(kGems);
     if (gems < stores::kVehiclePrice) return;
     buyBtn->setActive(false);

@@ -5,6 +5,7 @@
 #include "engine/prefs_store.hpp"
 #include "game/app/scene_table.hpp"
 #include "game/progress/keys.hpp"
+#include "game/progress/stored_index.hpp"
 
 using engine::PrefsStore;
 
@@ -18,14 +19,16 @@ constexpr double kDressEvery = 0.5;
 
 namespace wardrobe {
 
-void wearCurrentItems(const ModelItems& model) {
+void wearCurrentItems(engine::Engine& e, std::string_view type, std::string_view operation,
+                      const ModelItems& model) {
     const std::pair<const char*, const ItemObjects&> kinds[] = {
         {progress::kCurrentShirt, model.Shirts},    {progress::kCurrentBottom, model.Bottoms},
         {progress::kCurrentCap, model.Caps},        {progress::kCurrentShoe, model.Shoes},
         {progress::kCurrentGlasses, model.Glasses}, {progress::kCurrentGloves, model.Gloves},
     };
     for (const auto& [key, items] : kinds) {
-        if (PrefsStore::getInt(key) != -1) items[PrefsStore::getInt(key)]->setActive(true);
+        const int worn = progress::storedIndex(e, type, operation, key, items.size(), progress::kNoIndex);
+        if (worn != progress::kNoIndex) items[worn]->setActive(true);
     }
 }
 
@@ -54,7 +57,8 @@ void PlayerCostumeHandler::onEnable() {
 }
 
 void PlayerCostumeHandler::UpdatePlayer() {
-    wardrobe::wearCurrentItems({.Shirts = Shirts,
+    wardrobe::wearCurrentItems(engine(), "PlayerCostumeHandler", "UpdatePlayer",
+                               {.Shirts = Shirts,
                                 .Bottoms = Bottoms,
                                 .Shoes = Shoes,
                                 .Caps = Caps,

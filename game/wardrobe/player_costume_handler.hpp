@@ -11,9 +11,11 @@
 // controller calls it at the end of the cut scene with its own arrays.
 //
 // Nothing is ever deactivated: an item no longer worn keeps whatever state the scene or
-// the studio gave it. Every stored index must exist in its array; one that does not is
-// a logged error at the callback boundary.
+// the studio gave it. A stored index the model's array lacks (a save edited by hand) is
+// one logged error, and that kind is worn as none; the other kinds are still dressed.
 #pragma once
+
+#include <string_view>
 
 #include "engine/engine.hpp"
 #include "engine/errors.hpp"
@@ -33,10 +35,13 @@ struct ModelItems {
 };
 
 // Activates the worn item of each kind, in the order shirt, bottom, cap, shoe, glasses,
-// gloves. For example, from the mission controller:
-//     wardrobe::wearCurrentItems({.Shirts = Shirts, .Bottoms = Bottoms, .Shoes = Shoes,
+// gloves; `type` and `operation` name the caller in an error line. For example, from the mission
+// controller:
+//     wardrobe::wearCurrentItems(engine(), "GamePlay", "FinishCutScene",
+//                                {.Shirts = Shirts, .Bottoms = Bottoms, .Shoes = Shoes,
 //                                 .Caps = Caps, .Glasses = Glasses, .Gloves = Gloves});
-void wearCurrentItems(const ModelItems& model);
+void wearCurrentItems(engine::Engine& e, std::string_view type, std::string_view operation,
+                      const ModelItems& model);
 
 }  // namespace wardrobe
 

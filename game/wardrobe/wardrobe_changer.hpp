@@ -31,6 +31,7 @@
 #include "engine/prefs_store.hpp"
 #include "engine/widgets.hpp"
 #include "game/progress/keys.hpp"
+#include "game/progress/stored_index.hpp"
 
 namespace wardrobe {
 
@@ -122,7 +123,7 @@ public:
     // Nothing here re-enables a button or turns a child back on: owned is for good.
     void UpdateInfo() {
         HideAll();
-        const int current = engine::PrefsStore::getInt(Kind.currentKey);
+        const int current = wornIndex("UpdateInfo");
         if (current != -1) items()[current]->setActive(true);
         const int cards = Kind.firstCardOnly ? std::min(1, items().size()) : items().size();
         for (int i = 0; i < cards; ++i) {
@@ -138,7 +139,7 @@ public:
     // The worn item of the kind on the model, or none.
     void ShowCurrentItem() {
         HideAll();
-        const int current = engine::PrefsStore::getInt(Kind.currentKey);
+        const int current = wornIndex("ShowCurrentItem");
         if (current != -1) items()[current]->setActive(true);
     }
 
@@ -224,6 +225,12 @@ protected:
     }
 
 private:
+    // The worn index, or none when the save holds one outside the kind's items.
+    int wornIndex(const char* operation) {
+        return progress::storedIndex(engine(), type().name, operation, Kind.currentKey, items().size(),
+                                     progress::kNoIndex);
+    }
+
     Derived& self() { return static_cast<Derived&>(*this); }
     Items& items() { return self().itemArray(); }
 

@@ -66,6 +66,58 @@ protected:
     }
 };
 
+// A panel opened in one frame gets its start before the next frame's main-thread jobs
+// (input and network callbacks), so a press or a callback there finds it started.
+TEST_F(EngineTest, StartsComeBeforeTheFramesJobsAndInput) {
+    auto& panel = engine.createObject("panel");
+    panel.setActive(false);
+    recorder(panel, "panel");
+    frame();
+    panel.setActive(true);
+    take();
+    engine.post([this] { journal.push_back("job"); });
+    frame();
+    EXPECT_THAT(take(), ElementsAre("panel.start", "job", "panel.update"));
+    // The same order in the frame that loads a scene: its objects start before the jobs.
+    engine.addScene("S", 0, [this](engine::Engine& e) { recorder(e.createObject("menu"), "menu"); });
+    engine.loadScene("S");
+    engine.post([this] { journal.push_back("job"); });
+    frame();
+    EXPECT_THAT(take(), ElementsAre("panel.disable", "panel.destroy", "menu.create", "menu.enable",
+                                    "menu.start", "job", "menu.update"));
+}
+
+// A behaviour whose object is destroyed before its first frame (here by another one's
+// creation, as a duplicate service does) never starts and never updates; it still gets
+// its disabled and destroyed callbacks.
+class DestroysSecond : public engine::Behaviour {
+public:
+    engine::Ref<engine::Object> victim;
+
+protected:
+    void onCreate() override {
+        if (victim) engine().destroy(*victim);
+    }
+};
+
+TEST_F(EngineTest, ABehaviourDestroyedBeforeItStartedNeverStarts) {
+    auto& second = engine.createObject("second");
+    second.setActive(false);
+    auto& child = engine.createObject("child", &second);
+    recorder(second, "second");
+    recorder(child, "child");
+    auto& killer = engine.createObject("killer");
+    killer.setActive(false);
+    killer.addComponent<DestroysSecond>().victim = second;
+    second.setActive(true);
+    killer.setActive(true);
+    EXPECT_THAT(take(), ElementsAre("second.create", "second.enable", "child.create", "child.enable"));
+    frame();
+    EXPECT_THAT(take(), ElementsAre("second.disable", "child.disable", "second.destroy", "child.destroy"));
+    frame();
+    EXPECT_TRUE(take().empty());
+}
+
 TEST_F(EngineTest, ABehaviourEnabledDuringAFrameStartsInTheNextFrame) {
     auto& a = engine.createObject("a");
     auto& b = engine.createObject("b");

@@ -355,9 +355,24 @@ INSTANTIATE_TEST_SUITE_P(AdsManager, NoVideoToast,
                          ::testing::Values(std::pair{"Splash", false}, std::pair{"MainMenu", true},
                                            std::pair{"GamePlay", true}, std::pair{"splash", true}));
 
+// Plain decimal digits, shortest first; the exponent form only at or above 1e15 and
+// below 1e-5.
 TEST_F(AdsTest, TheRewardAmountIsWrittenInItsShortestDecimalText) {
-    const std::pair<double, const char*> cases[] = {
-        {10, "10"}, {2.5, "2.5"}, {0.1, "0.1"}, {1e20, "1E+20"}, {-3, "-3"}};
+    const std::pair<double, const char*> cases[] = {{10, "10"},
+                                                    {2.5, "2.5"},
+                                                    {0.1, "0.1"},
+                                                    {-3, "-3"},
+                                                    {0, "0"},
+                                                    {100000, "100000"},
+                                                    {1000000, "1000000"},
+                                                    {0.0001, "0.0001"},
+                                                    {0.00001, "0.00001"},
+                                                    {123456.75, "123456.75"},
+                                                    {999999999999999, "999999999999999"},
+                                                    {1e15, "1E+15"},
+                                                    {1e20, "1E+20"},
+                                                    {0.000001, "1E-06"},
+                                                    {2.5e-7, "2.5E-07"}};
     startWith(withAds([](AdsManager& a) { a.ShowDebugLogs = true; }));
     frame();
     takeLog();
@@ -399,9 +414,10 @@ protected:
         phone.primary.raise("delayed-unit", AdEvent::Loaded);
         frame();
     }
+    // A frame, then the phone's clock set to t: the next read sees exactly t.
     void setLocal(const engine::LocalDateTime& t) {
-        clock.setLocalTime(t);
         frame();
+        clock.setLocalTime(t);
     }
 };
 
@@ -438,6 +454,38 @@ TEST_F(DelayedCoolDown, SixtySecondsFromFirstUseThenFromEachShow) {
     EXPECT_TRUE(tryShow());
 }
 
+// The start time keeps the fraction of a second: one shown at 12:01:00.5 holds the next
+// back until 12:02:00.5, not 12:02:00.
+TEST_F(DelayedCoolDown, TheCoolDownCountsFractionsOfASecond) {
+    ads->delayed_Interstitial_value = 60;
+    loadDelayed();
+    setLocal({2030, 1, 1, 12, 1, 0, 500000});
+    EXPECT_TRUE(tryShow());
+    EXPECT_EQ(AdsManager::m_StartTime, "2030-01-01 12:01:00.5");
+    phone.primary.raise("delayed-unit", AdEvent::Closed);
+    frame();
+    phone.primary.raise("delayed-unit", AdEvent::Loaded);
+    frame();
+    setLocal({2030, 1, 1, 12, 2, 0});
+    EXPECT_FALSE(tryShow()) << "59.5 s after the last one";
+    setLocal({2030, 1, 1, 12, 2, 0, 499999});
+    EXPECT_FALSE(tryShow()) << "a microsecond short";
+    setLocal({2030, 1, 1, 12, 2, 0, 500000});
+    EXPECT_TRUE(tryShow());
+}
+
+// The local clock is read at each call, not once a frame: a clock set back between two
+// calls in the same frame holds the second one back.
+TEST_F(DelayedCoolDown, AClockChangedWithinAFrameIsSeenByTheNextCall) {
+    loadDelayed();
+    EXPECT_EQ(ads->realtimeSinceStartup(), ads->realtimeSinceStartup());
+    clock.setLocalTime({2030, 1, 1, 11, 0, 0});
+    EXPECT_LT(ads->realtimeSinceStartup(), -3500);
+    EXPECT_FALSE(tryShow());
+    clock.setLocalTime({2030, 1, 1, 13, 0, 0});
+    EXPECT_TRUE(tryShow());
+}
+
 TEST_F(DelayedCoolDown, AClockSetBackHoldsItBackUntilTheClockCatchesUp) {
     loadDelayed();
     setLocal({2030, 1, 1, 11, 0, 0});
@@ -453,7 +501,6 @@ TEST_F(DelayedCoolDown, TheStartTimeIsTakenAgainInANewRunAndMustBeADate) {
     engine::Registry::global().resetStatics();
     EXPECT_EQ(AdsManager::m_StartTime, "");
     clock.setLocalTime({2031, 5, 6, 7, 8, 9});
-    frame();
     EXPECT_EQ(ads->realtimeSinceStartup(), 0);
     EXPECT_EQ(AdsManager::m_StartTime, "2031-05-06 07:08:09");
     AdsManager::m_StartTime = "yesterday";

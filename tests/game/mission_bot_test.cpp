@@ -1,6 +1,8 @@
 // The bot plays every campaign level and the battleground to the completion panel, for
-// several seeds of the game's random numbers: the levels the generator makes can be
-// finished, and their enemy totals are reached with the enemies they hold.
+// several seeds of the game's random numbers, as a new player would: with the MiniGun
+// alone and the first run's grenades and health kits. The levels the generator makes can
+// be finished, their enemy totals are reached with the enemies they hold, and the
+// MiniGun's supply lasts with room to spare for a player who misses more than the bot.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -17,6 +19,9 @@ namespace {
 struct LevelRun {
     bool completed = false;
     double seconds = 0;
+    // MiniGun bullets fired, and what it carried into the mission.
+    int bulletsUsed = 0;
+    int bulletsCarried = 0;
     std::string summary;
     // The exact bits of the end state, for replays.
     std::string fingerprint;
@@ -40,6 +45,7 @@ protected:
         toMission(index);
         skipCutScene();
         player().object().addComponent<kit::PlayerBot>();
+        const int carried = player().weapons[0]->totalBullets();
         kit::Arena::setAutonomous(true);
         LevelRun run;
         while (!play().CompletePanel->activeSelf() && player().alive && run.seconds < kLimit) {
@@ -47,6 +53,8 @@ protected:
             run.seconds += kFrame;
         }
         run.completed = play().CompletePanel->activeSelf() && player().alive;
+        run.bulletsCarried = carried;
+        run.bulletsUsed = carried - player().weapons[0]->totalBullets();
         run.summary = "level " + std::to_string(index) + " seed " + std::to_string(seed) + ": " +
                       std::to_string(play().Killed_Enemies) + "/" + std::to_string(level().Total_Enemies) +
                       " kills after " + std::to_string(run.seconds) + " s, hp " +
@@ -66,22 +74,33 @@ constexpr std::uint64_t kSeeds[] = {1};
 constexpr std::uint64_t kSeeds[] = {1, 2, 3};
 #endif
 
-TEST_F(MissionBotTest, TheBotFinishesEveryLevelForSeveralSeeds) {
+TEST_F(MissionBotTest, ANewPlayersStockFinishesEveryLevelForSeveralSeeds) {
+    // The first run's stock: the MiniGun (and no other gun), 2 grenades, 3 health kits.
     returningPlayer();
-    // A player who has come this far owns every gun; the bot swaps to the next one when
-    // the drawn one runs dry.
-    for (int gun = 1; gun < 8; ++gun) store->setInt("gun" + std::to_string(gun), 1);
     toMenu();
     std::vector<int> levels;
     for (int i = 0; i < scenes::kCampaignLevels; ++i) levels.push_back(i);
     levels.push_back(scenes::kBattleground);
+    int mostUsed = 0;
+    std::string hungriest;
     for (std::uint64_t seed : kSeeds) {
         for (int level : levels) {
             const LevelRun run = playLevel(level, seed);
             EXPECT_TRUE(run.completed) << run.summary;
             EXPECT_EQ(game->log().errorCount(), 0) << run.summary;
+            EXPECT_EQ(player().currentWeapon, 0) << "only the MiniGun can be drawn: " << run.summary;
+            if (run.bulletsUsed > mostUsed) {
+                mostUsed = run.bulletsUsed;
+                hungriest = run.summary;
+            }
+            // A player who hits half as often as the bot still has enough.
+            EXPECT_LE(run.bulletsUsed * 2, run.bulletsCarried) << run.summary;
         }
     }
+    for (int gun = 1; gun < 8; ++gun) EXPECT_EQ(store->getInt("gun" + std::to_string(gun)), 0) << gun;
+    EXPECT_EQ(store->getInt("grenade"), 2);
+    EXPECT_EQ(store->getInt("health"), 3);
+    std::printf("the hungriest mission took %d MiniGun bullets: %s\n", mostUsed, hungriest.c_str());
 }
 
 // One seed and one level give the same mission, bit for bit; another seed another one.

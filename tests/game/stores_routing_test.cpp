@@ -107,22 +107,17 @@ TEST_F(RoutingOrderTest, TheShopGrantsByItsFirstOpenTab) {
     EXPECT_EQ(game->log().errorCount(), 0);
 }
 
-// The network's callback runs early in the frame that switches to a new menu scene,
-// before the new menu has started and published itself: the reward is dropped, without
-// an error, and the next one reaches the new menu.
-TEST_F(RoutingOrderTest, ARewardBeforeTheNewMenuStartsIsDropped) {
+// The network's callback is handled in the frame that switches to a new menu scene, after
+// the new menu has started and published itself: the reward reaches the new menu.
+TEST_F(RoutingOrderTest, ARewardInTheFrameOfANewMenuReachesIt) {
     game->loadScene("MainMenu");
     ASSERT_EQ(platform->primary.earn("rewarded-unit", {"coins", 1}),
               platform::PrimaryNetwork::Outcome::Delivered);
     frames(1);
-    ASSERT_TRUE(MainMenu::instance) << "the new menu started later in that frame";
-    EXPECT_EQ(PrefsStore::getInt("cash"), 0);
-    EXPECT_EQ(game->log().errorCount(), 0);
-
+    ASSERT_TRUE(MainMenu::instance);
     ASSERT_TRUE(menu().mainPanel->activeSelf());
-    platform->primary.earn("rewarded-unit", {"coins", 1});
-    frames(1);
     EXPECT_EQ(PrefsStore::getInt("cash"), 1000);
+    EXPECT_EQ(game->log().errorCount(), 0);
 }
 
 }  // namespace

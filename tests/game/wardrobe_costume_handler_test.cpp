@@ -122,9 +122,9 @@ TEST_F(CostumeHandlerTest, NoItemWornActivatesNothing) {
     EXPECT_EQ(game.log().errorCount(), 0);
 }
 
-// Shirt, bottom, cap, shoe, glasses, gloves: a cap index the model lacks stops the
-// dressing after the bottom, before the shoe, and costs one logged error.
-TEST_F(CostumeHandlerTest, KindsAreDressedShirtBottomCapShoeGlassesGloves) {
+// A cap index the model lacks (a save edited by hand) costs one logged error and no cap;
+// the kinds after it are still dressed, and the re-dressing does not log it again.
+TEST_F(CostumeHandlerTest, AnIndexTheModelLacksWearsNoneOfThatKindAndTheRestStillDress) {
     startScene("GamePlay");
     PrefsStore::setInt("currentShirt", 0);
     PrefsStore::setInt("currentBottom", 0);
@@ -133,7 +133,10 @@ TEST_F(CostumeHandlerTest, KindsAreDressedShirtBottomCapShoeGlassesGloves) {
     model->setActive(true);
     EXPECT_TRUE(handler->Shirts[0]->activeSelf());
     EXPECT_TRUE(handler->Bottoms[0]->activeSelf());
-    EXPECT_FALSE(handler->Shoes[0]->activeSelf());
+    EXPECT_TRUE(handler->Shoes[0]->activeSelf());
+    for (const auto& cap : handler->Caps) EXPECT_FALSE(cap->activeSelf());
+    model->setActive(false);
+    model->setActive(true);
     EXPECT_EQ(game.log().errorCount(), 1);
 }
 
@@ -142,7 +145,8 @@ TEST_F(CostumeHandlerTest, WearCurrentItemsDressesAnyArraysItIsGiven) {
     startScene("GamePlay");
     PrefsStore::setInt("currentGlasses", 1);
     PrefsStore::setInt("currentBottom", 2);
-    wardrobe::wearCurrentItems({.Shirts = handler->Shirts,
+    wardrobe::wearCurrentItems(game, "test", "wear",
+                               {.Shirts = handler->Shirts,
                                 .Bottoms = handler->Bottoms,
                                 .Shoes = handler->Shoes,
                                 .Caps = handler->Caps,

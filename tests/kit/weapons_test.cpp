@@ -180,8 +180,8 @@ TEST_F(WeaponsTest, TheChooserHooksRunInPlaceOfTheKitsSteps) {
     chooser.open();
     chooser.close();
     chooser.open();
-    EXPECT_THAT(calls, ElementsAre("setUp", "show", "0:icon_minigun:500:-1", "1:icon_sniper:35:-1",
-                                   "2:icon_m4:240:-1", "show", "0:icon_minigun:500:0", "1:icon_sniper:35:1",
+    EXPECT_THAT(calls, ElementsAre("setUp", "show", "0:icon_minigun:2000:-1", "1:icon_sniper:35:-1",
+                                   "2:icon_m4:240:-1", "show", "0:icon_minigun:2000:0", "1:icon_sniper:35:1",
                                    "2:icon_m4:240:2"));
     EXPECT_EQ(chooser.selectedGun, 6);
     EXPECT_TRUE(chooser.buttons[1]->disabledWeaponImage->object().activeSelf());

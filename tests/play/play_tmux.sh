@@ -11,7 +11,7 @@
 #      main screen offers one, is watched to its end and must change the balances;
 #   3. a mission: Play, the first mode, the first level, Next, Start, the cut scene
 #      skipped; the mission's HUD shows the drawn weapon and its bullets (the player '@'
-#      in the world), one health bar and the move keys where a phone has its stick, the
+#      in the world), the status strip's HP and bar and the move keys where a phone has its stick, the
 #      help says how the arrows aim, Space fires (the magazine count drops), P pauses
 #      (the pause panel), P resumes (the HUD again), a resize mid-mission pauses and
 #      resumes the same way, then the pause panel's Home leads back to the main screen;
@@ -138,7 +138,9 @@ wait_main() { wait_for "$main_screen" "the main screen's Play button" 40; }
 
 # ---- 1. First run: a new player -----------------------------------------------------
 start
-wait_for '.' "anything on the screen"
+# The first screen that asks something: the consent, a name, or the main screen itself
+# (a loading screen may come before any of them).
+wait_for '[Pp]rivacy|Name: \[|\[ *Play *\]|> *Play *<' "the consent, the name or the main screen" 40
 if shows '[Pp]rivacy'; then
     wait_for 'Accept' "the consent panel's Accept button"
     press Accept
@@ -230,11 +232,13 @@ wait_for "$weapon" "the mission's drawn weapon and its bullets" 20
 wait_for '@' "the player in the world"
 shows 'w/a/s/d move' || fail "the status line does not give the mission's keys"
 
-# The HUD: one health bar (the kit's own widget, which the game leaves full, is not
-# drawn), the move keys where a phone shows its stick, no caption cut to a letter, a
+# The HUD: the status strip above the world with the HP and one health bar (the kit's
+# own widget, which the game leaves full, is not drawn, nor the scene's bar over the
+# world), the move keys where a phone shows its stick, no caption cut to a letter, a
 # mark and a letter.
+screen | head -1 | grep -qE '^HP [0-9]+ (█|░){8}' || fail "the status strip does not start with the HP and its bar"
 bars=$(screen | head -6 | grep -cE '^ *(█|░){8,}')
-[[ $bars == 1 ]] || fail "the HUD shows $bars health bars, not one"
+[[ $bars == 0 ]] || fail "the HUD shows $bars health bars over the world besides the strip's"
 shows 'joystick' && fail "the phone's joystick is drawn as a picture"
 [[ $(screen | grep -c 'w/a/s/d') -ge 2 ]] || fail "no move keys where the stick would be"
 shows '[A-Za-z]…[a-z][]<]' && fail "a short caption is cut in its middle"
@@ -245,7 +249,7 @@ shows 'within 30 degrees' || fail "the help does not say how near the way the ai
 send Escape
 wait_gone 'Controls' "the help overlay in the mission"
 
-magazine() { screen | grep -oE "$weapon" | head -1 | sed -E 's/.* ([0-9]+)\/[0-9]+/\1/'; }
+magazine() { screen | grep -oE "$weapon" | grep -v '^Kills' | head -1 | sed -E 's/.* ([0-9]+)\/[0-9]+/\1/'; }
 before=$(magazine)
 fired=no
 for _ in $(seq 1 30); do

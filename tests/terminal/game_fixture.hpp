@@ -65,8 +65,11 @@ protected:
         session->setSeed(seed);
         session->setAutomaticAds(platform::AutoAds::forPlay());
         session->start(std::nullopt);
-        ui_.emplace();
+        view::UiOptions options;
+        options.cellLayouts = true;  // as `vornhelm play` shows the game in a terminal
+        ui_.emplace(std::move(options));
         loop_.emplace(*session, *display, *ui_);
+        loop_->mission().setStatusStrip(true);
         step();
     }
 

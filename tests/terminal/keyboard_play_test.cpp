@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/player_character.hpp"
+#include "frontend/view/hud_painter.hpp"
 
 #include "tests/terminal/game_fixture.hpp"
 
@@ -60,9 +61,16 @@ protected:
         ASSERT_TRUE(waitFor("MiniGun", 10)) << screen();
     }
 
-    // The HUD's enemy counter, "KILLED/TOTAL" standing alone on its row (the weapon line
-    // at the top has a name before its numbers).
+    // The HUD's enemy counter, "KILLED/TOTAL": on the status strip after "Kills", or else
+    // standing alone on its row.
     [[nodiscard]] std::optional<std::pair<int, int>> enemyCounter() const {
+        // On the status strip: "Kills 3/10".
+        {
+            const std::regex kills("\\bKills ([0-9]+)/([0-9]+)\\b");
+            std::smatch m;
+            const std::string top = picture().row(0);
+            if (std::regex_search(top, m, kills)) return std::pair{std::stoi(m[1]), std::stoi(m[2])};
+        }
         auto digits = [](const std::string& s, std::size_t from, std::size_t to) {
             return to > from && s.find_first_not_of("0123456789", from) >= to;
         };
@@ -84,29 +92,49 @@ protected:
         return std::nullopt;
     }
 
-    // The bars drawn at the left edge of the HUD's top rows, as '#' full and '-' empty
-    // cells: rows that start with a run of bar glyphs.
+    // The health bars of the status strip, as '#' full and '-' empty cells: the run of
+    // bar glyphs after "HP N " on the top row, and any other bar starting a row of the
+    // HUD's top rows (there must be none: one health bar, not two).
     [[nodiscard]] std::vector<std::string> barsAtTopLeft() const {
         std::vector<std::string> bars;
-        for (int y = 0; y < 6; ++y) {
-            int x = 0;
-            while (x < picture().width() && picture().at(x, y).glyph == U' ') ++x;
+        auto run = [&](int x, int y) {
             std::string bar;
             for (; x < picture().width(); ++x) {
                 const char32_t g = picture().at(x, y).glyph;
                 if (g != U'\u2588' && g != U'\u2591') break;
                 bar += g == U'\u2588' ? '#' : '-';
             }
-            if (bar.size() >= 8) bars.push_back(bar);
+            return bar;
+        };
+        const std::string top = picture().row(0);
+        if (top.starts_with("HP ")) {
+            int x = 3;
+            while (x < picture().width() && picture().at(x, 0).glyph != U' ') ++x;
+            if (std::string bar = run(x + 1, 0); bar.size() >= 8) bars.push_back(bar);
+        }
+        for (int y = 1; y < 6; ++y) {
+            int x = 0;
+            while (x < picture().width() && picture().at(x, y).glyph == U' ') ++x;
+            if (std::string bar = run(x, y); bar.size() >= 8) bars.push_back(bar);
         }
         return bars;
+    }
+    // The HP the strip shows.
+    [[nodiscard]] std::optional<int> hpShown() const {
+        const std::regex hp("^HP ([0-9]+) ");
+        std::smatch m;
+        const std::string top = picture().row(0);
+        if (!std::regex_search(top, m, hp)) return std::nullopt;
+        return std::stoi(m[1]);
     }
 
     // A row of the results panel: "Kills" reads its number.
     [[nodiscard]] std::optional<int> resultRow(const std::string& label) const {
         const std::regex row("\\b" + label + " +([0-9]+)");
         std::smatch m;
-        const std::string s = screen();
+        // Below the status strip, which has a "Kills" of its own.
+        std::string s;
+        for (int y = view::MissionHud::kRows; y < picture().height(); ++y) s += picture().row(y) + "\n";
         if (!std::regex_search(s, m, row)) return std::nullopt;
         return std::stoi(m[1]);
     }
@@ -121,6 +149,7 @@ protected:
         int barChecks = 0;
         double worstBarError = 0;
         int framesWithoutOneBar = 0;
+        double worstHpError = 0;
         KeyboardPlayer player;
     };
     Fight fight(double limit) {
@@ -146,6 +175,8 @@ protected:
                 f.lowestBar = std::min(f.lowestBar, bar);
                 if (const auto* p = session->engine().findObjectOfType<kit::PlayerCharacter>()) {
                     f.worstBarError = std::max(f.worstBarError, std::abs(bar - p->hp / p->maxHp));
+                    if (const auto hp = hpShown(); hp && p->alive)
+                        f.worstHpError = std::max(f.worstHpError, std::abs(static_cast<double>(*hp) - p->hp));
                     ++f.barChecks;
                 }
             }
@@ -180,8 +211,12 @@ void KeyboardPlayTest::winFirstLevel(std::uint64_t seed) {
     const std::string hud = screen();
     const std::vector<std::string> bars = barsAtTopLeft();
     ASSERT_EQ(bars.size(), 1u) << hud;
-    EXPECT_EQ(bars[0], "####################");
-    EXPECT_THAT(hud, AnyOf(HasSubstr("[Paus]"), HasSubstr(">Paus<")));
+    EXPECT_EQ(bars[0], "########");
+    // The numbers with their words, above the world.
+    EXPECT_EQ(hpShown(), 500) << hud;
+    EXPECT_THAT(picture().row(0), HasSubstr("MiniGun 100/400"));
+    EXPECT_THAT(hud, HasSubstr("m legend"));
+    EXPECT_THAT(hud, AnyOf(HasSubstr("[Pau.]"), HasSubstr(">Pau.<")));
     EXPECT_THAT(hud, Not(HasSubstr("joystick")));
     EXPECT_THAT(hud, HasSubstr("w/a/s/d"));
     EXPECT_THAT(hud, Not(HasSubstr("Pa\xe2\x80\xa6")));
@@ -194,15 +229,15 @@ void KeyboardPlayTest::winFirstLevel(std::uint64_t seed) {
     // The pause key presses the HUD's pause button, and again its Resume; a click on the
     // button pauses as well.
     auto resumed = [&] {
-        for (int i = 0; i < 150 && (shows("Paused") || !whereIs("Paus")); ++i) step();
-        return !shows("Paused") && whereIs("Paus");
+        for (int i = 0; i < 150 && (shows("Paused") || !whereIs("Pau.")); ++i) step();
+        return !shows("Paused") && whereIs("Pau.");
     };
     key(U'p');
     ASSERT_TRUE(waitFor("Paused", 5)) << screen();
     EXPECT_EQ(focusedText(picture()), "Resume");
     key(U'p');
     ASSERT_TRUE(resumed()) << screen();
-    ASSERT_TRUE(click("Paus"));
+    ASSERT_TRUE(click("Pau."));
     ASSERT_TRUE(waitFor("Paused", 5)) << screen();
     ASSERT_TRUE(click("Resume"));
     ASSERT_TRUE(resumed()) << screen();
@@ -217,7 +252,8 @@ void KeyboardPlayTest::winFirstLevel(std::uint64_t seed) {
     EXPECT_EQ(f.framesWithoutOneBar, 0);
     EXPECT_LT(f.lowestBar, 1.0);
     EXPECT_GT(f.barChecks, 0);
-    EXPECT_LE(f.worstBarError, 1.0 / 20 + 1e-6);  // 20 cells of bar at 80 columns
+    EXPECT_LE(f.worstBarError, 1.0 / 16 + 1e-6);  // half a cell of the strip's 8-cell bar
+    EXPECT_LE(f.worstHpError, 1.0);               // and the number is the HP, rounded up
 
     // Home: the reward is on the main screen's cash counter, and level 2 is open.
     ASSERT_TRUE(press("Home"));
@@ -264,7 +300,7 @@ struct Visit {
 // Everything the main screen leads to, and the way back from each.
 constexpr Visit kVisits[] = {
     {"Profile Tester", "Your name", "Back"},
-    {"Sett", "Graphics quality", "Back"},
+    {"Set.", "Graphics quality", "Back"},
     {"More Games", "https://store.example/dev/vornhelm-studio", ""},
     {"Rate Us", "https://store.example/app/vornhelm", ""},
     {"Share", "\xe2\x94\x80 Share \xe2\x94\x80", ""},
@@ -276,7 +312,7 @@ constexpr Visit kVisits[] = {
     {"Play", "Choose a mode", "Back"},
     {"Wardrobe", "Costume studio", "Back"},
     {"Vehicles", "Vehicle store", "Back"},
-    {"Daily Rewa\xe2\x80\xa6", "Daily Rewards", "Back"},
+    {"Daily", "Daily Rewards", "Back"},
     {"Shop", "Watch a video: 2 Grenades", "Back"},
     {"Free 1000 cash", "Rewarded video", "Close"},
 };
@@ -366,7 +402,7 @@ TEST_F(MenuWalkTest, EveryScreenOpensAndClosesWithTheKeys) {
     EXPECT_EQ(focusedText(picture()), "Play");
 
     // A screen is used, not only seen: the sound switched off and on in the settings.
-    ASSERT_TRUE(press("Sett"));
+    ASSERT_TRUE(press("Set."));
     ASSERT_TRUE(waitFor("Graphics quality", 20));
     ASSERT_TRUE(focus("[x] Sound")) << screen();
     key(KeyCode::Enter);

@@ -9,8 +9,9 @@
 //     widget is drawn over the world (the picture's hit map tells which cells a widget
 //     covers, as a person tells the HUD from the ground) it cannot see the ground;
 //   - the map: the frame titled "Map", where every living enemy of the yard shows;
-//   - the weapon line at the top of the world ("MiniGun 37/400  reloading");
-//   - the health bar: the bar at the HUD's top-left.
+//   - the status strip above the world: "HP 87 ████░░░░  ...  MiniGun 37/400  Health kit 3"
+//     on its top row, "reloading" and the warnings on the second;
+//   - the health bar: the strip's bar after the HP.
 // Distances are in columns, a row counting two (a row is twice as tall as a column, and
 // the view keeps the ground's proportions).
 //
@@ -185,22 +186,22 @@ public:
     // The health bar's fill: the first run of bar glyphs on the rows under the top one,
     // from the left edge; 1 when there is none.
     static double readHealth(const view::CellBuffer& f) {
-        for (int y = 1; y < std::min(4, f.height()); ++y) {
-            int full = 0, empty = 0, x = 0;
-            while (x < f.width() && f.at(x, y).glyph == U' ') ++x;
-            for (; x < f.width(); ++x) {
-                const char32_t g = f.at(x, y).glyph;
-                if (g == U'\u2588') {
-                    ++full;
-                } else if (g == U'\u2591') {
-                    ++empty;
-                } else {
-                    break;
-                }
+        // The status strip's bar, after "HP N ".
+        if (!f.row(0).starts_with("HP ")) return 1;
+        int x = 3;
+        while (x < f.width() && f.at(x, 0).glyph != U' ') ++x;
+        int full = 0, empty = 0;
+        for (++x; x < f.width(); ++x) {
+            const char32_t g = f.at(x, 0).glyph;
+            if (g == U'\u2588') {
+                ++full;
+            } else if (g == U'\u2591') {
+                ++empty;
+            } else {
+                break;
             }
-            if (full + empty >= 8) return static_cast<double>(full) / (full + empty);
         }
-        return 1;
+        return full + empty > 0 ? static_cast<double>(full) / (full + empty) : 1;
     }
 
 private:
@@ -249,8 +250,8 @@ private:
         } else {
             s.mapEnemies.clear();
         }
-        // The weapon line: "NAME MAG/RESERVE[  state]".
-        for (const std::string& w : words(f.row(0))) {
+        // The weapon: "NAME MAG/RESERVE" on the strip's top row, its state on the second.
+        for (const std::string& w : words(f.row(0) + " " + f.row(1))) {
             const auto slash = w.find('/');
             if (slash != std::string::npos && slash > 0 &&
                 w.find_first_not_of("0123456789/") == std::string::npos) {
@@ -260,16 +261,13 @@ private:
             if (w == "reloading") s.reloading = true;
         }
         s.health = readHealth(f);
-        // The health-kit button: "[He… 3]", its count last.
-        for (int y = 0; y < worldBottom; ++y) {
-            const std::string row = f.row(y);
-            for (std::size_t at = row.find("He"); at != std::string::npos; at = row.find("He", at + 1)) {
-                if (at == 0 || (row[at - 1] != '[' && row[at - 1] != '>' && row[at - 1] != ' ')) continue;
-                const std::size_t end = row.find_first_of("]<", at);
-                if (end == std::string::npos) continue;
-                const std::vector<std::string> parts = words(row.substr(at, end - at));
-                if (parts.size() >= 2 && parts.back().find_first_not_of("0123456789") == std::string::npos)
-                    s.healthKits = std::stoi(parts.back());
+        // The health kits, on the status strip: "Health kit 3".
+        {
+            const std::vector<std::string> top = words(f.row(0));
+            for (std::size_t i = 0; i + 2 < top.size(); ++i) {
+                if (top[i] == "Health" && top[i + 1] == "kit" &&
+                    top[i + 2].find_first_not_of("0123456789") == std::string::npos)
+                    s.healthKits = std::stoi(top[i + 2]);
             }
         }
         return s;

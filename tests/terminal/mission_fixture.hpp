@@ -25,7 +25,8 @@ using engine::Vector3;
 class MissionTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 100, kHeight = 29;
-    static constexpr int kPlayerX = 50, kPlayerY = 14;
+    // The middle of the world under the two rows of the status strip.
+    static constexpr int kPlayerX = 50, kPlayerY = 15;
 
     engine::VirtualClock clock;
     engine::Engine engine{clock};
@@ -46,6 +47,7 @@ protected:
             ground.soldiers[i]->placeAt({-16.0f + 2.0f * static_cast<float>(i), 0, 16});
         }
         ui_.emplace(std::move(ui));
+        mission.setStatusStrip(true);
         this->ui().setMissionView(&mission);
         this->ui().resize(kWidth, kHeight);
         frames(1);

@@ -31,7 +31,7 @@ TEST_F(MissionViewTest, DrawsWhoIsWhereAroundThePlayerAndFollowsThem) {
     frames(1);
     EXPECT_EQ(near(0, 0), U'@');
     EXPECT_EQ(near(6, 0), U's');  // on patrol: lower case
-    EXPECT_EQ(near(0, 4), U's');
+    EXPECT_EQ(near(0, 4), U's') << text();
     EXPECT_EQ(near(0, 10), kWall);  // the long cover wall, 10 m north
     EXPECT_NE(near(0, 8), kWall);   // and nothing of it a row nearer
     EXPECT_EQ(near(10, 0), kWall);  // the short wall 10 m east
@@ -182,9 +182,9 @@ TEST_F(MissionViewTest, AHudBarKeepsABlankCellAtEitherEndOverTheWorld) {
     build();
     engine::Object& holder = engine.createObject("Bar");
     auto& layout = holder.addComponent<engine::Layout>();
-    // Over the long cover wall 10 m north (row 9), columns 40 to 49: the wall goes on
+    // Over the long cover wall 10 m north (row 10), columns 40 to 49: the wall goes on
     // beyond both ends.
-    layout.x = 64, layout.y = 9 * 90.0f / 28, layout.width = 16, layout.height = 90.0f / 28;
+    layout.x = 64, layout.y = 10 * 90.0f / 28, layout.width = 16, layout.height = 90.0f / 28;
     auto& bar = holder.addComponent<engine::Image>();
     bar.sprite = "health_bar";
     bar.setFillAmount(0.5f);

@@ -54,6 +54,7 @@ protected:
         session->setAutomaticAds(platform::AutoAds::forPlay());
         session->start(std::nullopt);
         loop.emplace(*session, display, ui);
+        loop->mission().setStatusStrip(true);  // as the terminal program has it
     }
     void TearDown() override {
         loop.reset();

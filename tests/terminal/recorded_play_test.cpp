@@ -62,8 +62,11 @@ protected:
         session_->setAutomaticAds(platform::AutoAds::forPlay());
         recorder_.emplace(file(), *recording_);
         recorder_->start(*session_, {"vornhelm test", "terminal", 80, 24, seed, std::nullopt});
-        ui_.emplace();
+        view::UiOptions options;
+        options.cellLayouts = true;  // as `vornhelm play` shows the game in a terminal
+        ui_.emplace(std::move(options));
         loop_.emplace(*session_, *display_, *ui_);
+        loop_->mission().setStatusStrip(true);
         loop_->setRecorder(&*recorder_);
         step();
     }

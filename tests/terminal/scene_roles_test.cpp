@@ -99,11 +99,11 @@ struct Panel {
 
 constexpr Panel kPanels[] = {
     {"Play", "Choose a mode", "Campaign", "Back"},
-    {"Sett", "Graphics quality", "", "Back"},
+    {"Set.", "Graphics quality", "", "Back"},
     {"Quit", "Quit the game?", "", "No"},
     {"Wardrobe", "Costume studio", "", "Back"},
     {"Vehicles", "Vehicle store", "Choose", "Back"},
-    {"Daily Rewa\xe2\x80\xa6", "Daily Rewards", "Claim", "Back"},
+    {"Daily", "Daily Rewards", "Claim", "Back"},
     {"Shop", "Watch a video: 2 Grenades", "", "Back"},
     {"Profile Tester", "Your name", "Save", "Back"},
 };
@@ -186,7 +186,8 @@ TEST_F(SceneRolesTest, FiguresAndModelsCarryWhatTheyShow) {
     const int model = shown(Role::Character);
     ASSERT_GE(model, 0);
     const view::CellRect r = ui().scene()[model].rect;
-    EXPECT_EQ(picture().at(r.x + 1, r.y + 1).glyph, U'\u2591') << screen();
+    // Drawn as a figure, its head among the cells the panel would otherwise cover.
+    EXPECT_NE(picture().row(r.y + (r.height - 7) / 2 + 1).find("(o o)"), std::string::npos) << screen();
     ASSERT_TRUE(clickCaption("Shirt 2")) << screen();
     const int shirt = shown(Role::Shirt, 1);
     ASSERT_GE(shirt, 0) << screen();

@@ -223,14 +223,17 @@ TEST_F(SceneViewTest, RolesReachPicturesWithoutALayoutAndSeeThroughPanelsKeepWha
     view::CellScreen screen;
     const view::CellBuffer& frame = screen.paint(*ui, 0);
     const std::string picture = frame.text();
-    // The figure's cells are shaded and stay so inside the studio's frame.
+    // The figure is drawn (its head) and stays so inside the studio's frame.
     int figureElement = -1;
     for (int i = 0; i < ui->scene().size(); ++i) {
         if (ui->scene()[i].object == &figure) figureElement = i;
     }
     ASSERT_GE(figureElement, 0);
     const CellRect r = ui->scene()[figureElement].rect;
-    EXPECT_EQ(frame.at(r.x + 1, r.y + 1).glyph, U'\u2591') << picture;
+    bool head = false;
+    for (int y = r.y; y < r.bottom(); ++y)
+        head = head || frame.row(y).find("(o o)") != std::string::npos;
+    EXPECT_TRUE(head) << picture;
     EXPECT_NE(picture.find("Studio"), std::string::npos) << picture;
     EXPECT_NE(picture.find("Back"), std::string::npos) << picture;
     EXPECT_EQ(ui->scene()[ui->scene().find(&back)].panel,

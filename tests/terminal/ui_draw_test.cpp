@@ -147,29 +147,29 @@ TEST_F(UiDrawTest, AsciiTerminalsGetOnlyAscii) {
     EXPECT_THAT(s, HasSubstr("+- Caf? -"));
     EXPECT_THAT(s, HasSubstr("Jos? ?"));
     EXPECT_THAT(s, HasSubstr("#########################-------------------------"));
-    EXPECT_THAT(s, HasSubstr("Avatar 1"));  // its label, on shade drawn in ASCII
-    EXPECT_THAT(s, HasSubstr(".Avatar 1."));
+    EXPECT_THAT(s, HasSubstr("Avatar 1"));  // its label, under its face drawn in ASCII
+    EXPECT_THAT(s, HasSubstr("|o o|"));
 }
 
 TEST_F(UiDrawTest, NarrowButtonsKeepWhatTellsThemApart) {
-    // Six avatars in a row, the third chosen: 8 columns each.
+    // Six avatars in a row, the third chosen: 8 columns each, one row.
     std::vector<engine::Button*> avatars;
     for (int i = 0; i < 6; ++i) {
         avatars.push_back(
-            &button(root, "Avatar " + std::to_string(i + 1), {90 + 9.0f * static_cast<float>(i), 60, 8, 8}));
+            &button(root, "Avatar " + std::to_string(i + 1), {90 + 9.0f * static_cast<float>(i), 60, 8, 2}));
     }
     withRoles(placed(avatars[2]->object(), "Shine", {0, 0, 8, 8}, "chosen"), engine::Role::Icon)
         .addComponent<engine::Image>()
         .sprite = "shine";
     avatars[5]->interactable = false;
     show(kWidth, kHeight);
-    EXPECT_EQ(line(*avatars[1]), "[Avat 2]");
-    EXPECT_EQ(line(*avatars[2]), "[Av 3 c]");  // the shine's word kept as its first letter
-    EXPECT_EQ(line(*avatars[5]), "[-Av 6-]");
+    EXPECT_EQ(line(*avatars[1]), "[Ava. 2]");
+    EXPECT_EQ(line(*avatars[2]), "3 chosen");  // the chosen one says so, over its brackets
+    EXPECT_EQ(line(*avatars[5]), "-Ava. 6-");  // the name kept over the brackets
 }
 
 // At the smallest terminal the mission's buttons are a few columns wide: their captions
-// read as abbreviations, never with a mark in the middle of a short word.
+// read as abbreviations marked as such, never cut mid-word without a mark.
 TEST_F(UiDrawTest, AtEightyByTwentyFourShortCaptionsAreAbbreviated) {
     struct Case {
         const char* label;
@@ -177,10 +177,10 @@ TEST_F(UiDrawTest, AtEightyByTwentyFourShortCaptionsAreAbbreviated) {
         const char* shown;
     };
     const Case cases[] = {
-        {"Pause", {146, 2, 12, 9}, "[Paus]"},
-        {"Next gun", {120, 20, 12, 9}, "[Next]"},
-        {"Settings", {100, 20, 12, 9}, "[Sett]"},
-        {"Daily Reward", {2, 60, 24, 9}, "[Daily Rew\xe2\x80\xa6]"},
+        {"Pause", {146, 2, 12, 3}, "[Pau.]"},
+        {"Next gun", {120, 20, 12, 3}, "[Next]"},
+        {"Settings", {100, 20, 12, 3}, "[Set.]"},
+        {"Daily Reward", {2, 60, 24, 3}, "[Daily Rew.]"},
         {"Resume", {60, 40, 50, 10}, "[        Resume         ]"},
     };
     std::vector<engine::Button*> buttons;

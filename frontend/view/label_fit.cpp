@@ -1,0 +1,179 @@
+#include "frontend/view/label_fit.hpp"
+
+#include <algorithm>
+
+#include "frontend/view/safe_text.hpp"
+
+namespace view {
+
+namespace {
+
+constexpr char32_t kAbbreviation = U'.';
+// An abbreviation keeps at least this many letters and its mark.
+constexpr int kShortestAbbreviation = 2;
+
+enum Rank { kDetailNumber, kFirstWord, kCaptionNumber, kWord, kShortWord, kDetailWord, kRanks };
+constexpr int kShortWordLength = 3;
+
+void tokenize(LabelFit& fit, int from, bool detail) {
+    const std::u32string& t = fit.text;
+    const int end = static_cast<int>(t.size());
+    bool first = !detail;
+    for (int i = from; i < end;) {
+        if (t[static_cast<std::size_t>(i)] == U' ') {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < end && t[static_cast<std::size_t>(j)] != U' ') ++j;
+        LabelToken tok;
+        tok.start = i;
+        tok.length = j - i;
+        const std::u32string_view word(t.data() + i, static_cast<std::size_t>(j - i));
+        tok.width = textWidth(word);
+        tok.number = isNumberWord(word);
+        tok.detail = detail;
+        if (detail) {
+            tok.rank = tok.number ? kDetailNumber : kDetailWord;
+        } else if (first) {
+            tok.rank = kFirstWord;
+        } else if (tok.number) {
+            tok.rank = kCaptionNumber;
+        } else {
+            tok.rank = tok.length <= kShortWordLength ? kShortWord : kWord;
+        }
+        first = false;
+        fit.tokens.push_back(tok);
+        i = j;
+    }
+}
+
+// Whether the tokens as chosen pack into `rows` lines of `room` columns.
+bool packs(const std::vector<LabelToken>& tokens, int room, int rows) {
+    int lines = 0, used = 0;
+    for (const LabelToken& t : tokens) {
+        if (t.shown == 0) continue;
+        if (t.shown > room) return false;
+        if (lines == 0 || used + 1 + t.shown > room) {
+            if (++lines > rows) return false;
+            used = t.shown;
+        } else {
+            used += 1 + t.shown;
+        }
+    }
+    return true;
+}
+
+// A word abbreviable letter by letter: one column per code point.
+bool narrow(const LabelToken& t) { return t.width == t.length; }
+
+void place(LabelFit& fit, int room) {
+    fit.lineCount = 0;
+    int used = 0;
+    for (const LabelToken& t : fit.tokens) {
+        if (t.shown == 0) continue;
+        if (fit.lineCount == 0 || used + 1 + t.shown > room) {
+            if (static_cast<std::size_t>(fit.lineCount) == fit.lines.size()) fit.lines.emplace_back();
+            fit.lines[static_cast<std::size_t>(fit.lineCount++)].clear();
+            used = 0;
+        }
+        std::u32string& line = fit.lines[static_cast<std::size_t>(fit.lineCount - 1)];
+        if (used > 0) {
+            line += U' ';
+            ++used;
+        }
+        const std::u32string_view word(fit.text.data() + t.start, static_cast<std::size_t>(t.length));
+        if (t.shown == t.width) {
+            line += word;
+        } else {
+            line += word.substr(0, static_cast<std::size_t>(t.shown - 1));
+            line += kAbbreviation;
+        }
+        used += t.shown;
+    }
+}
+
+}  // namespace
+
+bool isNumberWord(std::u32string_view word) {
+    return std::any_of(word.begin(), word.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+}
+
+void fitLabel(std::u32string_view caption, std::u32string_view detail, int room, int rows, Glyphs /*glyphs*/,
+              LabelFit& fit) {
+    fit.text.clear();
+    fit.text += caption;
+    const int detailFrom = static_cast<int>(fit.text.size()) + 1;
+    fit.text += U' ';
+    fit.text += detail;
+    fit.tokens.clear();
+    fit.lineCount = 0;
+    fit.lostNumber = false;
+    tokenize(fit, 0, false);
+    // The caption's tokens stop where the detail starts.
+    fit.tokens.erase(std::remove_if(fit.tokens.begin(), fit.tokens.end(),
+                                    [&](const LabelToken& t) { return t.start >= detailFrom; }),
+                     fit.tokens.end());
+    tokenize(fit, detailFrom, true);
+    // Without a number of its own to show, the caption's number is the one that tells this
+    // control from its neighbours ("Avatar 3", "Level 12"): it is kept before anything.
+    const bool detailNumber =
+        std::any_of(fit.tokens.begin(), fit.tokens.end(), [](auto& t) { return t.rank == kDetailNumber; });
+    // Without one, what the children say ("Purchased", "chosen") comes first, and a number
+    // right after the caption's first word is the name's own ("Avatar 3", "Level 12").
+    if (!detailNumber) {
+        for (std::size_t i = 0; i < fit.tokens.size(); ++i) {
+            LabelToken& t = fit.tokens[i];
+            if (t.rank == kDetailWord) t.rank = kDetailNumber;
+            if (t.number && t.rank == kCaptionNumber && i == 1) t.rank = kDetailNumber;
+            if (t.number && i == 0) t.rank = kDetailNumber;
+        }
+    }
+    if (room <= 0 || rows <= 0) {
+        fit.lostNumber = std::any_of(fit.tokens.begin(), fit.tokens.end(), [](auto& t) { return t.number; });
+        for (LabelToken& t : fit.tokens) t.shown = 0;
+        return;
+    }
+
+    for (LabelToken& t : fit.tokens) t.shown = t.width;
+    if (!packs(fit.tokens, room, rows)) {
+        for (LabelToken& t : fit.tokens) t.shown = 0;
+        for (int rank = 0; rank < kRanks; ++rank) {
+            for (std::size_t i = 0; i < fit.tokens.size(); ++i) {
+                LabelToken& t = fit.tokens[i];
+                if (t.rank != rank) continue;
+                // Short words ("a", "for") only read well with all their neighbours, and a
+                // caption's number only with the word it numbers: "Shirt 1" whole or not at
+                // all, never "1" or "Shirt" beside a price.
+                if (rank == kShortWord || rank == kCaptionNumber) continue;
+                LabelToken* number = nullptr;
+                if (i + 1 < fit.tokens.size() && fit.tokens[i + 1].rank == kCaptionNumber)
+                    number = &fit.tokens[i + 1];
+                if (number) number->shown = number->width;
+                t.shown = t.width;
+                if (packs(fit.tokens, room, rows)) continue;
+                t.shown = 0;
+                if (number && !narrow(t)) number->shown = 0;
+                if (t.number) {
+                    if (rank == kDetailNumber) fit.lostNumber = true;
+                    continue;
+                }
+                // A child's word ("locked", "Purchased") whole or not at all: it is a mark
+                // or a state, not a name to abbreviate.
+                if (!narrow(t) || t.detail) continue;
+                for (int letters = t.length - 1; letters >= kShortestAbbreviation; --letters) {
+                    t.shown = letters + 1;
+                    if (packs(fit.tokens, room, rows)) break;
+                    t.shown = 0;
+                }
+                if (number && t.shown == 0) number->shown = 0;
+            }
+        }
+    }
+    // A number, or what the children say, that found no room.
+    fit.lostNumber = std::any_of(fit.tokens.begin(), fit.tokens.end(),
+                                 [](const LabelToken& t) { return t.rank == kDetailNumber && t.shown == 0; });
+    place(fit, room);
+}
+
+}  // namespace view
