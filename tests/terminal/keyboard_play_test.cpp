@@ -214,7 +214,7 @@ void KeyboardPlayTest::winFirstLevel(std::uint64_t seed) {
     EXPECT_EQ(bars[0], "########");
     // The numbers with their words, above the world.
     EXPECT_EQ(hpShown(), 500) << hud;
-    EXPECT_THAT(picture().row(0), HasSubstr("MiniGun 100/400"));
+    EXPECT_THAT(picture().row(0), HasSubstr("MiniGun 100/1900"));
     EXPECT_THAT(hud, HasSubstr("m legend"));
     EXPECT_THAT(hud, AnyOf(HasSubstr("[Pau.]"), HasSubstr(">Pau.<")));
     EXPECT_THAT(hud, Not(HasSubstr("joystick")));
