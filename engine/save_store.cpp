@@ -12,7 +12,6 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <ranges>
 #include <string_view>
 #include <system_error>
 
@@ -298,7 +297,10 @@ public:
         if (!had_[0]) fs::remove(path_, ignored);
         for (size_t i = 0; i < std::size(kCompanions); ++i)
             if (!had_[i + 1]) fs::remove(path_.string() + kCompanions[i], ignored);
-        for (const auto& folder : std::ranges::reverse_view(folders_)) fs::remove(folder, ignored);
+        // Newest first. Not a reverse_view: clang-tidy's parser does not take it with this
+        // standard library.
+        // NOLINTNEXTLINE(modernize-loop-convert)
+        for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) fs::remove(*it, ignored);
     }
     // Creates the folders the save goes in, remembering the ones that were not there.
     void createFolders(std::error_code& error) {
