@@ -163,8 +163,8 @@ std::vector<DamagedSave> notDatabases(const RealSaves& save, std::mt19937& rng, 
                 what = "the save shifted by one byte";
                 break;
             case 7:
-                bytes = std::string("SQLite format 3", 16) +
-                        randomBytes(rng, n);  // NOLINT(bugprone-string-constructor): with its NUL
+                // NOLINTNEXTLINE(bugprone-string-constructor): the header's 16 bytes end in its NUL
+                bytes = std::string("SQLite format 3", 16) + randomBytes(rng, n);
                 what = "an SQLite header on " + std::to_string(n) + " random bytes";
                 break;
         }

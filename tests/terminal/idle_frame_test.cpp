@@ -75,8 +75,8 @@ TEST_F(IdleMenuFrameTest, AllocatesNothing) {
     for (int i = 0; i < 12; ++i) {
         engine::Button& b =
             button(menu, "Level " + std::to_string(i + 1),
-                   {5 + 22.0f * static_cast<float>(i % 6), 20 + 12.0f * static_cast<float>(i / 6), 20,
-                    10});  // NOLINT(bugprone-integer-division): rows of six
+                   // NOLINTNEXTLINE(bugprone-integer-division): rows of six
+                   {5 + 22.0f * static_cast<float>(i % 6), 20 + 12.0f * static_cast<float>(i / 6), 20, 10});
         placed(b.object(), "Lock", {14, 0, 6, 4}).addComponent<engine::Image>().sprite = "lock";
     }
     placed(menu, "Sound", {5, 50, 40, 5}, "Sound").addComponent<engine::Toggle>();
