@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <iostream>
 #include <random>
 
@@ -84,6 +85,11 @@ int playInWindow(const frontend::Game& game, const frontend::PlayOptions& option
     session.quit();
     recording.report(std::cout, std::cerr);
     log.write("PLAY: end");
+    // The window is gone: a loss is said on the terminal that started the game.
+    if (!session.saveLoss().empty()) {
+        std::fprintf(stderr, "vornhelm: %s\n", session.saveLoss().c_str());
+        return 1;
+    }
     return 0;
 }
 
