@@ -117,8 +117,10 @@ format: deps
 format-check: deps
 	clang-format --dry-run --Werror $(SRC_FILES)
 
+# The build's flags are GCC's; clang-tidy reads them with clang, which does not know
+# every GCC warning option (-Wno-restrict), so it is told to pass over those.
 tidy: configure
-	run-clang-tidy -quiet -p build -j $(JOBS) '$(CURDIR)/($(subst $() ,|,$(strip $(SRC_DIRS))))/'
+	run-clang-tidy -quiet -p build -j $(JOBS) -extra-arg=-Wno-unknown-warning-option '$(CURDIR)/($(subst $() ,|,$(strip $(SRC_DIRS))))/'
 
 clean:
 	rm -rf build build-release build-asan build-tsan build-fuzz compile_commands.json

@@ -13,7 +13,7 @@
 // player's own route where there is one: clicks on the scene's buttons by object path.
 #pragma once
 
-#include <stdlib.h>
+#include <stdlib.h>  // NOLINT(modernize-deprecated-headers): mkdtemp is POSIX, declared here
 
 #include <cmath>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // The save lives in a scratch folder under the system's temp folder (TMPDIR). With WAL and
 // synchronous=NORMAL a commit does not wait for the disk, so the flush figures measure
 // SQLite's work plus the occasional checkpoint, and depend little on the disk.
-#include <stdlib.h>
+#include <stdlib.h>  // NOLINT(modernize-deprecated-headers): mkdtemp is POSIX, declared here
 
 #include <filesystem>
 #include <string>
@@ -43,6 +43,7 @@ private:
 
 std::vector<std::string> keyNames() {
     std::vector<std::string> names;
+    names.reserve(kKeys);
     for (int i = 0; i < kKeys; ++i) names.push_back("key" + std::to_string(i));
     return names;
 }

@@ -1,6 +1,6 @@
 // main(): the `vornhelm` command. `run` plays a scenario script headless on a virtual
 // clock; `play` is the game in a window or a terminal.
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, declared here
 #include <unistd.h>
 
 #include <cerrno>
@@ -162,7 +162,9 @@ int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceT
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Outside the try blocks below are only the option table and the messages about bad
+// options: a throw there is a fault of this file (or no memory left), and terminate says so.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     CLI::App app{"Vornhelm: a commando shooter, played in a terminal or replayed from scenario scripts."};
     app.set_version_flag("--version", kVersion);
     app.require_subcommand(1);

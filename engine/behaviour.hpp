@@ -32,7 +32,6 @@ public:
     // Runs the routine now up to its first wait; the engine resumes it later. Starting
     // one on an object that is not active in the hierarchy is an error.
     void startRoutine(Routine routine);
-    void stopAllRoutines();
 
     // Delayed calls of a public operation without argument, by name, in scaled seconds.
     // They keep running while the object is inactive and end with its destruction.

@@ -91,8 +91,6 @@ void Behaviour::enabledChanged() { engine().enabledChanged(*this); }
 
 void Behaviour::startRoutine(Routine routine) { engine().startRoutine(*this, std::move(routine)); }
 
-void Behaviour::stopAllRoutines() { engine().stopRoutines(*this); }
-
 void Behaviour::invoke(const std::string& operation, double delay) {
     engine().invoke(*this, operation, delay, -1);
 }

@@ -1,6 +1,6 @@
-// PrefsStore: the face of the save store that the game's code calls, by the name the game's
-// rules give the platform's persistent key-value store. Static functions only, so game
-// classes read like the rules (`PrefsStore::getInt("gems")` after `using engine::PrefsStore;`).
+// PrefsStore: the face of the save store that the game's code calls, the platform's
+// persistent key-value store. Static functions only, so game classes read a key in one
+// call (`PrefsStore::getInt("gems")` after `using engine::PrefsStore;`).
 //
 // The engine binds the open SaveStore at start and unbinds it before the store goes away (a
 // SaveStore unbinds itself when destroyed, too). Using it while nothing is bound throws

@@ -297,6 +297,9 @@ public:
         if (!had_[0]) fs::remove(path_, ignored);
         for (size_t i = 0; i < std::size(kCompanions); ++i)
             if (!had_[i + 1]) fs::remove(path_.string() + kCompanions[i], ignored);
+        // Newest first. Not a reverse_view: clang-tidy's parser does not take it with this
+        // standard library.
+        // NOLINTNEXTLINE(modernize-loop-convert)
         for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) fs::remove(*it, ignored);
     }
     // Creates the folders the save goes in, remembering the ones that were not there.

@@ -27,7 +27,6 @@ class AsyncLoad {
 public:
     [[nodiscard]] float progress() const { return progress_; }
     [[nodiscard]] bool isDone() const { return done_; }
-    [[nodiscard]] const std::string& sceneName() const { return scene_; }
 
 private:
     friend class Engine;

@@ -155,6 +155,4 @@ std::vector<std::string> Session::sharedTexts() const {
     return all;
 }
 
-std::int64_t Session::linksOpened() const { return static_cast<std::int64_t>(openedLinks().size()); }
-
 }  // namespace frontend

@@ -68,7 +68,6 @@ public:
     [[nodiscard]] std::int64_t errorCount() const;
     // One-shot sounds of the given clip played since the session began.
     [[nodiscard]] std::int64_t plays(const std::string& clip) const;
-    [[nodiscard]] std::int64_t linksOpened() const;
     [[nodiscard]] std::vector<std::string> openedLinks() const;
     // Calls into the ad networks, toasts shown and texts shared since the session began.
     [[nodiscard]] std::vector<std::string> adNetworkCalls() const;

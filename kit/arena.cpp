@@ -147,8 +147,9 @@ void Arena::refreshWalls() {
         range(boxes_[w].bounds(), x0, x1, z0, z1);
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
-                bucketWalls_[static_cast<std::size_t>(fill[static_cast<std::size_t>(z * bucketsX_ + x)]++)] =
-                    static_cast<int>(w);
+                bucketWalls_[static_cast<std::size_t>(
+                    fill[static_cast<std::size_t>(z) * static_cast<std::size_t>(bucketsX_) +
+                         static_cast<std::size_t>(x)]++)] = static_cast<int>(w);
             }
         }
     }
@@ -175,7 +176,8 @@ void Arena::forWallsIn(const engine::Bounds& region, F&& visit) {
         std::clamp(static_cast<int>(std::floor((region.max().z - lo.z) / bucketSize_)), 0, bucketsZ_ - 1);
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
-            const auto bucket = static_cast<std::size_t>(z * bucketsX_ + x);
+            const std::size_t bucket = static_cast<std::size_t>(z) * static_cast<std::size_t>(bucketsX_) +
+                                       static_cast<std::size_t>(x);
             for (int k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
                 const int w = bucketWalls_[static_cast<std::size_t>(k)];
                 auto& seen = wallSeen_[static_cast<std::size_t>(w)];
@@ -334,7 +336,8 @@ void Arena::onFixedUpdate() {
 
 void Arena::stepBullets(float dt) {
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < bullets_.size(); ++i) {
+    // By index: the loop writes the bullets it keeps back into bullets_ as it goes.
+    for (std::size_t i = 0; i < bullets_.size(); ++i) {  // NOLINT(modernize-loop-convert)
         Bullet b = bullets_[i];
         const Vector3 step = b.velocity * dt;
         const float stepLength = std::sqrt(step.x * step.x + step.y * step.y + step.z * step.z);

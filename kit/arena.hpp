@@ -63,9 +63,9 @@ public:
 
     static Arena& of(engine::Engine& engine);
 
-    float navCellSize = 0.5f;
+    float navCellSize = kNavCellSize;
     // How far from a wall a walking character's centre stays, for path planning.
-    float navClearance = 0.4f;
+    float navClearance = kNavClearance;
 
     // [SECTION] Registration (the kit's objects do this themselves)
     void add(Combatant& c);

@@ -31,17 +31,43 @@ struct GunSpec {
     bool firstPersonScope;  // aiming looks through a first-person scope
 };
 
+// A gun a block, its fields named; the formatter would put each field on a line of its own.
+// clang-format off
 inline constexpr std::array<GunSpec, 8> kGuns{{
-    {"MiniGun", "MiniGun", "icon_minigun", 100, 1900, 12.0f, 18.0f, 0.05f, 0.035f, 35.0f, 3.0f, false},
-    {"Sniper", "Sniper", "icon_sniper", 5, 30, 0.8f, 150.0f, 0.06f, 0.002f, 90.0f, 2.5f, true},
-    {"M4", "M4", "icon_m4", 30, 210, 8.0f, 30.0f, 0.035f, 0.02f, 50.0f, 1.8f, false},
-    {"Machine Gun", "MachineGun", "icon_machinegun", 60, 240, 10.0f, 32.0f, 0.045f, 0.03f, 45.0f, 3.0f,
-     false},
-    {"AK 47", "AK47", "icon_ak47", 30, 210, 7.0f, 40.0f, 0.04f, 0.025f, 50.0f, 2.0f, false},
-    {"Aug", "Aug", "icon_aug", 30, 210, 8.0f, 38.0f, 0.03f, 0.015f, 55.0f, 2.0f, false},
-    {"Val", "Val", "icon_val", 20, 200, 9.0f, 36.0f, 0.03f, 0.018f, 45.0f, 1.8f, false},
-    {"Rifle", "Rifle", "icon_rifle", 10, 90, 2.0f, 90.0f, 0.015f, 0.006f, 70.0f, 2.2f, false},
+    {.name = "MiniGun", .tag = "MiniGun", .icon = "icon_minigun",
+     .magazineSize = 100, .reserveBullets = 1900, .fireRate = 12.0f, .damage = 18.0f,
+     .spread = 0.05f, .scopedSpread = 0.035f, .range = 35.0f, .reloadSeconds = 3.0f,
+     .firstPersonScope = false},
+    {.name = "Sniper", .tag = "Sniper", .icon = "icon_sniper",
+     .magazineSize = 5, .reserveBullets = 30, .fireRate = 0.8f, .damage = 150.0f,
+     .spread = 0.06f, .scopedSpread = 0.002f, .range = 90.0f, .reloadSeconds = 2.5f,
+     .firstPersonScope = true},
+    {.name = "M4", .tag = "M4", .icon = "icon_m4",
+     .magazineSize = 30, .reserveBullets = 210, .fireRate = 8.0f, .damage = 30.0f,
+     .spread = 0.035f, .scopedSpread = 0.02f, .range = 50.0f, .reloadSeconds = 1.8f,
+     .firstPersonScope = false},
+    {.name = "Machine Gun", .tag = "MachineGun", .icon = "icon_machinegun",
+     .magazineSize = 60, .reserveBullets = 240, .fireRate = 10.0f, .damage = 32.0f,
+     .spread = 0.045f, .scopedSpread = 0.03f, .range = 45.0f, .reloadSeconds = 3.0f,
+     .firstPersonScope = false},
+    {.name = "AK 47", .tag = "AK47", .icon = "icon_ak47",
+     .magazineSize = 30, .reserveBullets = 210, .fireRate = 7.0f, .damage = 40.0f,
+     .spread = 0.04f, .scopedSpread = 0.025f, .range = 50.0f, .reloadSeconds = 2.0f,
+     .firstPersonScope = false},
+    {.name = "Aug", .tag = "Aug", .icon = "icon_aug",
+     .magazineSize = 30, .reserveBullets = 210, .fireRate = 8.0f, .damage = 38.0f,
+     .spread = 0.03f, .scopedSpread = 0.015f, .range = 55.0f, .reloadSeconds = 2.0f,
+     .firstPersonScope = false},
+    {.name = "Val", .tag = "Val", .icon = "icon_val",
+     .magazineSize = 20, .reserveBullets = 200, .fireRate = 9.0f, .damage = 36.0f,
+     .spread = 0.03f, .scopedSpread = 0.018f, .range = 45.0f, .reloadSeconds = 1.8f,
+     .firstPersonScope = false},
+    {.name = "Rifle", .tag = "Rifle", .icon = "icon_rifle",
+     .magazineSize = 10, .reserveBullets = 90, .fireRate = 2.0f, .damage = 90.0f,
+     .spread = 0.015f, .scopedSpread = 0.006f, .range = 70.0f, .reloadSeconds = 2.2f,
+     .firstPersonScope = false},
 }};
+// clang-format on
 
 // The icon registered for a weapon tag; "" for a tag no gun has.
 std::string_view iconForTag(std::string_view tag);

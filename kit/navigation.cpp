@@ -1,8 +1,10 @@
 #include "kit/navigation.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace kit {
 
@@ -44,6 +46,7 @@ void NavGrid::build(const std::vector<OrientedBox>& walls, const engine::Bounds&
     originZ_ = lo.z;
     const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(depth_);
     blocked_.assign(cells, 0);
+    reached_.clear();
     cost_.assign(cells, 0);
     parent_.assign(cells, -1);
     visited_.assign(cells, 0);
@@ -74,6 +77,15 @@ int NavGrid::cellIndex(Vector3 p) const {
     return z * width_ + x;
 }
 
+int NavGrid::cellAt(Vector3 p) const {
+    const float fx = std::floor((p.x - originX_) / cell_);
+    const float fz = std::floor((p.z - originZ_) / cell_);
+    // Compared as floats first: a point far off (or NaN) must not reach the int cast.
+    if (!(fx >= 0 && fz >= 0 && fx < static_cast<float>(width_) && fz < static_cast<float>(depth_)))
+        return -1;
+    return static_cast<int>(fz) * width_ + static_cast<int>(fx);
+}
+
 Vector3 NavGrid::cellCenter(int index) const {
     const int x = index % width_;
     const int z = index / width_;
@@ -84,11 +96,6 @@ Vector3 NavGrid::cellCenter(int index) const {
 bool NavGrid::blockedCell(int x, int z) const {
     if (x < 0 || z < 0 || x >= width_ || z >= depth_) return true;
     return blocked_[static_cast<std::size_t>(z * width_ + x)] != 0;
-}
-
-bool NavGrid::blockedAt(Vector3 point) const {
-    if (!built()) return false;
-    return blocked_[static_cast<std::size_t>(cellIndex(point))] != 0;
 }
 
 bool NavGrid::clearPath(Vector3 a, Vector3 b) const {
@@ -216,6 +223,35 @@ bool NavGrid::findPath(Vector3 from, Vector3 to, std::vector<Vector3>& path, int
         i = best + 1;
     }
     return true;
+}
+
+void NavGrid::markReachable(Vector3 from) {
+    reached_.assign(blocked_.size(), 0);
+    const int start = cellAt(from);
+    if (start < 0 || blocked_[static_cast<std::size_t>(start)]) return;
+    // A diagonal step needs both sides free, as in findPath, so the four straight
+    // neighbours reach every cell it can.
+    std::vector<int> open{start};
+    reached_[static_cast<std::size_t>(start)] = 1;
+    while (!open.empty()) {
+        const int cell = open.back();
+        open.pop_back();
+        const int x = cell % width_, z = cell / width_;
+        const std::array<std::pair<int, int>, 4> next{{{x + 1, z}, {x - 1, z}, {x, z + 1}, {x, z - 1}}};
+        for (const auto& [nx, nz] : next) {
+            if (blockedCell(nx, nz)) continue;
+            const auto i = static_cast<std::size_t>(nz * width_ + nx);
+            if (reached_[i]) continue;
+            reached_[i] = 1;
+            open.push_back(static_cast<int>(i));
+        }
+    }
+}
+
+bool NavGrid::reachable(Vector3 p) const {
+    const int cell = cellAt(p);
+    return cell >= 0 && static_cast<std::size_t>(cell) < reached_.size() &&
+           reached_[static_cast<std::size_t>(cell)] != 0;
 }
 
 }  // namespace kit

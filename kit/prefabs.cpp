@@ -155,6 +155,7 @@ Hud buildHud(engine::Engine& engine, engine::Object& canvas) {
     auto& chooser = chooserObject.addComponent<WeaponChooser>();
     for (int i = 0; i < static_cast<int>(kGuns.size()); ++i) {
         auto& b = child(chooserObject, "Button" + std::to_string(i));
+        // NOLINTNEXTLINE(bugprone-integer-division): rows of four
         layout(b, static_cast<float>(2 + (i % 4) * 24), static_cast<float>(2 + (i / 4) * 19), 22, 17);
         auto& button = b.addComponent<WeaponButton>();
         button.chooser = chooser;

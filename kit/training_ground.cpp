@@ -59,7 +59,8 @@ TrainingGround buildTrainingGround(engine::Engine& e, const TrainingGroundOption
     int placed = 0;
     for (int k = 0; placed < total && k < total * 8; ++k) {
         const float x = -h + 6 + static_cast<float>(k % columns) * ((s - 10) / (columns - 1));
-        const float z = h - 4 - static_cast<float>(k / columns) * 3.5f;
+        const float z =
+            h - 4 - static_cast<float>(k / columns) * 3.5f;  // NOLINT(bugprone-integer-division): the row
         const engine::Vector3 at{x, 0, z};
         if (z < -h + 3 || insideAny(g.walls, at, 1.0f)) continue;
         auto& o = e.createObject("Enemy" + std::to_string(placed), &level);

@@ -57,12 +57,6 @@ void Calendar::extendTo(int count) {
     if (count > days()) rewards_.resize(static_cast<std::size_t>(count));
 }
 
-void Calendar::setReward(int day, DailyReward reward) {
-    if (day < 1) throw engine::IndexError("calendar days start at 1, not " + std::to_string(day));
-    extendTo(day);
-    rewards_[static_cast<std::size_t>(day - 1)] = std::move(reward);
-}
-
 void Calendar::setAmount(int day, int amount) {
     if (day < 1) throw engine::IndexError("calendar days start at 1, not " + std::to_string(day));
     extendTo(day);

@@ -69,9 +69,6 @@ public:
     [[nodiscard]] int days() const { return static_cast<int>(rewards_.size()); }
     // The record of a day from 1 to days(); an IndexError for any other day.
     [[nodiscard]] const DailyReward& getReward(int day) const;
-    // Configures a day's record; a day past the last makes the calendar that many days
-    // long, the days added in between with empty records.
-    void setReward(int day, DailyReward reward);
     void setAmount(int day, int amount);
     // Makes the calendar at least `count` days long.
     void extendTo(int count);

@@ -64,7 +64,7 @@ engine::Object& buildCalendarPanel(engine::Engine& e, engine::Object& canvas, Ma
     claim.onClick.bind(view, "ClaimPrize");
     view.claimBtn = claim;
 
-    withRoles(button(e, calendar, "BackButton", {5, 77, 30, 10}, "Back"), engine::Role::Back)
+    withRoles(button(e, calendar, "BackButton", kBackButtonRect, "Back"), engine::Role::Back)
         .onClick.bind(menu, "BackFromDailyReward");
     return calendar;
 }

@@ -9,6 +9,7 @@
 #include "engine/colliders.hpp"
 #include "engine/random.hpp"
 #include "kit/geometry.hpp"
+#include "kit/navigation.hpp"
 #include "kit/prefabs.hpp"
 #include "game/mission/kit_hooks.hpp"
 #include "game/mission/npc_spawner.hpp"
@@ -27,9 +28,6 @@ constexpr float kPassage = 3.0f;
 // How far a planned point stays from every wall.
 constexpr float kClearOfWalls = 1.5f;
 constexpr float kVolumeSide = 4.0f;
-// The reachability check walks a grid of this cell size with a walker's clearance.
-constexpr float kCell = 0.5f;
-constexpr float kWalkerClearance = 0.45f;
 constexpr int kPointAttempts = 300;
 
 // [SECTION] Footprints
@@ -67,71 +65,18 @@ std::array<Vector3, 5> volumeProbes(const BoxPlan& v) {
             c + Vector3{hx, 0, hz}};
 }
 
-// [SECTION] Reachability: a flood fill from the start over the walkable cells
+// [SECTION] Reachability: the soldiers' own grid over the yard, flooded from the start
 
-class WalkMap {
-public:
-    WalkMap(const LevelPlan& plan, Vector3 from) {
-        originX_ = -plan.width * 0.5f - 1;
-        originZ_ = -plan.depth * 0.5f - 1;
-        width_ = static_cast<int>(std::ceil((plan.width + 2) / kCell));
-        depth_ = static_cast<int>(std::ceil((plan.depth + 2) / kCell));
-        blocked_.assign(static_cast<std::size_t>(width_ * depth_), 0);
-        reached_.assign(blocked_.size(), 0);
-        for (const BoxPlan& w : plan.walls) {
-            const Rect r = footprint(w);
-            const int x0 = std::max(0, column(r.minX - kWalkerClearance));
-            const int x1 = std::min(width_ - 1, column(r.maxX + kWalkerClearance));
-            const int z0 = std::max(0, row(r.minZ - kWalkerClearance));
-            const int z1 = std::min(depth_ - 1, row(r.maxZ + kWalkerClearance));
-            for (int z = z0; z <= z1; ++z) {
-                for (int x = x0; x <= x1; ++x) {
-                    if (distanceToRect(center(x, z), r) < kWalkerClearance) blocked_[index(x, z)] = 1;
-                }
-            }
-        }
-        flood(from);
-    }
-
-    [[nodiscard]] bool reachable(Vector3 p) const {
-        const int x = column(p.x), z = row(p.z);
-        if (x < 0 || z < 0 || x >= width_ || z >= depth_) return false;
-        return reached_[index(x, z)] != 0;
-    }
-
-private:
-    [[nodiscard]] int column(float x) const { return static_cast<int>(std::floor((x - originX_) / kCell)); }
-    [[nodiscard]] int row(float z) const { return static_cast<int>(std::floor((z - originZ_) / kCell)); }
-    [[nodiscard]] std::size_t index(int x, int z) const { return static_cast<std::size_t>(z * width_ + x); }
-    [[nodiscard]] Vector3 center(int x, int z) const {
-        return {originX_ + (static_cast<float>(x) + 0.5f) * kCell, 0,
-                originZ_ + (static_cast<float>(z) + 0.5f) * kCell};
-    }
-
-    void flood(Vector3 from) {
-        const int sx = column(from.x), sz = row(from.z);
-        if (sx < 0 || sz < 0 || sx >= width_ || sz >= depth_ || blocked_[index(sx, sz)]) return;
-        std::vector<int> open{static_cast<int>(index(sx, sz))};
-        reached_[index(sx, sz)] = 1;
-        while (!open.empty()) {
-            const int cell = open.back();
-            open.pop_back();
-            const int x = cell % width_, z = cell / width_;
-            const std::array<std::pair<int, int>, 4> next{{{x + 1, z}, {x - 1, z}, {x, z + 1}, {x, z - 1}}};
-            for (const auto& [nx, nz] : next) {
-                if (nx < 0 || nz < 0 || nx >= width_ || nz >= depth_) continue;
-                const std::size_t i = index(nx, nz);
-                if (blocked_[i] || reached_[i]) continue;
-                reached_[i] = 1;
-                open.push_back(static_cast<int>(i));
-            }
-        }
-    }
-
-    float originX_ = 0, originZ_ = 0;
-    int width_ = 0, depth_ = 0;
-    std::vector<std::uint8_t> blocked_, reached_;
-};
+kit::NavGrid walkGrid(const LevelPlan& plan) {
+    std::vector<kit::OrientedBox> walls;
+    walls.reserve(plan.walls.size());
+    for (const BoxPlan& w : plan.walls) walls.push_back(kit::OrientedBox::axisAligned(w.center, w.size));
+    const Vector3 half{plan.width * 0.5f + 1, 0, plan.depth * 0.5f + 1};
+    kit::NavGrid grid;
+    grid.build(walls, engine::Bounds::fromMinMax(-half, half), kit::kNavCellSize, kit::kNavClearance);
+    grid.markReachable(plan.start);
+    return grid;
+}
 
 // [SECTION] Planning
 
@@ -283,9 +228,9 @@ std::vector<std::string> checkPlan(const LevelPlan& plan) {
                 " spawns cannot always reach");
     }
 
-    const WalkMap map(plan, plan.start);
+    const kit::NavGrid map = walkGrid(plan);
     auto place = [&](const std::string& what, Vector3 p) {
-        if (clearance(p, plan.walls) < kWalkerClearance) {
+        if (clearance(p, plan.walls) < kit::kNavClearance) {
             problem(what + " inside a wall");
         } else if (!map.reachable(p)) {
             problem(what + " out of reach of the start");

@@ -205,7 +205,7 @@ void buildLevels(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
             icon(e, level.object(), "Shine", {0, 0, 12, 10}, "shine", "chosen", false).object());
     }
 
-    withRoles(button(e, levels, "BackButton", {5, 77, 30, 10}, "Back"), Role::Back)
+    withRoles(button(e, levels, "BackButton", kBackButtonRect, "Back"), Role::Back)
         .onClick.bind(menu, "BackFromLevels");
     engine::Button& next =
         withRoles(button(e, levels, "NextButton", {125, 77, 30, 10}, "Next"), Role::MainAction);
@@ -256,7 +256,7 @@ void buildProfile(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
         withRoles(button(e, profile, "SaveButton", {120, 77, 35, 10}, "Save"), Role::MainAction);
     save.onClick.bind(script, "SaveData");
     save.onClick.bind(menu, "BackFromProfile");
-    withRoles(button(e, profile, "BackButton", {5, 77, 30, 10}, "Back"), Role::Back)
+    withRoles(button(e, profile, "BackButton", kBackButtonRect, "Back"), Role::Back)
         .onClick.bind(menu, "BackFromProfile");
 }
 
@@ -270,7 +270,7 @@ void buildOtherPanels(engine::Engine& e, engine::Object& canvas, MainMenu& menu)
 
     engine::Object& vehicles = panel(e, &canvas, "VehicleStorePanel", kFullScreen, "Vehicle store", false);
     text(e, vehicles, "Title", {5, 2, 150, 8}, "Vehicle store");
-    withRoles(button(e, vehicles, "BackButton", {5, 77, 30, 10}, "Back"), Role::Back)
+    withRoles(button(e, vehicles, "BackButton", kBackButtonRect, "Back"), Role::Back)
         .onClick.bind(menu, "BackFromVehicleStore");
     fillVehicleStore(e, vehicles, menu);
     menu.Vehicle_Selection_Panel = vehicles;
@@ -419,7 +419,7 @@ PanelSwitch& buildStudio(engine::Engine& e, engine::Object& canvas, MainMenu& me
         kindButton.onClick.bind(light, "Show");
         if (i == 0) shirtsLight = &light;
     }
-    withRoles(button(e, studio, "BackButton", {5, 77, 30, 10}, "Back"), Role::Back)
+    withRoles(button(e, studio, "BackButton", kBackButtonRect, "Back"), Role::Back)
         .onClick.bind(menu, "BackFromCostumeSelection");
 
     // The changers drive the panels from an object that is active from the start.

@@ -112,7 +112,7 @@ void buildGunStore(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
         script.ButtonImgs.push_back(gun.object().getComponent<engine::Image>());
     }
 
-    withRoles(button(e, store, "BackButton", {5, 77, 30, 10}, "Back"), Role::Back)
+    withRoles(button(e, store, "BackButton", kBackButtonRect, "Back"), Role::Back)
         .onClick.bind(menu, "BackFromStore");
     engine::Button& start =
         withRoles(button(e, store, "StartButton", {125, 77, 30, 10}, "Start"), Role::MainAction);
@@ -230,7 +230,7 @@ void fillShop(engine::Engine& e, engine::Object& shop, MainMenu& menu) {
     button(e, gemVideo, "WatchVideoButton", {2, 34, 42, 10}, "Watch a video")
         .onClick.bind(menu, "WatchVideoReward", 0);
 
-    withRoles(button(e, shop, "BackButton", {5, 77, 30, 10}, "Back"), Role::Back)
+    withRoles(button(e, shop, "BackButton", kBackButtonRect, "Back"), Role::Back)
         .onClick.bind(menu, "BackFromShop");
 }
 

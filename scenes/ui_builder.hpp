@@ -19,6 +19,8 @@ struct Rect {
 };
 
 inline constexpr Rect kFullScreen{0, 0, 160, 90};
+// Where a full-screen panel keeps its Back button: the bottom-left corner.
+inline constexpr Rect kBackButtonRect{5, 77, 30, 10};
 
 // An object with a layout rectangle; `label` names it for the front end.
 engine::Object& placed(engine::Engine& e, engine::Object* parent, const std::string& name, Rect rect,

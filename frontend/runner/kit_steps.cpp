@@ -110,7 +110,7 @@ void runStep(StepContext& ctx, const script::KitHeadshot& c) {
     const auto all = soldiers(ctx.engine(), false);
     ctx.check(!all.empty(), "an enemy soldier to take the head hits", "none in play");
     if (all.empty()) return;
-    const engine::Ref<kit::EnemySoldier> oldest = all.front();
+    const engine::Ref<kit::EnemySoldier>& oldest = all.front();
     for (int i = 0; i < c.count; ++i) {
         act(ctx, "EnemySoldier", "reportHeadHit", [&] { oldest->reportHeadHit(); });
     }

@@ -32,15 +32,15 @@ engine::Value toValue(const script::Literal& literal) {
         engine::Value operator()(std::int64_t i) const {
             if (i < INT32_MIN || i > INT32_MAX)
                 throw ScriptError(std::to_string(i) + " does not fit a 32-bit integer");
-            return engine::Value(static_cast<int>(i));
+            return {static_cast<int>(i)};
         }
         engine::Value operator()(double d) const {
             if (std::fabs(d) > std::numeric_limits<float>::max())
                 throw ScriptError(script::toString(script::Literal(d)) + " does not fit a float");
-            return engine::Value(static_cast<float>(d));
+            return {static_cast<float>(d)};
         }
-        engine::Value operator()(bool b) const { return engine::Value(b); }
-        engine::Value operator()(const std::string& s) const { return engine::Value(s); }
+        engine::Value operator()(bool b) const { return {b}; }
+        engine::Value operator()(const std::string& s) const { return {s}; }
     };
     return std::visit(Visitor{}, literal);
 }
@@ -65,7 +65,7 @@ const char* fieldKindName(engine::FieldKind kind) {
 engine::Value valueForField(const PlainField& field, const script::Literal& literal,
                             const std::string& what) {
     const engine::FieldKind kind = field.info->kind;
-    const engine::Value v = toValue(literal);
+    engine::Value v = toValue(literal);
     const engine::ValueKind given = engine::kindOf(v);
     const bool fits = (kind == engine::FieldKind::Bool && given == engine::ValueKind::Bool) ||
                       (kind == engine::FieldKind::Int && given == engine::ValueKind::Int) ||
@@ -77,7 +77,7 @@ engine::Value valueForField(const PlainField& field, const script::Literal& lite
                           fieldKindName(kind) + ", not " + script::toString(literal));
     }
     if (kind == engine::FieldKind::Float) {
-        if (const int* i = std::get_if<int>(&v)) return engine::Value(static_cast<float>(*i));
+        if (const int* i = std::get_if<int>(&v)) return {static_cast<float>(*i)};
     }
     return v;
 }

@@ -39,7 +39,7 @@ public:
 class Runner final : private StepContext {
 public:
     Runner(Game game, RunOptions options, std::ostream& out, std::ostream& err);
-    ~Runner();
+    ~Runner() override;
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 

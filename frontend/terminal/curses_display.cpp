@@ -1,7 +1,7 @@
 #include "frontend/terminal/curses_display.hpp"
 
 #include <langinfo.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, declared here
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -76,7 +76,8 @@ private:
 
 std::string capability(const char* name) {
     char* value = tigetstr(const_cast<char*>(name));
-    if (!value || value == reinterpret_cast<char*>(-1)) return {};
+    // The library's mark for a capability that is not a string is the address -1.
+    if (!value || value == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
     return value;
 }
 

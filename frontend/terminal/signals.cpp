@@ -1,6 +1,6 @@
 #include "frontend/terminal/signals.hpp"
 
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, declared here
 #include <termios.h>
 #include <unistd.h>
 
@@ -83,8 +83,6 @@ void removeSignalHandlers() {
 }
 
 bool stopRequested() { return gStop != 0; }
-
-void clearStopRequest() { gStop = 0; }
 
 void setEmergencyReset(std::string_view reset, const termios& modes) {
     gResetReady = 0;

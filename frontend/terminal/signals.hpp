@@ -19,7 +19,6 @@ void installSignalHandlers();
 // Puts back what each signal did before installSignalHandlers().
 void removeSignalHandlers();
 [[nodiscard]] bool stopRequested();
-void clearStopRequest();
 // What the crash handler writes and the tty modes it puts back; `reset` is cut to 511
 // bytes. Until this is called a crash restores nothing.
 void setEmergencyReset(std::string_view reset, const termios& modes);

@@ -21,7 +21,7 @@ std::filesystem::path configFolder();
 std::filesystem::path stateFolder();
 
 // A keys.conf of more is refused: a full one is a few kilobytes.
-inline constexpr std::size_t kMaxKeysFileBytes = 64 * 1024;
+inline constexpr std::size_t kMaxKeysFileBytes = std::size_t{64} * 1024;
 
 // The text of keys.conf; nothing when there is none; a line for the player (naming the
 // file) in `error` when it is there but cannot be read, is not a regular file (a pipe, a

@@ -68,14 +68,6 @@ void CellBuffer::fill(CellRect rect, char32_t glyph, Style style) {
     }
 }
 
-void CellBuffer::restyle(CellRect rect, Style style) {
-    const int x0 = std::max(0, rect.x), x1 = std::min(width_, rect.right());
-    const int y0 = std::max(0, rect.y), y1 = std::min(height_, rect.bottom());
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) cell(x, y).style = style;
-    }
-}
-
 void CellBuffer::frame(CellRect rect, Style style, Glyphs glyphs) {
     if (rect.empty()) return;
     const bool ascii = glyphs == Glyphs::Ascii;

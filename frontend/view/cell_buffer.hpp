@@ -77,8 +77,6 @@ public:
     // (negative: to the edge). Returns the columns used.
     int write(int x, int y, std::u32string_view text, Style style, int maxColumns = -1);
     void fill(CellRect rect, char32_t glyph, Style style);
-    // Changes the style of the cells in `rect`, keeping their glyphs.
-    void restyle(CellRect rect, Style style);
     // A one-cell frame along the edge of `rect`.
     void frame(CellRect rect, Style style, Glyphs glyphs);
 
@@ -88,7 +86,10 @@ public:
     [[nodiscard]] std::string text() const;
 
 private:
-    [[nodiscard]] Cell& cell(int x, int y) { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
+    [[nodiscard]] Cell& cell(int x, int y) {
+        return cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                      static_cast<std::size_t>(x)];
+    }
     void breakWide(int x, int y);
 
     int width_ = 0;

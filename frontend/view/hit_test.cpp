@@ -19,7 +19,8 @@ void HitMap::claim(CellRect rect, int owner) {
     const int x0 = std::max(0, rect.x), x1 = std::min(width_, rect.right());
     const int y0 = std::max(0, rect.y), y1 = std::min(height_, rect.bottom());
     for (int y = y0; y < y1; ++y) {
-        std::fill_n(owners_.begin() + y * width_ + x0, std::max(0, x1 - x0), owner);
+        std::fill_n(owners_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + x0, std::max(0, x1 - x0),
+                    owner);
     }
 }
 

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,10 +30,6 @@
 #include "engine/errors.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/widgets.hpp"
-#include "game/ads/ads_manager.hpp"
-#include "game/ads/main_thread_dispatcher.hpp"
-#include "game/ads/show_toast.hpp"
-#include "game/menu/main_menu.hpp"
 #include "game/progress/keys.hpp"
 #include "game/progress/stored_index.hpp"
 
@@ -83,6 +80,13 @@ template <class Widget>
 concept ButtonSlot = std::is_same_v<Widget, engine::Object> || std::is_same_v<Widget, engine::Button>;
 
 namespace detail {
+
+// What a changer asks of the menu, the ads and the main thread, defined in
+// wardrobe_changer.cpp so that a change to those does not rebuild every changer.
+void clickSound();
+void askForRewardedVideo();
+void onMainThread(std::function<void()> job);
+void toast(const std::string& text);
 
 // A widget the scene must have put on the object; its absence is the same kind of
 // scene error as an empty reference.
@@ -145,9 +149,9 @@ public:
 
     // Only asks for a video: the counter moves when the routing reports it watched.
     void OnVideoBtnClick(int num) {
-        MainMenu::instance->ClickBtnSound();
+        detail::clickSound();
         indexNum = num;
-        AdsManager::Instance->ShowRewardedVideoAd();
+        detail::askForRewardedVideo();
     }
 
     // One watched video for item indexNum; the last one needed unlocks and wears it.
@@ -166,10 +170,10 @@ public:
         // the item the videos paid for.
         engine::PrefsStore::setInt(ownedKey(i), 1);
         engine::PrefsStore::setInt(Kind.currentKey, i);
-        if (Kind.clickOnVideoUnlock) MainMenu::instance->ClickBtnSound();
+        if (Kind.clickOnVideoUnlock) detail::clickSound();
         markOwned(i);
         show(i);
-        ShowToast::showToastMessage(Kind.unlockToast);
+        detail::toast(Kind.unlockToast);
     }
 
 protected:
@@ -177,9 +181,9 @@ protected:
     // item comes on through the main-thread queue, since a reward may lead here from
     // outside a frame; until the queue drains no item of the kind is shown.
     void show(int num) {
-        MainMenu::instance->ClickBtnSound();
+        detail::clickSound();
         HideAll();
-        MainThreadDispatcher::wkr->AddJob(
+        detail::onMainThread(
             [changer = engine::Ref<Derived>(self()), num] { (*changer).items()[num]->setActive(true); });
         if (engine::PrefsStore::getInt(ownedKey(num)) == 1) engine::PrefsStore::setInt(Kind.currentKey, num);
     }
@@ -188,7 +192,7 @@ protected:
     // price, or an item already owned writes nothing; the refresh then puts the worn
     // item back in place of the preview.
     void purchase(int num) {
-        MainMenu::instance->ClickBtnSound();
+        detail::clickSound();
         HideAll();
         items()[num]->setActive(true);
         if (isPriced(num) && engine::PrefsStore::getInt(ownedKey(num)) == 0) {

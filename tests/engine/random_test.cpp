@@ -27,6 +27,7 @@ TEST(RandomTest, SameSeedSameSequence) {
     // Reseeding starts over; a different seed gives a different stream.
     Random c(7);
     std::vector<std::uint32_t> first;
+    first.reserve(8);
     for (int i = 0; i < 8; ++i) first.push_back(c.nextU32());
     c.seed(7);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(c.nextU32(), first[static_cast<std::size_t>(i)]);
@@ -104,7 +105,7 @@ TEST(RandomTest, IntRangeIsRoughlyUniform) {
     }
     // Expected 10000 each, standard deviation about 95.
     for (int count : counts) {
-        EXPECT_NEAR(count, kDraws / 10, 500);
+        EXPECT_NEAR(count, kDraws / 10, 500);  // NOLINT(bugprone-integer-division): 10000 exactly
     }
 }
 

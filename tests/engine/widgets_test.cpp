@@ -26,7 +26,7 @@ public:
     void Show() { note("Show"); }
     void SetLevel(int v) { note("SetLevel " + std::to_string(v)); }
     void SetVolume(float v) { note("SetVolume " + engine::toString(engine::Value(v))); }
-    void SetName(std::string v) { note("SetName " + v); }
+    void SetName(const std::string& v) { note("SetName " + v); }
     void SetMusic(bool v) { note(std::string("SetMusic ") + (v ? "true" : "false")); }
     void Fail() { throw engine::EngineError("out of gems"); }
 

@@ -42,7 +42,7 @@ public:
     }
 
     // An AdsManager on a top-level object, set up by `configure` before its creation.
-    static engine::SceneBuilder withAds(std::function<void(AdsManager&)> configure = {}) {
+    static engine::SceneBuilder withAds(const std::function<void(AdsManager&)>& configure = {}) {
         return [configure](engine::Engine& e) {
             auto& ads = e.createObject("AdsManager").addComponent<AdsManager>();
             ads.BannerAdID = "banner-unit";

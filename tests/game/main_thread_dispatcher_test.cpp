@@ -27,7 +27,7 @@ public:
         engine.startScene("Menu");
         return *MainThreadDispatcher::wkr;
     }
-    std::function<void()> note(std::string what) {
+    std::function<void()> note(const std::string& what) {
         return [this, what] { ran.push_back(what); };
     }
 };
@@ -49,7 +49,7 @@ TEST_F(Dispatcher, JobsAddedBeforeAFrameRunInOrderInThatFrame) {
 TEST_F(Dispatcher, AJobQueuedByARunningJobRunsInTheSameFrameAfterTheOthers) {
     MainThreadDispatcher& jobs = start();
     jobs.AddJob([&] {
-        ran.push_back("first");
+        ran.emplace_back("first");
         MainThreadDispatcher::wkr->AddJob(note("queued by first"));
     });
     jobs.AddJob(note("second"));

@@ -19,12 +19,12 @@ namespace {
 using scenes::checkPlan;
 using scenes::LevelPlan;
 using scenes::planLevel;
-using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 std::vector<int> allLevels() {
     std::vector<int> levels;
+    levels.reserve(scenes::kCampaignLevels + 1);
     for (int i = 0; i < scenes::kCampaignLevels; ++i) levels.push_back(i);
     levels.push_back(scenes::kBattleground);
     return levels;

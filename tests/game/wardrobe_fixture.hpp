@@ -47,7 +47,7 @@ protected:
     }
 
     // Runs Class.op as a button bound to it would (inside the callback boundary).
-    void call(const std::string& typeName, const std::string& op, engine::Value argument = {}) {
+    void call(const std::string& typeName, const std::string& op, const engine::Value& argument = {}) {
         const engine::OpInfo* info = type(typeName).findOp(op);
         if (!info) throw std::runtime_error("no operation " + typeName + "." + op);
         game->callOperation(live(typeName), *info, argument);

@@ -121,5 +121,44 @@ TEST(NavigationTest, PathsGoAroundWallsAndFailWhenThereIsNone) {
     EXPECT_TRUE(path.empty());
 }
 
+// The flood a level's check uses reaches exactly the cells the path finder can walk to.
+TEST(NavigationTest, TheReachableCellsAreThoseAPathLeadsTo) {
+    // A wall across the yard with a gap at its east end, and a closed room in the north-west.
+    const std::vector<OrientedBox> walls{
+        OrientedBox::axisAligned({-2, 1, 0}, {16, 2, 1}), OrientedBox::axisAligned({-6, 1, 3}, {5, 2, 1}),
+        OrientedBox::axisAligned({-6, 1, 7}, {5, 2, 1}), OrientedBox::axisAligned({-8, 1, 5}, {1, 2, 5}),
+        OrientedBox::axisAligned({-4, 1, 5}, {1, 2, 5})};
+    kit::NavGrid nav;
+    nav.build(walls, engine::Bounds::fromMinMax({-10, 0, -10}, {10, 2, 10}), kit::kNavCellSize,
+              kit::kNavClearance);
+    const Vector3 from{-5, 0, -5};
+    EXPECT_FALSE(nav.reachable(from)) << "nothing is reached before the flood";
+    nav.markReachable(from);
+    EXPECT_TRUE(nav.reachable(from));
+    EXPECT_TRUE(nav.reachable({-5, 0, 1.5f})) << "north of the wall, by the gap";
+    EXPECT_FALSE(nav.reachable({-6, 0, 5})) << "inside the closed room";
+    EXPECT_FALSE(nav.reachable({-2, 0, 0})) << "inside the wall";
+    EXPECT_FALSE(nav.reachable({30, 0, 0})) << "off the grid";
+    int reached = 0, unreached = 0;
+    std::vector<Vector3> path;
+    for (float z = -9.75f; z < 10; z += 0.5f) {
+        for (float x = -9.75f; x < 10; x += 0.5f) {
+            const Vector3 to{x, 0, z};
+            // findPath moves a blocked goal to a free cell nearby; only free goals compare.
+            const bool free = nav.findPath(to, to, path) && path.back() == to;
+            if (!free) continue;
+            const bool walked = nav.findPath(from, to, path) && path.back() == to;
+            EXPECT_EQ(nav.reachable(to), walked) << "at " << x << ", " << z;
+            (walked ? reached : unreached) += 1;
+        }
+    }
+    EXPECT_GT(reached, 100);
+    EXPECT_GT(unreached, 0);
+
+    // A start in a blocked cell reaches nothing.
+    nav.markReachable({-2, 0, 0});
+    EXPECT_FALSE(nav.reachable(from));
+}
+
 }  // namespace
 }  // namespace kittest

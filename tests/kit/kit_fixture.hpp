@@ -2,6 +2,7 @@
 // characters acting on their own, a scene built by the test, and frame stepping.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -41,7 +42,7 @@ protected:
             engine.frame();
         }
     }
-    void seconds(double s, double dt = 1.0 / 60) { frames(static_cast<int>(s / dt + 0.5), dt); }
+    void seconds(double s, double dt = 1.0 / 60) { frames(static_cast<int>(std::lround(s / dt)), dt); }
 
     // Runs frames until `done` holds or `limit` seconds have passed; the seconds it took.
     double until(const std::function<bool()>& done, double limit, double dt = 1.0 / 60) {

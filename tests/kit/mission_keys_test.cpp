@@ -37,7 +37,7 @@ protected:
     void press(Action a) { ++controls.presses[static_cast<std::size_t>(a)]; }
     // Frames with the controls as they are; presses count in the first only.
     void play(double secondsToPlay) {
-        for (int i = 0; i < static_cast<int>(secondsToPlay * 60 + 0.5); ++i) {
+        for (int i = 0; i < static_cast<int>(std::lround(secondsToPlay * 60)); ++i) {
             mission.control(engine, controls);
             controls.presses.fill(0);
             frames(1);

@@ -66,11 +66,11 @@ TEST_F(PlayerTest, DamageRaisesTheHpEventAndDeathRunsOnce) {
 TEST_F(PlayerTest, TheDeathHookReplacesTheKitsDeathAndRunsOncePerLife) {
     std::vector<std::string> order;
     me->deathHook = [&](kit::PlayerCharacter& p) {
-        order.push_back("hook");
+        order.emplace_back("hook");
         p.kitDeath();
-        order.push_back(p.alive ? "alive" : "dead");
+        order.emplace_back(p.alive ? "alive" : "dead");
     };
-    kit::EventHub::of(engine).playerDied.listen([&](const engine::Value&) { order.push_back("event"); });
+    kit::EventHub::of(engine).playerDied.listen([&](const engine::Value&) { order.emplace_back("event"); });
     me->die();
     me->die();
     EXPECT_THAT(order, ::testing::ElementsAre("hook", "event", "dead"));
@@ -179,7 +179,7 @@ TEST_F(PlayerTest, TheGrenadeHookDecidesAndCanPayBeforeTheThrow) {
         if (!p.alive || !p.hasGrenadeTemplate() || p.throwing || p.reloading || p.driving) return;
         if (stored < 1) return;
         --stored;
-        order.push_back(p.throwing ? "paid while throwing" : "paid");
+        order.emplace_back(p.throwing ? "paid while throwing" : "paid");
         p.startGrenadeThrow();
     };
     me->throwGrenade();

@@ -63,6 +63,7 @@ TEST(CallbackThread, ManyThreadsMayRaiseEventsAtOnce) {
     callbacks.setSeparate(true);
     std::atomic<int> count{0};
     std::vector<std::thread> raisers;
+    raisers.reserve(4);
     for (int t = 0; t < 4; ++t) {
         raisers.emplace_back([&] {
             for (int i = 0; i < 200; ++i) callbacks.deliver([&] { ++count; });

@@ -161,9 +161,9 @@ TEST_F(PrimaryNetworkTest, AutomaticRewardedShowEarnsThenClosesAfterItsVideo) {
     automatic(platform::AutoAds::forScripts());
     auto ad = network.createRewarded("v");
     std::vector<std::string> events;
-    ad->onAdOpening.add([&] { events.push_back("opened"); });
-    ad->onUserEarnedReward.add([&](const platform::Reward&) { events.push_back("earned"); });
-    ad->onAdClosed.add([&] { events.push_back("closed"); });
+    ad->onAdOpening.add([&] { events.emplace_back("opened"); });
+    ad->onUserEarnedReward.add([&](const platform::Reward&) { events.emplace_back("earned"); });
+    ad->onAdClosed.add([&] { events.emplace_back("closed"); });
     ad->loadAd({});
     at(0.5);
     at(2);

@@ -42,9 +42,9 @@ protected:
     }
     platform::ShowOptions options() {
         return {[this](platform::ShowResult r) {
-            heard.push_back(r == platform::ShowResult::Finished  ? "finished"
-                            : r == platform::ShowResult::Skipped ? "skipped"
-                                                                 : "failed");
+            heard.emplace_back(r == platform::ShowResult::Finished  ? "finished"
+                               : r == platform::ShowResult::Skipped ? "skipped"
+                                                                    : "failed");
         }};
     }
 };
@@ -85,8 +85,8 @@ TEST_F(SecondaryNetworkTest, PositionsAndErrorsHaveTheNetworksNames) {
 }
 
 TEST_F(SecondaryNetworkTest, AnswersGoToTheLastLoadOrShowOfThePlacement) {
-    network.loadBanner("Banner_Android", {[this] { heard.push_back("first loaded"); }, nullptr});
-    network.loadBanner("Banner_Android", {[this] { heard.push_back("loaded"); },
+    network.loadBanner("Banner_Android", {[this] { heard.emplace_back("first loaded"); }, nullptr});
+    network.loadBanner("Banner_Android", {[this] { heard.emplace_back("loaded"); },
                                           [this](const std::string& m) { heard.push_back("error " + m); }});
     EXPECT_TRUE(network.bannerLoaded("Banner_Android"));
     EXPECT_TRUE(network.bannerError("Banner_Android", "no fill"));
@@ -163,7 +163,7 @@ TEST_F(SecondaryNetworkTest, InPlayARewardedShowFinishesOnlyWhenWatchedToTheEnd)
 
 TEST_F(SecondaryNetworkTest, AutomaticBannerLoadsAfterHalfASecond) {
     automatic(platform::AutoAds::forScripts());
-    network.loadBanner("Banner_Android", {[this] { heard.push_back("loaded"); }, nullptr});
+    network.loadBanner("Banner_Android", {[this] { heard.emplace_back("loaded"); }, nullptr});
     at(0.4);
     EXPECT_TRUE(heard.empty());
     at(0.5);

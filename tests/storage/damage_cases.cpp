@@ -163,6 +163,7 @@ std::vector<DamagedSave> notDatabases(const RealSaves& save, std::mt19937& rng, 
                 what = "the save shifted by one byte";
                 break;
             case 7:
+                // NOLINTNEXTLINE(bugprone-string-constructor): the header's 16 bytes end in its NUL
                 bytes = std::string("SQLite format 3", 16) + randomBytes(rng, n);
                 what = "an SQLite header on " + std::to_string(n) + " random bytes";
                 break;
@@ -284,7 +285,7 @@ std::vector<DamagedSave> cutDatabases(const RealSaves& save, std::mt19937& rng, 
                        {}});
     }
     return out;
-}
+}  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the std::function in each case is freed with it
 
 std::vector<DamagedSave> flippedDatabases(const RealSaves& save, std::mt19937& rng, int count) {
     const std::string& db = *save.quit.db;
@@ -322,7 +323,7 @@ std::vector<DamagedSave> flippedDatabases(const RealSaves& save, std::mt19937& r
             {"flipped bit", what, dbOnly(bytes), false, atMostOneKeyOff(save.quitState), save.quitState, {}});
     }
     return out;
-}
+}  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the std::function in each case is freed with it
 
 std::vector<DamagedSave> flippedHeaders(const RealSaves& save) {
     std::vector<DamagedSave> out;
@@ -371,7 +372,7 @@ std::vector<DamagedSave> damagedWals(const RealSaves& save, std::mt19937& rng, i
         out.push_back({kind, what, files, false, oneOf(prefix(save, crash.commit)), crash.state, {}});
     }
     return out;
-}
+}  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the std::function in each case is freed with it
 
 std::vector<DamagedSave> missingWals(const RealSaves& save) {
     std::vector<DamagedSave> out;
@@ -488,7 +489,7 @@ std::vector<DamagedSave> foreignValues(const RealSaves& save, const fs::path& wo
              exactly(Entries(expected.begin(), expected.end())), state, foreignKeys, true});
     }
     return out;
-}
+}  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the std::function in each case is freed with it
 
 // [SECTION] Checking one case
 

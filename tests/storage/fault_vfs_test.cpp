@@ -84,7 +84,7 @@ TEST(FaultVfs, FailsTheNthCallOnceOrFromThenOn) {
         const auto call = [&](int i) {
             switch (c.op) {
                 case FileOp::Write:
-                    return file.write(i * 10, 10);
+                    return file.write(std::int64_t{i} * 10, 10);
                 case FileOp::Sync:
                     return file.sync();
                 case FileOp::Truncate:

@@ -50,11 +50,13 @@ Ran runVornhelm(const std::vector<std::string>& args, const fs::path& home) {
     }
     env.push_back("HOME=" + home.string());
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::vector<std::string> argv = {VORNHELM_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> argp;
+    argp.reserve(argv.size() + 1);
     for (auto& a : argv) argp.push_back(a.data());
     argp.push_back(nullptr);
 

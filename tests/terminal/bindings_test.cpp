@@ -14,7 +14,6 @@ using ::testing::IsEmpty;
 using view::Action;
 using view::Bindings;
 using view::Context;
-using view::InputEvent;
 using view::KeyCode;
 using view::KeyPress;
 

@@ -75,13 +75,14 @@ TEST_F(IdleMenuFrameTest, AllocatesNothing) {
     for (int i = 0; i < 12; ++i) {
         engine::Button& b =
             button(menu, "Level " + std::to_string(i + 1),
+                   // NOLINTNEXTLINE(bugprone-integer-division): rows of six
                    {5 + 22.0f * static_cast<float>(i % 6), 20 + 12.0f * static_cast<float>(i / 6), 20, 10});
         placed(b.object(), "Lock", {14, 0, 6, 4}).addComponent<engine::Image>().sprite = "lock";
     }
     placed(menu, "Sound", {5, 50, 40, 5}, "Sound").addComponent<engine::Toggle>();
     placed(menu, "Volume", {5, 57, 60, 5}, "Volume").addComponent<engine::Slider>();
     placed(menu, "Name", {5, 64, 60, 5}, "Name").addComponent<engine::InputField>().setText("Alex");
-    engine::Image& bar = placed(menu, "Loading", {70, 50, 60, 3}).addComponent<engine::Image>();
+    auto& bar = placed(menu, "Loading", {70, 50, 60, 3}).addComponent<engine::Image>();
     bar.sprite = "loading_bar";
     bar.setFillAmount(0.4f);
     placed(menu, "Avatar", {100, 4, 30, 14}).addComponent<engine::Image>().sprite = "avatar_2";

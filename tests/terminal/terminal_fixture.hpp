@@ -26,12 +26,12 @@ public:
     engine::Ref<engine::Object> dialog;
 
     void Press(std::string what) { calls.push_back(std::move(what)); }
-    void Flag(bool on) { calls.push_back(on ? "flag on" : "flag off"); }
+    void Flag(bool on) { calls.emplace_back(on ? "flag on" : "flag off"); }
     void Level(float v) {
         calls.push_back("level " + std::to_string(static_cast<int>(std::lround(v * 100))));
     }
-    void Edit(std::string text) { calls.push_back("edit " + text); }
-    void Done(std::string text) { calls.push_back("done " + text); }
+    void Edit(const std::string& text) { calls.push_back("edit " + text); }
+    void Done(const std::string& text) { calls.push_back("done " + text); }
     void Link() { engine().app().openURL("https://store.example/app/vornhelm"); }
     void Quit() { engine().app().quit(); }
     void Open() { dialog->setActive(true); }

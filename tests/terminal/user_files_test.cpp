@@ -2,7 +2,7 @@
 // control characters.
 #include "frontend/terminal/user_files.hpp"
 
-#include <stdlib.h>
+#include <stdlib.h>  // NOLINT(modernize-deprecated-headers): setenv is POSIX, declared here
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,7 +20,6 @@ namespace {
 
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
-using ::testing::Not;
 
 // Sets (or unsets, with nullopt) an environment variable for the life of the object.
 class ScopedEnv {

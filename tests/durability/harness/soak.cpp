@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill and sigaction are POSIX, declared here
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -152,6 +152,7 @@ LifeResult Soak::life(const KillPlan& plan) {
         args.insert(args.end(), {"--die-after-input-commit", std::to_string(plan.inputCommit)});
     args.insert(args.end(), plan.playerArgs.begin(), plan.playerArgs.end());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
@@ -312,7 +313,7 @@ LifeResult Soak::life(const KillPlan& plan) {
 // A failed save is no ground to check later kills on: it goes aside with the player's log,
 // and the next life starts a new save, as after a reinstall.
 fs::path Soak::setAside(const std::string& name) {
-    const fs::path to = dir_ / name;
+    fs::path to = dir_ / name;
     fs::create_directories(to);
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const fs::path from = save_.string() + suffix;

@@ -1,6 +1,6 @@
 #include "tests/durability/player/flush_watch_vfs.hpp"
 
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill is POSIX, declared here
 #include <unistd.h>
 
 #include <algorithm>

@@ -20,7 +20,8 @@
 #include "tests/durability/player/flush_watch_vfs.hpp"
 #include "tests/durability/player/player.hpp"
 
-int main(int argc, char** argv) {
+// A throw while the options are set up is a fault of this file; terminate reports it.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     CLI::App app{"The crash-durability harness's player: plays the game on a save until killed."};
     std::string savePath, watchPath;
     int ackFd = -1;

@@ -1,6 +1,6 @@
 #include "tests/durability/player/player.hpp"
 
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill is POSIX, declared here
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,7 +43,7 @@ constexpr int kHealthPack = 1;
 constexpr int kCashPack = 2;
 
 Keys keysOf(const std::vector<std::pair<std::string, engine::SaveValue>>& entries) {
-    return Keys(entries.begin(), entries.end());
+    return {entries.begin(), entries.end()};
 }
 
 // The entries that differ between two sorted lists of the same store; keys are never
