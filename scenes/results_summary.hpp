@@ -19,7 +19,7 @@ namespace scenes {
 
 class MissionClock : public engine::Behaviour {
 public:
-    double seconds = 0;
+    float seconds = 0;
 
     static void reflect(engine::TypeBuilder<MissionClock>& t) { t.field("seconds", &MissionClock::seconds); }
 
@@ -45,7 +45,7 @@ public:
     }
 
     // Whole seconds as minutes and two-digit seconds: 83 s reads "1:23", an hour "60:00".
-    static std::string clockText(double seconds) {
+    static std::string clockText(float seconds) {
         const long whole = seconds > 0 ? static_cast<long>(std::floor(seconds)) : 0;
         const long rest = whole % 60;
         return std::to_string(whole / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
@@ -59,11 +59,11 @@ protected:
         const int cash = play.headshots * 200 + play.Killed_Enemies * 100;
         int gems = 0;
         if (completed) gems = MainMenu::Mode1 ? 2 : (MainMenu::Mode2 ? 5 : 0);
-        if (killsTxt) killsTxt->setText("Kills " + std::to_string(play.Killed_Enemies));
-        if (headshotsTxt) headshotsTxt->setText("Headshots " + std::to_string(play.headshots));
-        if (cashTxt) cashTxt->setText("Cash +" + std::to_string(cash));
-        if (gemsTxt) gemsTxt->setText("Gems +" + std::to_string(gems));
-        if (timeTxt) timeTxt->setText("Time " + clockText(clock ? clock->seconds : 0));
+        if (killsTxt) killsTxt->text = "Kills " + std::to_string(play.Killed_Enemies);
+        if (headshotsTxt) headshotsTxt->text = "Headshots " + std::to_string(play.headshots);
+        if (cashTxt) cashTxt->text = "Cash +" + std::to_string(cash);
+        if (gemsTxt) gemsTxt->text = "Gems +" + std::to_string(gems);
+        if (timeTxt) timeTxt->text = "Time " + clockText(clock ? clock->seconds : 0);
     }
 };
 
