@@ -24,6 +24,7 @@
 #include "scenes/fade_image.hpp"
 #include "scenes/game_scenes.hpp"
 #include "scenes/level_generator.hpp"
+#include "scenes/results_summary.hpp"
 #include "scenes/scene_utilities.hpp"
 #include "scenes/ui_builder.hpp"
 #include "scenes/vehicle_buttons.hpp"
@@ -39,6 +40,8 @@ struct Builder {
     engine::Engine& e;
     GamePlay& play;
     ButtonSound& sound;
+    // Counts the time in play, for the results panels; set with the HUD panel.
+    engine::Ref<scenes::MissionClock> clock = {};
 
     engine::Button& clickButton(engine::Object& parent, const std::string& name, Rect rect,
                                 const std::string& label) {
@@ -146,6 +149,7 @@ void buildHudPanel(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
                    kit::WeaponChooser& chooser) {
     engine::Object& hud = placed(b.e, &canvas, "GamePlayPanel", kFullScreen, "Mission HUD", false);
     b.play.GamePlayPanel = hud;
+    b.clock = hud.addComponent<scenes::MissionClock>();
     withRoles(b.clickButton(hud, "PauseButton", {146, 2, 12, 9}, "Pause"), engine::Role::PauseToggle)
         .onClick.bind(b.play, "OnPause");
     b.play.Enemies_Txt =
@@ -220,12 +224,26 @@ ResultTexts resultRows(Builder& b, engine::Object& panel) {
     const char* labels[] = {"Headshots", "Kills", "Reward"};
     engine::Ref<engine::Text>* values[] = {&rows.headshots, &rows.kills, &rows.reward};
     for (int i = 0; i < 3; ++i) {
-        const float y = 16 + 10.0f * static_cast<float>(i);
-        text(b.e, panel, std::string(labels[i]) + "Label", {10, y, 40, 8}, labels[i]);
-        *values[i] = withRoles(text(b.e, panel, std::string(labels[i]) + "Value", {55, y, 30, 8}, "0"),
+        const float y = 14 + 10.0f * static_cast<float>(i);
+        text(b.e, panel, std::string(labels[i]) + "Label", {4, y, 24, 8}, labels[i]);
+        *values[i] = withRoles(text(b.e, panel, std::string(labels[i]) + "Value", {28, y, 14, 8}, "0"),
                                engine::Role::Counter);
     }
     return rows;
+}
+
+// The results in words beside the controller's rows, written when the panel opens.
+void summaryColumn(Builder& b, engine::Object& panel, bool completed) {
+    auto& summary = panel.addComponent<scenes::ResultsSummary>();
+    summary.clock = b.clock;
+    summary.completed = completed;
+    const char* names[] = {"SummaryKills", "SummaryHeadshots", "SummaryCash", "SummaryGems", "SummaryTime"};
+    engine::Ref<engine::Text>* texts[] = {&summary.killsTxt, &summary.headshotsTxt, &summary.cashTxt,
+                                          &summary.gemsTxt, &summary.timeTxt};
+    for (int i = 0; i < 5; ++i) {
+        const float y = 13 + 7.5f * static_cast<float>(i);
+        *texts[i] = withRoles(text(b.e, panel, names[i], {46, y, 40, 6}, ""), engine::Role::Counter);
+    }
 }
 
 void buildResultPanels(Builder& b, engine::Object& canvas) {
@@ -236,6 +254,7 @@ void buildResultPanels(Builder& b, engine::Object& canvas) {
     b.play.HeadShotTxt2 = failed.headshots;
     b.play.Total_KillsTxt2 = failed.kills;
     b.play.Total_RewardTxt2 = failed.reward;
+    summaryColumn(b, fail, false);
     withRoles(b.clickButton(fail, "HomeButton", {8, 52, 34, 10}, "Home"), engine::Role::Back)
         .onClick.bind(b.play, "OnHome");
     withRoles(b.clickButton(fail, "RestartButton", {48, 52, 34, 10}, "Restart"), engine::Role::MainAction)
@@ -248,6 +267,7 @@ void buildResultPanels(Builder& b, engine::Object& canvas) {
     b.play.HeadShotTxt = completed.headshots;
     b.play.Total_KillsTxt = completed.kills;
     b.play.Total_RewardTxt = completed.reward;
+    summaryColumn(b, done, true);
     withRoles(b.clickButton(done, "HomeButton", {5, 52, 25, 10}, "Home"), engine::Role::Back)
         .onClick.bind(b.play, "OnHome");
     b.clickButton(done, "RestartButton", {32, 52, 26, 10}, "Restart").onClick.bind(b.play, "OnRestart");

@@ -47,6 +47,7 @@
 #include "scenes/mode_choice.hpp"
 #include "scenes/panel_switch.hpp"
 #include "scenes/pose_readout.hpp"
+#include "scenes/results_summary.hpp"
 #include "scenes/vehicle_buttons.hpp"
 
 namespace scenes {
@@ -65,6 +66,8 @@ void registerTypes() {
     engine::registerType<PanelSwitch>();
     engine::registerType<mission::AutoFireSwitch>();
     engine::registerType<PoseReadout>();
+    engine::registerType<MissionClock>();
+    engine::registerType<ResultsSummary>();
     engine::registerType<AvatarPicture>();
     engine::registerType<ShirtChanger>();
     engine::registerType<ShoesChanger>();
