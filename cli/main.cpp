@@ -22,6 +22,7 @@
 #include "frontend/runner/runner.hpp"
 #include "frontend/script/parser.hpp"
 #ifdef VORNHELM_WINDOW
+#include "frontend/window/snapshot.hpp"
 #include "frontend/window/window_play.hpp"
 #endif
 
@@ -124,6 +125,9 @@ int runScript(const std::string& file, const std::string& savePath, bool json) {
         throwaway.emplace();
         save = throwaway->path();
     }
+#ifdef VORNHELM_WINDOW
+    window::installSnapshot();  // `snapshot FILE.png`: the window's picture, drawn in memory
+#endif
     frontend::Runner runner(vornhelm(), {save, json}, std::cout, std::cerr);
     return runner.run(std::get<script::Script>(parsed));
 }
@@ -132,14 +136,6 @@ int runScript(const std::string& file, const std::string& savePath, bool json) {
 // this terminal, with one line saying which and why.
 int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceTerminal) {
     if (forceTerminal) return frontend::play(vornhelm(), options);
-    // The recorder is driven by the terminal's play loop.
-    if (options.recordFile) {
-        if (forceWindow) {
-            std::cerr << "vornhelm: --record plays in the terminal; leave out --window to record\n";
-            return 2;
-        }
-        return frontend::play(vornhelm(), options);
-    }
 #ifdef VORNHELM_WINDOW
     std::string why;
     window::OpenWindow win = window::openWindow({}, why);

@@ -94,6 +94,51 @@ std::int64_t PlayLoop::run(FramePacer& pacer, const std::function<bool()>& shoul
     return frames;
 }
 
+// [SECTION] Recording
+
+PlayRecording::PlayRecording(const PlayOptions& options, const std::filesystem::path& savePath) {
+    if (!options.recordFile) return;
+    std::error_code ignored;
+    const bool sameFile = std::filesystem::equivalent(*options.recordFile, savePath, ignored) ||
+                          std::filesystem::weakly_canonical(*options.recordFile, ignored) ==
+                              std::filesystem::weakly_canonical(savePath, ignored);
+    if (sameFile) {
+        throw record::RecordError("the recording " + options.recordFile->string() +
+                                  " would overwrite the save; record into another file");
+    }
+    recordingClock_.emplace();
+    // A recording that cannot be written stops here, before the save is touched.
+    recorder_.emplace(*options.recordFile, *recordingClock_);
+}
+
+engine::Clock& PlayRecording::clock() {
+    if (recordingClock_) return recordingClock_->clock();
+    return system_;
+}
+
+void PlayRecording::start(Session& session, const PlayOptions& options, std::uint64_t seed,
+                          const std::string& frontEnd, int width, int height) {
+    if (recorder_) {
+        recorder_->start(session, {options.version, frontEnd, width, height, seed, options.scene});
+    } else {
+        session.start(options.scene);
+    }
+}
+
+void PlayRecording::end(Session& session) {
+    if (recorder_) recorder_->end(session);
+}
+
+void PlayRecording::report(std::ostream& out, std::ostream& err) const {
+    if (!recorder_) return;
+    if (!recorder_->error().empty()) {
+        err << "vornhelm: the recording stopped early: " << recorder_->error() << "\n";
+    } else {
+        out << "The session is recorded in " << recorder_->file().string()
+            << "; replay it with: vornhelm run " << recorder_->file().string() << "\n";
+    }
+}
+
 // [SECTION] The terminal program
 
 namespace {
@@ -138,27 +183,10 @@ int play(const Game& game, const PlayOptions& options) {
     // The save and the first scene before the terminal is touched: a damaged save or an
     // unknown scene stops here with its message on a normal terminal. A recorded session
     // runs on a clock its recording can say again.
-    engine::SystemClock systemClock;
-    std::optional<record::RecordingClock> recordingClock;
     const std::filesystem::path savePath =
         options.savePath.empty() ? engine::defaultSavePath() : options.savePath;
-    std::optional<record::Recorder> recorder;
-    if (options.recordFile) {
-        std::error_code ignored;
-        const bool sameFile = std::filesystem::equivalent(*options.recordFile, savePath, ignored) ||
-                              std::filesystem::weakly_canonical(*options.recordFile, ignored) ==
-                                  std::filesystem::weakly_canonical(savePath, ignored);
-        if (sameFile) {
-            throw record::RecordError("the recording " + options.recordFile->string() +
-                                      " would overwrite the save; record into another file");
-        }
-        recordingClock.emplace();
-        // A recording that cannot be written stops here, before the save is touched.
-        recorder.emplace(*options.recordFile, *recordingClock);
-    }
-    engine::Clock& clock = recordingClock ? static_cast<engine::Clock&>(recordingClock->clock())
-                                          : static_cast<engine::Clock&>(systemClock);
-    Session session(game, clock, savePath);
+    PlayRecording recording(options, savePath);
+    Session session(game, recording.clock(), savePath);
     // A long game keeps no log in memory: every line goes to the file as it comes.
     session.setLogListener([&log](const std::string& line) { log.write(line); });
     session.setKeepLog(false);
@@ -167,13 +195,9 @@ int play(const Game& game, const PlayOptions& options) {
     // The networks fill every request and show their full-screen ads until the player
     // closes them.
     session.setAutomaticAds(platform::AutoAds::forPlay());
-    if (recorder) {
-        const auto [width, height] = terminalSize();
-        recorder->start(session, {options.version, "terminal", width, height, seed, options.scene});
-        log.write("PLAY: recording to " + options.recordFile->string());
-    } else {
-        session.start(options.scene);
-    }
+    const auto [width, height] = terminalSize();
+    recording.start(session, options, seed, "terminal", width, height);
+    if (recording.recorder()) log.write("PLAY: recording to " + options.recordFile->string());
 
     view::Ui ui(uiOptions);
     for (const std::string& e : keyErrors) log.write("KEYS: " + e);
@@ -190,7 +214,7 @@ int play(const Game& game, const PlayOptions& options) {
         terminal::installSignalHandlers();
         PlayLoop loop(session, display, ui);
         loop.mission().setStatusStrip(true);
-        if (recorder) loop.setRecorder(&*recorder);
+        loop.setRecorder(recording.recorder());
         RealTimePacer pacer;
         loop.run(pacer, [] { return terminal::stopRequested(); });
         // The display goes first: the terminal is back before the save is written, so an
@@ -198,16 +222,9 @@ int play(const Game& game, const PlayOptions& options) {
     }
     terminal::removeSignalHandlers();
     if (terminal::stopRequested()) log.write("PLAY: quit by a signal");
-    if (recorder) recorder->end(session);
+    recording.end(session);
     session.quit();
-    if (recorder) {
-        if (!recorder->error().empty()) {
-            std::cerr << "vornhelm: the recording stopped early: " << recorder->error() << "\n";
-        } else {
-            std::cout << "The session is recorded in " << recorder->file().string()
-                      << "; replay it with: vornhelm run " << recorder->file().string() << "\n";
-        }
-    }
+    recording.report(std::cout, std::cerr);
     log.write("PLAY: end");
     // The terminal is the player's again: a loss is said where they will read it.
     if (!session.saveLoss().empty()) {

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,6 +116,34 @@ private:
     const engine::Engine* run_ = nullptr;  // the run the loop has set up
     std::int64_t runFrames_ = 0;           // its frames so far
     record::Recorder* recorder_ = nullptr;
+};
+
+// `--record FILE` for any front end's play: made before the save is touched, so a
+// recording that would overwrite the save or cannot be written stops play with a
+// record::RecordError and the save as it was. Without a file it records nothing and the
+// session runs on the system's clock.
+class PlayRecording {
+public:
+    PlayRecording(const PlayOptions& options, const std::filesystem::path& savePath);
+    PlayRecording(const PlayRecording&) = delete;
+    PlayRecording& operator=(const PlayRecording&) = delete;
+
+    // The clock the session runs on: the recording's, which a replay can say again.
+    [[nodiscard]] engine::Clock& clock();
+    // Null when not recording.
+    [[nodiscard]] record::Recorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
+    // Starts the session: through the recorder, with the header's front end and size.
+    void start(Session& session, const PlayOptions& options, std::uint64_t seed, const std::string& frontEnd,
+               int width, int height);
+    // The last checks; call before the session quits.
+    void end(Session& session);
+    // After the quit: where the recording is and how to replay it, or why it stopped.
+    void report(std::ostream& out, std::ostream& err) const;
+
+private:
+    engine::SystemClock system_;
+    std::optional<record::RecordingClock> recordingClock_;
+    std::optional<record::Recorder> recorder_;
 };
 
 // The terminal program: the save and the first scene first (a damaged save throws

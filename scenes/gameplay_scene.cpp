@@ -157,10 +157,12 @@ void buildHudPanel(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
     engine::Button& health = b.clickButton(hud, "HealthButton", {118, 40, 18, 10}, "Health kit");
     health.onClick.bind(b.play, "IncreaseHP", kHealthKitHp);
     b.play.HealthBtn = health;
+    icon(b.e, health.object(), "Icon", {1, 1, 8, 8}, "health_kit", "");
     b.play.HealthTxt =
         withRoles(text(b.e, health.object(), "Count", {13, 0, 5, 5}, "0"), engine::Role::Counter);
     engine::Button& grenade = b.clickButton(hud, "GrenadeButton", {138, 40, 18, 10}, "Grenade");
     grenade.onClick.bind(player, "throwGrenade");
+    icon(b.e, grenade.object(), "Icon", {1, 1, 8, 8}, "grenade", "");
     b.play.GrenadeTxt =
         withRoles(text(b.e, grenade.object(), "Count", {13, 0, 5, 5}, "0"), engine::Role::Counter);
     b.clickButton(hud, "WeaponButton", {118, 52, 38, 8}, "Weapons").onClick.bind(chooser, "open");

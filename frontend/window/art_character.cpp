@@ -12,13 +12,15 @@ namespace {
 // Thirteen colours that stay apart for colour-blind eyes as far as colours can; the
 // shapes and patterns of the items do the rest.
 constexpr Rgba kItemColours[] = {
-    pal::kOrange, pal::kSky,        pal::kGreen,  pal::kYellow,     pal::kBlue,
-    pal::kVermillion, pal::kPurple, {112, 122, 64}, {196, 176, 128}, {44, 46, 52},
-    {232, 232, 228}, {124, 82, 52}, {132, 134, 140},
+    pal::kOrange,     pal::kSky,     pal::kGreen,     pal::kYellow,    pal::kBlue,
+    pal::kVermillion, pal::kPurple,  {112, 122, 64},  {196, 176, 128}, {44, 46, 52},
+    {232, 232, 228},  {124, 82, 52}, {132, 134, 140},
 };
 constexpr int kColourCount = static_cast<int>(sizeof kItemColours / sizeof kItemColours[0]);
 
-Rgba itemColour(int index, int offset) { return kItemColours[((index + offset) % kColourCount + kColourCount) % kColourCount]; }
+Rgba itemColour(int index, int offset) {
+    return kItemColours[((index + offset) % kColourCount + kColourCount) % kColourCount];
+}
 
 // Dark marks on light colours and light ones on dark, so a pattern always shows.
 Rgba markOn(Rgba base) {
@@ -38,7 +40,8 @@ struct Frame {
     void rect(float u0, float v0, float u1, float v1, Rgba col) const {
         c.rect(X(u0), Y(v0), X(u1) - X(u0), Y(v1) - Y(v0), col);
     }
-    void quad(float ua, float va, float ub, float vb, float uc, float vc, float ud, float vd, Rgba col) const {
+    void quad(float ua, float va, float ub, float vb, float uc, float vc, float ud, float vd,
+              Rgba col) const {
         c.poly({{X(ua), Y(va)}, {X(ub), Y(vb)}, {X(uc), Y(vc)}, {X(ud), Y(vd)}}, col);
     }
     void circle(float u, float v, float r, Rgba col) const { c.circle(X(u), Y(v), S(r), col); }
@@ -99,11 +102,12 @@ void drawShoes(const Frame& f, int shoes) {
         f.rect(a, top, b, 0.965f, col);
         if (kind == 0) f.rect(a - 0.01f, 0.95f, b + 0.01f, 0.985f, Rgba{236, 236, 230});  // trainer sole
         if (kind == 1) f.rect(a, 0.955f, b, 0.985f, Rgba{40, 36, 34});                    // boot heel
-        if (kind == 2) {                                                               // straps
+        if (kind == 2) {                                                                  // straps
             f.rect(a, 0.92f, b, 0.935f, markOn(col));
             f.rect(a, 0.945f, b, 0.96f, markOn(col));
         }
-        if (shoes >= 3) f.circle((a + b) / 2, top + 0.025f, 0.018f, markOn(col));  // a badge on the later ones
+        if (shoes >= 3)
+            f.circle((a + b) / 2, top + 0.025f, 0.018f, markOn(col));  // a badge on the later ones
     }
 }
 
@@ -160,7 +164,8 @@ void drawArms(const Frame& f, int shirt, int gloves, double breath) {
         }
         const Rgba glove = gloves >= 0 ? Rgba{48, 46, 44} : skin.shade(-0.05f);
         f.circle(hand, 0.515f, 0.065f, glove);
-        if (gloves >= 0) f.rect(hand - 0.03f, 0.495f, hand + 0.03f, 0.51f, Rgba{120, 118, 110});  // knuckle pad
+        if (gloves >= 0)
+            f.rect(hand - 0.03f, 0.495f, hand + 0.03f, 0.51f, Rgba{120, 118, 110});  // knuckle pad
     }
 }
 
@@ -220,8 +225,10 @@ void drawGlasses(const Frame& f, int glasses) {
             f.rect(0.41f, v - 0.018f, 0.59f, v - 0.01f, frame);
             break;
         default:  // aviators
-            f.quad(0.42f, v - 0.015f, 0.49f, v - 0.015f, 0.48f, v + 0.022f, 0.435f, v + 0.02f, Rgba{150, 110, 40});
-            f.quad(0.51f, v - 0.015f, 0.58f, v - 0.015f, 0.565f, v + 0.02f, 0.52f, v + 0.022f, Rgba{150, 110, 40});
+            f.quad(0.42f, v - 0.015f, 0.49f, v - 0.015f, 0.48f, v + 0.022f, 0.435f, v + 0.02f,
+                   Rgba{150, 110, 40});
+            f.quad(0.51f, v - 0.015f, 0.58f, v - 0.015f, 0.565f, v + 0.02f, 0.52f, v + 0.022f,
+                   Rgba{150, 110, 40});
             f.rect(0.42f, v - 0.02f, 0.58f, v - 0.013f, Rgba{200, 180, 90});
             break;
     }
@@ -235,7 +242,10 @@ void drawCharacter(Canvas& c, float x, float y, float w, float h, const Outfit& 
     const float bob = static_cast<float>(std::sin(breath * 2.0) * 0.003);
     const Frame f{c, x + w / 2, y + h - height, height, bob};
     // A shadow on the ground.
-    c.poly({{f.X(0.26f), f.Y(0.975f)}, {f.X(0.74f), f.Y(0.975f)}, {f.X(0.70f), f.Y(1.0f)}, {f.X(0.30f), f.Y(1.0f)}},
+    c.poly({{f.X(0.26f), f.Y(0.975f)},
+            {f.X(0.74f), f.Y(0.975f)},
+            {f.X(0.70f), f.Y(1.0f)},
+            {f.X(0.30f), f.Y(1.0f)}},
            Rgba{0, 0, 0, 70});
     drawLegs(f, o.bottom);
     drawShoes(f, o.shoes);
@@ -245,7 +255,8 @@ void drawCharacter(Canvas& c, float x, float y, float w, float h, const Outfit& 
     f.rect(0.46f, 0.17f + bob, 0.54f, 0.225f + bob, pal::kSkin.shade(-0.08f));
     f.circle(0.5f, 0.11f + bob, 0.095f, pal::kSkin);
     // Hair, unless a cap covers it; eyes and a mouth so the face reads as one.
-    if (o.cap < 0) f.quad(0.41f, 0.075f + bob, 0.45f, 0.035f + bob, 0.57f, 0.035f + bob, 0.60f, 0.08f + bob, pal::kHair);
+    if (o.cap < 0)
+        f.quad(0.41f, 0.075f + bob, 0.45f, 0.035f + bob, 0.57f, 0.035f + bob, 0.60f, 0.08f + bob, pal::kHair);
     f.circle(0.455f, 0.115f + bob, 0.012f, Rgba{30, 30, 30});
     f.circle(0.545f, 0.115f + bob, 0.012f, Rgba{30, 30, 30});
     f.rect(0.47f, 0.15f + bob, 0.53f, 0.157f + bob, Rgba{150, 80, 70});
@@ -258,12 +269,24 @@ void drawCostumeItem(Canvas& c, float x, float y, float w, float h, int kind, in
     Outfit o;
     float focus = 0.5f, zoom = 1;  // the figure's v to centre, and how much larger than the box
     switch (kind) {
-        case 0: o.shirt = index, focus = 0.37f, zoom = 2.6f; break;
-        case 1: o.bottom = index, focus = 0.70f, zoom = 2.0f; break;
-        case 2: o.shoes = index, focus = 0.92f, zoom = 4.0f; break;
-        case 3: o.cap = index, focus = 0.08f, zoom = 4.0f; break;
-        case 4: o.glasses = index, focus = 0.115f, zoom = 6.0f; break;
-        default: o.gloves = index, focus = 0.50f, zoom = 3.0f; break;
+        case 0:
+            o.shirt = index, focus = 0.37f, zoom = 2.6f;
+            break;
+        case 1:
+            o.bottom = index, focus = 0.70f, zoom = 2.0f;
+            break;
+        case 2:
+            o.shoes = index, focus = 0.92f, zoom = 4.0f;
+            break;
+        case 3:
+            o.cap = index, focus = 0.08f, zoom = 4.0f;
+            break;
+        case 4:
+            o.glasses = index, focus = 0.115f, zoom = 6.0f;
+            break;
+        default:
+            o.gloves = index, focus = 0.50f, zoom = 3.0f;
+            break;
     }
     const float height = h * zoom;
     c.clip(x, y, w, h);

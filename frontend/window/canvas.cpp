@@ -46,8 +46,14 @@ void Canvas::framePx(float x, float y, float w, float h, float t, Rgba c) {
 
 void Canvas::chamfer(float x, float y, float w, float h, float corner, Rgba c) {
     const float k = std::min({corner, w / 2, h / 2});
-    poly({{x + k, y}, {x + w - k, y}, {x + w, y + k}, {x + w, y + h - k}, {x + w - k, y + h}, {x + k, y + h},
-          {x, y + h - k}, {x, y + k}},
+    poly({{x + k, y},
+          {x + w - k, y},
+          {x + w, y + k},
+          {x + w, y + h - k},
+          {x + w - k, y + h},
+          {x + k, y + h},
+          {x, y + h - k},
+          {x, y + k}},
          c);
 }
 
@@ -66,7 +72,8 @@ void Canvas::circlePx(float cx, float cy, float r, Rgba c) {
 
 void Canvas::arcPx(float cx, float cy, float r, float a0, float a1, Rgba c) {
     if (r <= 0 || c.a == 0 || a1 <= a0) return;
-    const int n = std::max(2, static_cast<int>(static_cast<float>(segmentsFor(r)) * (a1 - a0) / (2 * kPi)) + 1);
+    const int n =
+        std::max(2, static_cast<int>(static_cast<float>(segmentsFor(r)) * (a1 - a0) / (2 * kPi)) + 1);
     for (int i = 0; i < n; ++i) {
         const float s0 = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(n);
         const float s1 = a0 + (a1 - a0) * static_cast<float>(i + 1) / static_cast<float>(n);
@@ -85,7 +92,8 @@ void Canvas::ringPx(float cx, float cy, float r, float t, Rgba c) {
     for (int i = 0; i < n; ++i) {
         const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
         const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(n);
-        const Pt o0{cx + r * std::cos(a0), cy + r * std::sin(a0)}, o1{cx + r * std::cos(a1), cy + r * std::sin(a1)};
+        const Pt o0{cx + r * std::cos(a0), cy + r * std::sin(a0)},
+            o1{cx + r * std::cos(a1), cy + r * std::sin(a1)};
         const Pt i0{cx + inner * std::cos(a0), cy + inner * std::sin(a0)};
         const Pt i1{cx + inner * std::cos(a1), cy + inner * std::sin(a1)};
         vertex(o0.x, o0.y, c);
@@ -130,7 +138,8 @@ void Canvas::poly(std::initializer_list<Pt> points, Rgba c) {
 
 void Canvas::text(std::string_view s, float x, float y, float w, float h, float size, Rgba c, bool bold,
                   Align align, bool wrap) {
-    fonts_.draw(s, {toX(x), toY(y), px(w), px(h)}, static_cast<int>(std::round(px(size))), c, bold, align, wrap);
+    fonts_.draw(s, {toX(x), toY(y), px(w), px(h)}, static_cast<int>(std::round(px(size))), c, bold, align,
+                wrap);
 }
 
 void Canvas::clip(float x, float y, float w, float h) { clipPx(toX(x), toY(y), px(w), px(h)); }

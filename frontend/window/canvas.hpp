@@ -5,10 +5,10 @@
 // in the software renderer; the vertex list is reused, so drawing allocates nothing.
 #pragma once
 
+#include <SDL.h>
+
 #include <string_view>
 #include <vector>
-
-#include <SDL.h>
 
 #include "frontend/window/host.hpp"
 #include "frontend/window/palette.hpp"

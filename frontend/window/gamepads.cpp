@@ -49,18 +49,41 @@ bool Gamepads::handle(const SDL_Event& event, std::vector<PadPress>& presses) {
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
             switch (event.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: presses.push_back(PadPress::Up); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: presses.push_back(PadPress::Down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: presses.push_back(PadPress::Left); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: presses.push_back(PadPress::Right); break;
-                case SDL_CONTROLLER_BUTTON_A: presses.push_back(PadPress::Accept); break;
-                case SDL_CONTROLLER_BUTTON_B: presses.push_back(PadPress::Back); break;
-                case SDL_CONTROLLER_BUTTON_X: presses.push_back(PadPress::Reload); break;
-                case SDL_CONTROLLER_BUTTON_Y: presses.push_back(PadPress::Vehicle); break;
-                case SDL_CONTROLLER_BUTTON_START: presses.push_back(PadPress::Start); break;
-                case SDL_CONTROLLER_BUTTON_BACK: presses.push_back(PadPress::Select); break;
-                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: presses.push_back(PadPress::NextWeapon); break;
-                default: break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    presses.push_back(PadPress::Up);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    presses.push_back(PadPress::Down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    presses.push_back(PadPress::Left);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    presses.push_back(PadPress::Right);
+                    break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    presses.push_back(PadPress::Accept);
+                    break;
+                case SDL_CONTROLLER_BUTTON_B:
+                    presses.push_back(PadPress::Back);
+                    break;
+                case SDL_CONTROLLER_BUTTON_X:
+                    presses.push_back(PadPress::Reload);
+                    break;
+                case SDL_CONTROLLER_BUTTON_Y:
+                    presses.push_back(PadPress::Vehicle);
+                    break;
+                case SDL_CONTROLLER_BUTTON_START:
+                    presses.push_back(PadPress::Start);
+                    break;
+                case SDL_CONTROLLER_BUTTON_BACK:
+                    presses.push_back(PadPress::Select);
+                    break;
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                    presses.push_back(PadPress::NextWeapon);
+                    break;
+                default:
+                    break;
             }
             return true;
         case SDL_CONTROLLERBUTTONUP:

@@ -3,17 +3,17 @@
 // presses for the display to turn into keys; sticks and triggers are read as a state.
 #pragma once
 
-#include <vector>
-
 #include <SDL.h>
+
+#include <vector>
 
 namespace window {
 
 enum class PadPress { Up, Down, Left, Right, Accept, Back, Start, Select, Reload, Vehicle, NextWeapon };
 
 struct PadState {
-    float moveX = 0, moveY = 0;  // left stick, -1..1, y down
-    float aimX = 0, aimY = 0;    // right stick
+    float moveX = 0, moveY = 0;   // left stick, -1..1, y down
+    float aimX = 0, aimY = 0;     // right stick
     float fire = 0, grenade = 0;  // right and left triggers, 0..1
 };
 

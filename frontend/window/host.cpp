@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -150,7 +149,8 @@ bool Host::screenshot(const std::string& path, std::string& why) const {
         why = SDL_GetError();
         return false;
     }
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) == 0;
+    bool ok =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) == 0;
     if (!ok) why = SDL_GetError();
     if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
         ok = false;

@@ -7,34 +7,60 @@ using view::KeyCode;
 std::optional<view::KeyPress> keyOf(const SDL_Keysym& key) {
     auto press = [](KeyCode code) { return view::KeyPress{code, 0}; };
     switch (key.sym) {
-        case SDLK_UP: return press(KeyCode::Up);
-        case SDLK_DOWN: return press(KeyCode::Down);
-        case SDLK_LEFT: return press(KeyCode::Left);
-        case SDLK_RIGHT: return press(KeyCode::Right);
-        case SDLK_TAB: return press((key.mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab);
+        case SDLK_UP:
+            return press(KeyCode::Up);
+        case SDLK_DOWN:
+            return press(KeyCode::Down);
+        case SDLK_LEFT:
+            return press(KeyCode::Left);
+        case SDLK_RIGHT:
+            return press(KeyCode::Right);
+        case SDLK_TAB:
+            return press((key.mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab);
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return press(KeyCode::Enter);
+        case SDLK_KP_ENTER:
+            return press(KeyCode::Enter);
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return press(KeyCode::Escape);
-        case SDLK_BACKSPACE: return press(KeyCode::Backspace);
-        case SDLK_DELETE: return press(KeyCode::Delete);
-        case SDLK_HOME: return press(KeyCode::Home);
-        case SDLK_END: return press(KeyCode::End);
-        case SDLK_PAGEUP: return press(KeyCode::PageUp);
-        case SDLK_PAGEDOWN: return press(KeyCode::PageDown);
-        case SDLK_F1: return press(KeyCode::F1);
-        case SDLK_F2: return press(KeyCode::F2);
-        case SDLK_F3: return press(KeyCode::F3);
-        case SDLK_F4: return press(KeyCode::F4);
-        case SDLK_F5: return press(KeyCode::F5);
-        case SDLK_F6: return press(KeyCode::F6);
-        case SDLK_F7: return press(KeyCode::F7);
-        case SDLK_F8: return press(KeyCode::F8);
-        case SDLK_F9: return press(KeyCode::F9);
-        case SDLK_F10: return press(KeyCode::F10);
-        case SDLK_F11: return press(KeyCode::F11);
-        case SDLK_F12: return press(KeyCode::F12);
-        default: return std::nullopt;
+        case SDLK_AC_BACK:
+            return press(KeyCode::Escape);
+        case SDLK_BACKSPACE:
+            return press(KeyCode::Backspace);
+        case SDLK_DELETE:
+            return press(KeyCode::Delete);
+        case SDLK_HOME:
+            return press(KeyCode::Home);
+        case SDLK_END:
+            return press(KeyCode::End);
+        case SDLK_PAGEUP:
+            return press(KeyCode::PageUp);
+        case SDLK_PAGEDOWN:
+            return press(KeyCode::PageDown);
+        case SDLK_F1:
+            return press(KeyCode::F1);
+        case SDLK_F2:
+            return press(KeyCode::F2);
+        case SDLK_F3:
+            return press(KeyCode::F3);
+        case SDLK_F4:
+            return press(KeyCode::F4);
+        case SDLK_F5:
+            return press(KeyCode::F5);
+        case SDLK_F6:
+            return press(KeyCode::F6);
+        case SDLK_F7:
+            return press(KeyCode::F7);
+        case SDLK_F8:
+            return press(KeyCode::F8);
+        case SDLK_F9:
+            return press(KeyCode::F9);
+        case SDLK_F10:
+            return press(KeyCode::F10);
+        case SDLK_F11:
+            return press(KeyCode::F11);
+        case SDLK_F12:
+            return press(KeyCode::F12);
+        default:
+            return std::nullopt;
     }
 }
 

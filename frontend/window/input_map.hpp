@@ -2,10 +2,10 @@
 // and the help mean the same in both.
 #pragma once
 
+#include <SDL.h>
+
 #include <optional>
 #include <vector>
-
-#include <SDL.h>
 
 #include "frontend/view/input_event.hpp"
 

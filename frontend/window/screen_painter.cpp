@@ -67,6 +67,7 @@ Rgba rgbaOf(const engine::Color& colour) {
 }
 
 void ScreenPainter::paint(const view::SceneView& scene, const PaintInput& input, const unsigned char* skip) {
+    animating_ = false;
     for (int i = 0; i < scene.size(); ++i) {
         if (skip && skip[i]) continue;
         const Element& e = scene[i];
@@ -78,7 +79,7 @@ void ScreenPainter::paint(const view::SceneView& scene, const PaintInput& input,
                 picture(scene, i, input);
                 break;
             case ElementKind::Bar:
-                bar(e);
+                bar(e, input.now);
                 break;
             case ElementKind::Text:
                 text(e);
@@ -102,6 +103,38 @@ void ScreenPainter::paint(const view::SceneView& scene, const PaintInput& input,
     }
 }
 
+// A day of the reward week, by what its marks say: claimed (its tick shown) green with a
+// tick, today (its star shown) bright with an orange edge and "Today", a day still to
+// come dim with a lock. Shape says it as well as colour.
+void ScreenPainter::dayCard(const Element& e) {
+    const GridBox b = boxOf(e);
+    bool claimed = false, today = false;
+    if (e.object) {
+        for (int i = 0; i < e.object->childCount(); ++i) {
+            const engine::Object& child = e.object->child(i);
+            if (!child.activeInHierarchy()) continue;
+            const auto* img = child.getComponent<engine::Image>();
+            if (!img || !img->enabled()) continue;
+            if (contains(img->sprite, "tick")) claimed = true;
+            if (contains(img->sprite, "star")) today = true;
+        }
+    }
+    c_.chamfer(b.x + 0.6f, b.y + 0.8f, b.w, b.h, 1.2f, Rgba{0, 0, 0, 90});
+    const Rgba edge = today ? pal::kMain : claimed ? pal::kTick : pal::kPanelEdge;
+    const Rgba face = today     ? pal::kPanel.shade(0.25f)
+                      : claimed ? pal::kTick.shade(-0.7f)
+                                : pal::kPanel.shade(-0.25f);
+    c_.chamfer(b.x, b.y, b.w, b.h, 1.2f, edge);
+    const float inset = today ? 0.7f : 0.3f;
+    c_.chamfer(b.x + inset, b.y + inset, b.w - 2 * inset, b.h - 2 * inset, 1.0f, face);
+    if (today) {
+        c_.chamfer(b.x + 2, b.y + b.h - 9, b.w - 4, 6, 1.0f, pal::kMain.shade(-0.15f));
+        c_.text("Today", b.x + 2, b.y + b.h - 9, b.w - 4, 6, 3.0f, pal::kInkDark, true);
+    } else if (!claimed) {
+        drawIcon(c_, b.x + b.w / 2 - 3, b.y + b.h - 10, 6, 6, Icon::Lock);
+    }
+}
+
 void ScreenPainter::panel(const Element& e) {
     const GridBox b = boxOf(e);
     const engine::Roles roles = rolesOf(e);
@@ -120,6 +153,10 @@ void ScreenPainter::panel(const Element& e) {
                             static_cast<std::uint8_t>(top.b + (bottom.b - top.b) * t), 255};
             c_.rect(b.x, b.y + b.h * static_cast<float>(i) / 8.0f, b.w, b.h / 8.0f + 0.2f, mixc);
         }
+        return;
+    }
+    if (roles.has(engine::Role::DayCard)) {
+        dayCard(e);
         return;
     }
     // A dialog or a card: a shadow, a face and an edge.
@@ -173,10 +210,22 @@ void ScreenPainter::picture(const view::SceneView& scene, int index, const Paint
     (void)input;
 }
 
-void ScreenPainter::bar(const Element& e) {
+void ScreenPainter::bar(const Element& e, double now) {
     const GridBox b = boxOf(e);
     const engine::Roles roles = rolesOf(e);
-    const float fill = std::clamp(e.fill, 0.0f, 1.0f);
+    float fill = std::clamp(e.fill, 0.0f, 1.0f);
+    if (roles.has(engine::Role::Bar) && e.object) {
+        // A stat bar grows to its value, and slides when the value changes (the next gun):
+        // kBarUnitsPerSecond of the whole a second.
+        Shown& shown = bars_[e.object];  // a new bar starts empty
+        const float step =
+            static_cast<float>(std::clamp(now - std::max(0.0, shown.at), 0.0, 0.1)) * kBarPerSecond;
+        shown.fill =
+            fill > shown.fill ? std::min(fill, shown.fill + step) : std::max(fill, shown.fill - step);
+        shown.at = now;
+        animating_ = animating_ || shown.fill != fill;
+        fill = shown.fill;
+    }
     c_.rect(b.x, b.y, b.w, b.h, pal::kTrack);
     Rgba colour = pal::kSky;
     if (roles.has(engine::Role::HealthBar)) colour = fill > 0.3f ? pal::kHealthFull : pal::kHealthLow;

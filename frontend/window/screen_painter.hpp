@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "engine/engine.hpp"
 #include "frontend/view/scene_view.hpp"
@@ -27,9 +28,9 @@ struct PaintInput {
     int focused = -1;
     int hovered = -1;
     int pressed = -1;
-    int editing = -1;  // the field being typed into
+    int editing = -1;            // the field being typed into
     bool editUnchanged = false;  // typing started and nothing typed yet: the text shows selected
-    double now = 0;    // real seconds, for the caret's blink and the figure's breath
+    double now = 0;              // real seconds, for the caret's blink and the figure's breath
 };
 
 class ScreenPainter {
@@ -38,11 +39,14 @@ public:
 
     // Everything of the scene but what `skip` marks (the mission view draws those).
     void paint(const view::SceneView& scene, const PaintInput& input, const unsigned char* skip = nullptr);
+    // A stat bar was still on its way to its value in the last paint.
+    [[nodiscard]] bool animating() const { return animating_; }
 
 private:
     void panel(const view::Element& e);
+    void dayCard(const view::Element& e);
     void picture(const view::SceneView& scene, int index, const PaintInput& input);
-    void bar(const view::Element& e);
+    void bar(const view::Element& e, double now);
     void text(const view::Element& e);
     void button(const view::Element& e, const PaintInput& in, int index);
     void toggle(const view::Element& e, const PaintInput& in, int index);
@@ -57,6 +61,14 @@ private:
     Children children(const view::Element& e, float sink);
 
     Canvas& c_;
+    // What each stat bar shows now, as it moves toward its value.
+    static constexpr float kBarPerSecond = 2.0f;
+    struct Shown {
+        float fill = 0;
+        double at = -1;
+    };
+    std::unordered_map<const void*, Shown> bars_;
+    bool animating_ = false;
 };
 
 // The element's rectangle in grid units (the Ui lays the scene out on the grid itself).

@@ -203,7 +203,8 @@ void Sound::mix(float* out, int frames) {
 }
 
 void Sound::callback(void* self, Uint8* stream, int bytes) {
-    static_cast<Sound*>(self)->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * 2));
+    static_cast<Sound*>(self)->mix(reinterpret_cast<float*>(stream),
+                                   bytes / static_cast<int>(sizeof(float) * 2));
 }
 
 // [SECTION] Cues
@@ -212,10 +213,14 @@ namespace {
 
 Sfx shotOf(const kit::PlayerCharacter& p) {
     switch (p.currentWeapon) {
-        case 0: return Sfx::ShotRotary;  // the MiniGun
-        case 1: return Sfx::ShotSniper;
-        case 7: return Sfx::ShotRifle;
-        default: return Sfx::ShotAuto;
+        case 0:
+            return Sfx::ShotRotary;  // the MiniGun
+        case 1:
+            return Sfx::ShotSniper;
+        case 7:
+            return Sfx::ShotRifle;
+        default:
+            return Sfx::ShotAuto;
     }
 }
 
@@ -271,7 +276,8 @@ void SoundCues::update(Sound& sound, engine::Engine& engine, kit::Arena* arena, 
     int mine = 0, theirs = 0;
     for (const kit::Arena::Bullet& b : bullets) {
         const float travelled = engine::distance(b.position, b.origin);
-        if (travelled > engine::distance(b.velocity, engine::kVectorZero) * 0.04f) continue;  // out for longer than a frame or two
+        if (travelled > engine::distance(b.velocity, engine::kVectorZero) * 0.04f)
+            continue;  // out for longer than a frame or two
         (b.side == kit::Side::Player ? mine : theirs) += 1;
     }
     if (mine > 0 && bullets.size() != bullets_) sound.play(shotOf(*p), 0.8f);

@@ -17,13 +17,13 @@
 //   tick        each second of a full-screen ad's countdown
 #pragma once
 
+#include <SDL.h>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 namespace engine {
 class Engine;
@@ -74,7 +74,9 @@ public:
     [[nodiscard]] float volume() const { return volume_.load(std::memory_order_relaxed); }
     // Sounds started since the beginning, for tests.
     [[nodiscard]] std::int64_t started() const { return started_; }
-    [[nodiscard]] const std::vector<float>& samples(Sfx sfx) const { return clips_[static_cast<std::size_t>(sfx)]; }
+    [[nodiscard]] const std::vector<float>& samples(Sfx sfx) const {
+        return clips_[static_cast<std::size_t>(sfx)];
+    }
 
     // Mixes `frames` stereo frames into `out` (what the callback does).
     void mix(float* out, int frames);

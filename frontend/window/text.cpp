@@ -131,9 +131,9 @@ void Fonts::wrapInto(std::string_view text, int width, int pixels, bool bold, Fi
 }
 
 const Fonts::Fit& Fonts::fit(std::string_view text, int width, int height, int pixels, bool bold, bool wrap) {
-    std::uint64_t key = mix(mix(mix(hashText(text), static_cast<std::uint64_t>(width)),
-                                static_cast<std::uint64_t>(height)),
-                            static_cast<std::uint64_t>(pixels) * 4 + (bold ? 1 : 0) + (wrap ? 2 : 0));
+    std::uint64_t key =
+        mix(mix(mix(hashText(text), static_cast<std::uint64_t>(width)), static_cast<std::uint64_t>(height)),
+            static_cast<std::uint64_t>(pixels) * 4 + (bold ? 1 : 0) + (wrap ? 2 : 0));
     auto it = fits_.find(key);
     if (it != fits_.end()) return it->second;
     Fit& f = fits_[key];
@@ -152,7 +152,8 @@ const Fonts::Fit& Fonts::fit(std::string_view text, int width, int height, int p
             wrapInto(text, width, size, bold, f);
             bool wide = false;
             for (auto [a, b] : f.lines) wide = wide || measure(text.substr(a, b - a), size, bold) > width;
-            if ((!wide && static_cast<int>(f.lines.size()) * lineHeight <= height) || size <= kMinPixels) break;
+            if ((!wide && static_cast<int>(f.lines.size()) * lineHeight <= height) || size <= kMinPixels)
+                break;
         } else {
             f.lines.assign(1, {0u, static_cast<std::uint32_t>(text.size())});
             if (size <= kMinPixels) break;
@@ -171,8 +172,9 @@ Fonts::Line& Fonts::line(std::string_view text, int pixels, bool bold, Rgba colo
     if (!l.texture && !text.empty()) {
         TTF_Font* f = face(pixels, bold);
         scratch_.assign(text);
-        SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, scratch_.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255})
-                           : nullptr;
+        SDL_Surface* s =
+            f ? TTF_RenderUTF8_Blended(f, scratch_.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255})
+              : nullptr;
         if (s) {
             l.texture = SDL_CreateTextureFromSurface(renderer_, s);
             l.width = s->w;

@@ -9,6 +9,7 @@
 #include "engine/widgets.hpp"
 #include "kit/arena.hpp"
 #include "kit/player_character.hpp"
+#include "kit/vehicle.hpp"
 #include "frontend/play.hpp"
 #include "frontend/session.hpp"
 #include "frontend/view/kit_mission.hpp"
@@ -60,6 +61,32 @@ void dress(const engine::Object& o, Outfit& outfit) {
     }
 }
 
+// Whether a HUD button that gets the player in or out of a vehicle can do so now: the
+// phone shows both at all times, the window only the one that works.
+bool vehicleButtonUsable(const view::Element& e, const kit::PlayerCharacter& p, kit::Arena& arena,
+                         bool& vehicular) {
+    vehicular = false;
+    const auto* button = dynamic_cast<const engine::Button*>(e.widget);
+    if (!button) return true;
+    for (const engine::Event::Binding& b : button->onClick.bindings()) {
+        if (b.target.get() != &p || !b.op) continue;
+        if (b.op->name == "exitVehicle") {
+            vehicular = true;
+            return p.driving;
+        }
+        if (b.op->name == "enterVehicle") {
+            vehicular = true;
+            if (!p.alive || p.driving) return false;
+            for (const kit::DrivableVehicle* v : arena.vehicles()) {
+                if (!v->driver && engine::distance(v->position(), p.position()) <= v->enterRadius)
+                    return true;
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 WindowDisplay::WindowDisplay(Host& host, Fonts& fonts)
@@ -75,11 +102,19 @@ void WindowHits::use(const view::Ui& ui) {
     setLayoutVersion(ui.layoutVersion());
 }
 
+void WindowHits::setHidden(const std::vector<unsigned char>& marks, unsigned char hidden) {
+    hidden_.assign(marks.size(), 0);
+    for (std::size_t i = 0; i < marks.size(); ++i) hidden_[i] = marks[i] == hidden ? 1 : 0;
+}
+
 int WindowHits::at(int x, int y) const {
     for (const view::CellRect& g : ground_) {
         if (g.contains(x, y)) return kNone;
     }
-    return ui_ ? ui_->hits().at(x, y) : kNone;
+    const int hit = ui_ ? ui_->hits().at(x, y) : kNone;
+    if (hit >= 0 && static_cast<std::size_t>(hit) < hidden_.size() && hidden_[static_cast<std::size_t>(hit)])
+        return kNone;
+    return hit;
 }
 
 bool WindowHits::reachable(int element) const { return ui_ && ui_->hits().reachable(element); }
@@ -313,11 +348,11 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
 
 // [SECTION] The picture
 
-void WindowDisplay::drawFigures(const engine::Engine& engine, double now) {
+void WindowDisplay::drawFigures(const engine::Engine& engine, double) {
     // The camera's place says how near the figure is seen and which part is in the middle:
     // the studio moves it to the part being dressed.
     float zoom = 1, lookHeight = kHomeHeight;
-    if (const engine::Camera* cam = engine::Camera::main(engine)) {
+    if (const engine::Camera* cam = mainCamera(engine)) {
         const engine::Vector3 at = cam->object().transform().position();
         const float distance = std::max(0.5f, std::abs(at.z));
         zoom = std::clamp(kHomeDistance / distance, 0.5f, 4.0f);
@@ -349,7 +384,7 @@ void WindowDisplay::drawFigures(const engine::Engine& engine, double now) {
         const float cx = layout->x + layout->width / 2;
         const float top = homePivot - (pivotY - layout->y) * zoom;
         canvas_.clip(0, 0, 160, 90);
-        drawCharacter(canvas_, cx - w / 2, top, w, h, outfit, now);
+        drawCharacter(canvas_, cx - w / 2, top, w, h, outfit);  // standing still: a still menu can sleep
         canvas_.unclip();
     }
 }
@@ -377,13 +412,23 @@ void WindowDisplay::draw(double now) {
             const bool mine = mission_->claims(engine, scene[i]) ||
                               (layout && (layout->roles.has(engine::Role::Minimap) ||
                                           layout->roles.has(engine::Role::Crosshair)));
-            skip_[static_cast<std::size_t>(i)] = mine ? 1 : 0;
+            // The enemy counter ("3/10") is written here with what it counts.
+            const bool kills = scene[i].kind == view::ElementKind::Text && layout &&
+                               layout->roles.has(engine::Role::Counter) &&
+                               scene[i].caption.find('/') != std::string::npos;
+            bool vehicular = false;
+            const kit::PlayerCharacter* p = arena->player();
+            const bool unusable = p && !vehicleButtonUsable(scene[i], *p, *arena, vehicular);
+            skip_[static_cast<std::size_t>(i)] = mine || kills ? 1 : unusable ? 2 : 0;
         }
+        hits_.setHidden(skip_, 2);
     } else {
         drawFigures(engine, now);
+        hits_.setHidden(skip_, 2);
     }
     PaintInput in;
-    in.focused = ui_->focused();
+    // While the mission has the controls, no widget holds the keys: no focus is drawn.
+    in.focused = world && inMission() ? -1 : ui_->focused();
     const int hit =
         pointerInside_ ? ui_->hits().at(static_cast<int>(pointerX_), static_cast<int>(pointerY_)) : -1;
     in.hovered = hit >= 0 ? hit : -1;
@@ -404,13 +449,25 @@ void WindowDisplay::draw(double now) {
     painter_.paint(scene, in, skip_.data());
     if (world) {
         for (int i = 0; i < scene.size(); ++i) {
-            if (!skip_[static_cast<std::size_t>(i)]) continue;
+            if (skip_[static_cast<std::size_t>(i)] != 1) continue;
             const auto* layout = scene[i].object ? scene[i].object->getComponent<engine::Layout>() : nullptr;
             const bool map = (layout && layout->roles.has(engine::Role::Minimap)) ||
                              scene[i].caption.find("map") != std::string::npos;
-            if (map) world_.drawMap(canvas_, *arena, boxOf(scene[i]));
+            if (map) {
+                world_.drawMap(canvas_, *arena, boxOf(scene[i]));
+            } else if (scene[i].kind == view::ElementKind::Text && !mission_->claims(engine, scene[i])) {
+                const GridBox b = boxOf(scene[i]);
+                canvas_.text("Kills " + scene[i].caption, b.x - 10, b.y, b.w + 20, b.h, 4.0f, pal::kInk,
+                             true);
+            }
+        }
+        for (int i = 0; i < scene.size(); ++i) {
+            const auto* layout = scene[i].object ? scene[i].object->getComponent<engine::Layout>() : nullptr;
+            if (layout && layout->roles.has(engine::Role::HealthBar))
+                world_.drawHealthNumber(canvas_, *arena, boxOf(scene[i]));
         }
         world_.drawWeaponPanel(canvas_, *arena);
+        world_.drawCues(canvas_, *arena, engine);
         world_.drawCrosshair(canvas_, *mission_, engine, pointerX_, pointerY_, pointerInside_);
     }
     // Over the scene, in the Ui's order: the toast, the message waiting, the help, an ad.
@@ -524,9 +581,67 @@ void WindowDisplay::drawAd(const view::AdScreen& ad) {
     }
 }
 
+// The scene's main camera, kept between frames (looking it up makes a list).
+const engine::Camera* WindowDisplay::mainCamera(const engine::Engine& engine) const {
+    const engine::Camera* cam = camera_.get();
+    if (cameraOf_ != &engine || cameraScene_ != engine.activeSceneName() || !cam || !cam->enabled()) {
+        cam = engine::Camera::main(engine);
+        camera_ = engine::Ref<engine::Camera>(const_cast<engine::Camera*>(cam));
+        cameraOf_ = &engine;
+        cameraScene_ = engine.activeSceneName();
+    }
+    return cam;
+}
+
+// What the picture is made from, apart from the scene's own changes (its versions): equal
+// keys in a row mean the picture on screen is still right and is not drawn again.
+WindowDisplay::StillKey WindowDisplay::stillKey(double now) const {
+    StillKey k;
+    const view::Ui& ui = *ui_;
+    k.scene = ui.sceneVersion();
+    k.status = ui.statusVersion();
+    k.focus = ui.focused();
+    k.hover = pointerInside_ ? ui.hits().at(static_cast<int>(pointerX_), static_cast<int>(pointerY_)) : -2;
+    k.down = (leftDown_ ? 1 : 0) | (rightDown_ ? 2 : 0);
+    k.editing = ui.editing() ? static_cast<std::int64_t>(ui.typed().size() * 4096 + ui.caret()) : -1;
+    k.blink = ui.editing() ? static_cast<std::int64_t>(std::floor(now * 2)) : 0;
+    const auto* toast = ui.overlays().toast();
+    k.overlay = reinterpret_cast<std::uintptr_t>(toast) ^
+                (reinterpret_cast<std::uintptr_t>(ui.overlays().message()) << 1) ^ (ui.helpShown() ? 1u : 0u);
+    if (const auto& ad = ui.overlays().ad()) k.ad = 1 + static_cast<std::int64_t>(std::ceil(ad->secondsLeft));
+    const Stage& st = host_.stage();
+    k.stage = static_cast<std::int64_t>(st.width) * 100000 + static_cast<std::int64_t>(st.height);
+    if (session_ && session_->running()) {
+        if (const engine::Camera* cam = mainCamera(session_->engine())) {
+            const engine::Vector3 at = cam->object().transform().position();
+            k.camera[0] = at.x;
+            k.camera[1] = at.y;
+            k.camera[2] = at.z;
+        }
+    }
+    return k;
+}
+
 void WindowDisplay::present(const view::Ui& ui, double now) {
     ui_ = &ui;
     // `now` is the game's real clock, so a test on a virtual clock draws the same every time.
+    // A still menu is not drawn again (the battlefield always is; a stat bar on its way,
+    // and the frames just after a change, are too).
+    const bool world = ui.missionShown();
+    const StillKey key = stillKey(now);
+    const bool still = !world && haveKey_ && key == lastKey_ && !painter_.animating();
+    lastKey_ = key;
+    haveKey_ = true;
+    if (still && ++stillFrames_ > 2) {
+        if (sound_ && session_ && session_->running()) {
+            engine::Engine& engine = session_->engine();
+            const auto& ad = ui.overlays().ad();
+            cues_.update(*sound_, engine, nullptr, ad ? &*ad : nullptr);
+        }
+        ++skipped_;
+        return;
+    }
+    if (!still) stillFrames_ = 0;
     draw(now);
     if (sound_ && session_ && session_->running()) {
         engine::Engine& engine = session_->engine();

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera.hpp"
 #include "engine/engine.hpp"
 #include "frontend/view/display.hpp"
 #include "frontend/window/canvas.hpp"
@@ -53,6 +54,8 @@ public:
     void use(const view::Ui& ui);
     void clearGround() { ground_.clear(); }
     void addGround(int x, int y) { ground_.push_back({x, y, 1, 1}); }
+    // Elements the window does not show (marked `hidden` in `marks`): not hit.
+    void setHidden(const std::vector<unsigned char>& marks, unsigned char hidden);
     [[nodiscard]] int at(int x, int y) const override;
     [[nodiscard]] bool reachable(int element) const override;
     [[nodiscard]] view::CellRect sliderTrack(const view::Element& slider) const override;
@@ -60,6 +63,7 @@ public:
 private:
     const view::Ui* ui_ = nullptr;
     std::vector<view::CellRect> ground_;
+    std::vector<unsigned char> hidden_;
 };
 
 class WindowDisplay final : public view::Display {
@@ -85,10 +89,27 @@ public:
     // A network's full-screen ad is up.
     [[nodiscard]] bool adShown() const;
     [[nodiscard]] int presented() const { return presented_; }
+    // Frames whose picture was still right and so was not drawn again.
+    [[nodiscard]] std::int64_t skipped() const { return skipped_; }
     [[nodiscard]] Host& host() const { return host_; }
     [[nodiscard]] Gamepads& gamepads() { return pads_; }
 
 private:
+    struct StillKey {
+        std::uint64_t scene = 0, status = 0;
+        int focus = -1, hover = -1, down = 0;
+        std::int64_t editing = -1, blink = 0, ad = 0, stage = 0;
+        std::uintptr_t overlay = 0;
+        float camera[3] = {0, 0, 0};
+        bool operator==(const StillKey& o) const {
+            return scene == o.scene && status == o.status && focus == o.focus && hover == o.hover &&
+                   down == o.down && editing == o.editing && blink == o.blink && ad == o.ad &&
+                   stage == o.stage && overlay == o.overlay && camera[0] == o.camera[0] &&
+                   camera[1] == o.camera[1] && camera[2] == o.camera[2];
+        }
+    };
+    [[nodiscard]] StillKey stillKey(double now) const;
+    [[nodiscard]] const engine::Camera* mainCamera(const engine::Engine& engine) const;
     void drawFigures(const engine::Engine& engine, double now);
     void drawHelp();
     void drawAd(const view::AdScreen& ad);
@@ -121,6 +142,13 @@ private:
     double lastRepeat_ = -1;
     bool padGrenade_ = false;
     int presented_ = 0;
+    mutable engine::Ref<engine::Camera> camera_;
+    mutable const engine::Engine* cameraOf_ = nullptr;
+    mutable std::string cameraScene_;
+    StillKey lastKey_;
+    bool haveKey_ = false;
+    int stillFrames_ = 0;
+    std::int64_t skipped_ = 0;
     SoundCues cues_;
     std::vector<unsigned char> skip_;
     std::vector<engine::Ref<engine::Object>> figures_;

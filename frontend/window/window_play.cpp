@@ -1,5 +1,8 @@
 #include "frontend/window/window_play.hpp"
 
+#include <SDL.h>
+
+#include <iostream>
 #include <random>
 
 #include "frontend/terminal/signals.hpp"
@@ -35,14 +38,21 @@ int playInWindow(const frontend::Game& game, const frontend::PlayOptions& option
     }
     if (!readError.empty()) keyErrors.push_back(readError);
 
-    engine::SystemClock clock;
-    frontend::Session session(game, clock,
-                              options.savePath.empty() ? engine::defaultSavePath() : options.savePath);
+    // A recorded session runs on a clock its recording can say again; a recording that
+    // cannot be written stops here, before the save is touched.
+    const std::filesystem::path savePath =
+        options.savePath.empty() ? engine::defaultSavePath() : options.savePath;
+    frontend::PlayRecording recording(options, savePath);
+    frontend::Session session(game, recording.clock(), savePath);
     session.setLogListener([&log](const std::string& line) { log.write(line); });
     session.setKeepLog(false);
-    session.setSeed(options.seed ? *options.seed : std::random_device{}());
+    const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    session.setSeed(seed);
     session.setAutomaticAds(platform::AutoAds::forPlay());
-    session.start(options.scene);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window.host->sdlWindow(), &width, &height);
+    recording.start(session, options, seed, "window", width, height);
+    if (recording.recorder()) log.write("PLAY: recording to " + options.recordFile->string());
 
     view::Ui ui(uiOptions);
     for (const std::string& e : keyErrors) log.write("KEYS: " + e);
@@ -61,6 +71,7 @@ int playInWindow(const frontend::Game& game, const frontend::PlayOptions& option
         display.setSound(&sound);
         terminal::installSignalHandlers();
         frontend::PlayLoop loop(session, display, ui);
+        loop.setRecorder(recording.recorder());  // F12 then saves a bug report's checks
         display.attach(session, ui, loop.mission());
         frontend::RealTimePacer pacer;
         loop.run(pacer, [&display] { return display.closed() || terminal::stopRequested(); });
@@ -69,7 +80,9 @@ int playInWindow(const frontend::Game& game, const frontend::PlayOptions& option
     terminal::removeSignalHandlers();
     sound.close();
     if (terminal::stopRequested()) log.write("PLAY: quit by a signal");
+    recording.end(session);
     session.quit();
+    recording.report(std::cout, std::cerr);
     log.write("PLAY: end");
     return 0;
 }

@@ -1,6 +1,7 @@
 // `vornhelm play` in a window: the same play loop as the terminal (frontend/play.hpp),
 // with the window as its display, SDL's clock-free pacing (vsync, else a 60 fps sleep),
-// and the window's sound.
+// and the window's sound. `--record FILE` records it as the terminal's play does
+// (frontend::PlayRecording), with F12 for a bug report's checks.
 //
 // openWindow() is tried first; when it returns nothing (no display, no renderer, no
 // font) the caller plays in the terminal and shows `why` in one line.
@@ -27,7 +28,8 @@ struct OpenWindow {
 OpenWindow openWindow(const HostOptions& options, std::string& why);
 
 // Plays until the game quits, the window is closed or a quit signal comes; the save is
-// written on the way out. Returns the exit status.
+// written on the way out. Returns the exit status; a recording that would overwrite the
+// save or cannot be written throws record::RecordError before the save is touched.
 int playInWindow(const frontend::Game& game, const frontend::PlayOptions& options, OpenWindow window);
 
 }  // namespace window

@@ -50,8 +50,8 @@ void WorldView::noteHits(kit::Arena& arena, double now) {
     // Forget the ones gone from the fight, now and then, so the table stays small.
     if (seen_.size() > arena.combatants().size() * 2 + 64) {
         for (auto it = seen_.begin(); it != seen_.end();) {
-            const bool present =
-                std::find(arena.combatants().begin(), arena.combatants().end(), it->first) != arena.combatants().end();
+            const bool present = std::find(arena.combatants().begin(), arena.combatants().end(), it->first) !=
+                                 arena.combatants().end();
             it = present ? std::next(it) : seen_.erase(it);
         }
     }
@@ -68,7 +68,8 @@ void WorldView::drawWalls(Canvas& c, kit::Arena& arena) {
         Pt corners[4];
         const float sx[4] = {-1, 1, 1, -1}, sz[4] = {-1, -1, 1, 1};
         for (int i = 0; i < 4; ++i) {
-            const Vector3 p = box.center + box.axis[0] * (box.half.x * sx[i]) + box.axis[2] * (box.half.z * sz[i]);
+            const Vector3 p =
+                box.center + box.axis[0] * (box.half.x * sx[i]) + box.axis[2] * (box.half.z * sz[i]);
             const Pt g = toGrid(p);
             corners[i] = {c.toX(g.x), c.toY(g.y)};
         }
@@ -124,8 +125,10 @@ void WorldView::drawCombatants(Canvas& c, kit::Arena& arena, const kit::Combatan
         } else {
             // A square body turned to its facing, a gun forward, a helmet on top.
             const float sx = -fy, sy = fx;
-            const Pt body[4] = {{x + (fx + sx) * r, y + (fy + sy) * r}, {x + (fx - sx) * r, y + (fy - sy) * r},
-                                {x + (-fx - sx) * r, y + (-fy - sy) * r}, {x + (-fx + sx) * r, y + (-fy + sy) * r}};
+            const Pt body[4] = {{x + (fx + sx) * r, y + (fy + sy) * r},
+                                {x + (fx - sx) * r, y + (fy - sy) * r},
+                                {x + (-fx - sx) * r, y + (-fy - sy) * r},
+                                {x + (-fx + sx) * r, y + (-fy + sy) * r}};
             c.linePx(x + sx * r * 0.4f, y + sy * r * 0.4f, x + sx * r * 0.4f + fx * r * 2.0f,
                      y + sy * r * 0.4f + fy * r * 2.0f, r * 0.3f, Rgba{30, 30, 34});
             c.polyPx(body, 4, col);
@@ -151,15 +154,16 @@ void WorldView::drawCombatants(Canvas& c, kit::Arena& arena, const kit::Combatan
     }
 }
 
-void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& mission, const engine::Engine& engine,
-                     const GrenadeAim& grenade, double now) {
+void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& mission,
+                     const engine::Engine& engine, const GrenadeAim& grenade, double now) {
     centre_ = mission.camera().centre;
     if (const kit::PlayerCharacter* p = arena.player()) centre_ = p->position();
     noteHits(arena, now);
     shake_ = {};
     if (now < shakeUntil_) {
         const float k = static_cast<float>((shakeUntil_ - now) / kShakeSeconds);
-        shake_ = {std::sin(static_cast<float>(now) * 71.0f) * 1.2f * k, std::cos(static_cast<float>(now) * 53.0f) * 1.0f * k};
+        shake_ = {std::sin(static_cast<float>(now) * 71.0f) * 1.2f * k,
+                  std::cos(static_cast<float>(now) * 53.0f) * 1.0f * k};
     }
     const Stage& s = c.stage();
     c.rectPx(s.x, s.y, s.width, s.height, Rgba{40, 44, 36});
@@ -170,11 +174,13 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
     c.clip(std::max(0.0f, lo.x), std::max(0.0f, hi.y), std::min(160.0f, hi.x) - std::max(0.0f, lo.x),
            std::min(90.0f, lo.y) - std::max(0.0f, hi.y));
     const float step = kGridMetres * kUnitsPerMetre;
-    for (float gx = std::ceil(yard.min().x / kGridMetres) * kGridMetres; gx <= yard.max().x; gx += kGridMetres) {
+    for (float gx = std::ceil(yard.min().x / kGridMetres) * kGridMetres; gx <= yard.max().x;
+         gx += kGridMetres) {
         const float x = toGrid({gx, 0, 0}).x;
         if (x >= -step && x <= 160 + step) c.rect(x, 0, 0.2f, 90, pal::kGroundLine);
     }
-    for (float gz = std::ceil(yard.min().z / kGridMetres) * kGridMetres; gz <= yard.max().z; gz += kGridMetres) {
+    for (float gz = std::ceil(yard.min().z / kGridMetres) * kGridMetres; gz <= yard.max().z;
+         gz += kGridMetres) {
         const float y = toGrid({0, 0, gz}).y;
         if (y >= -step && y <= 90 + step) c.rect(0, y, 160, 0.2f, pal::kGroundLine);
     }
@@ -187,9 +193,12 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
         if (age < 0 || age > 0.6) continue;
         const Pt g = toGrid(b.at);
         const float k = static_cast<float>(age / 0.6);
-        c.circle(g.x, g.y, b.radius * kUnitsPerMetre * (0.5f + 0.5f * k), pal::kBlast.alpha(static_cast<std::uint8_t>(200 * (1 - k))));
-        c.circle(g.x, g.y, b.radius * kUnitsPerMetre * 0.45f * (1 - k), pal::kYellow.alpha(static_cast<std::uint8_t>(230 * (1 - k))));
-        c.ring(g.x, g.y, b.radius * kUnitsPerMetre, 0.3f, pal::kWhite.alpha(static_cast<std::uint8_t>(160 * (1 - k))));
+        c.circle(g.x, g.y, b.radius * kUnitsPerMetre * (0.5f + 0.5f * k),
+                 pal::kBlast.alpha(static_cast<std::uint8_t>(200 * (1 - k))));
+        c.circle(g.x, g.y, b.radius * kUnitsPerMetre * 0.45f * (1 - k),
+                 pal::kYellow.alpha(static_cast<std::uint8_t>(230 * (1 - k))));
+        c.ring(g.x, g.y, b.radius * kUnitsPerMetre, 0.3f,
+               pal::kWhite.alpha(static_cast<std::uint8_t>(160 * (1 - k))));
     }
     for (const kit::DrivableVehicle* v : arena.vehicles()) {
         const Pt g = toGrid(v->position());
@@ -197,8 +206,10 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
         const float fl = std::max(0.001f, len2(f.x, f.z));
         const float fx = f.x / fl, fy = -f.z / fl, sx = -fy, sy = fx;
         const float L = v->radius * kUnitsPerMetre * 1.3f, W = v->radius * kUnitsPerMetre * 0.75f;
-        c.poly({{g.x + fx * L + sx * W, g.y + fy * L + sy * W}, {g.x + fx * L - sx * W, g.y + fy * L - sy * W},
-                {g.x - fx * L - sx * W, g.y - fy * L - sy * W}, {g.x - fx * L + sx * W, g.y - fy * L + sy * W}},
+        c.poly({{g.x + fx * L + sx * W, g.y + fy * L + sy * W},
+                {g.x + fx * L - sx * W, g.y + fy * L - sy * W},
+                {g.x - fx * L - sx * W, g.y - fy * L - sy * W},
+                {g.x - fx * L + sx * W, g.y - fy * L + sy * W}},
                Rgba{112, 124, 70});
         c.poly({{g.x + fx * L * 0.9f + sx * W * 0.7f, g.y + fy * L * 0.9f + sy * W * 0.7f},
                 {g.x + fx * L * 0.9f - sx * W * 0.7f, g.y + fy * L * 0.9f - sy * W * 0.7f},
@@ -222,7 +233,7 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
     }
     drawCombatants(c, arena, mission.target(), now, false);
 
-    const kit::PlayerCharacter* p = arena.player();
+    kit::PlayerCharacter* p = arena.player();
     // Tracers: a streak behind each bullet; a flash at the muzzle while it is just out.
     for (const kit::Arena::Bullet& b : arena.bullets()) {
         const bool mine = b.side == kit::Side::Player;
@@ -245,24 +256,32 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
         const float fx = aim.x / al, fy = -aim.z / al;
         const float r = p->bodyRadius * kUnitsPerMetre * 1.3f;
         if (grenade.shown && p->alive) {
-            // Where a grenade thrown now comes down, and what it reaches.
-            Vector3 to = grenade.target;
-            Vector3 d{to.x - p->position().x, 0, to.z - p->position().z};
-            float dist = len2(d.x, d.z);
-            if (dist > p->throwDistance || dist < 1.0f) {
-                const float k = dist > 0.001f ? p->throwDistance / dist : 0.0f;
-                to = dist > 0.001f ? Vector3{p->position().x + d.x * k, 0, p->position().z + d.z * k}
-                                   : p->position() + p->facing() * p->throwDistance;
-                dist = p->throwDistance;
-            }
-            const Pt land = toGrid(to);
+            // Where a grenade thrown now comes down and what it reaches, as the kit plans
+            // the throw: a wall stops it short, and a landing inside its own blast is
+            // refused ("Too close"), so that ring is drawn broken in yellow.
+            const kit::PlayerCharacter::ThrowPlan plan = p->planThrow();
+            const Pt land = toGrid(plan.landing);
+            const float dist = len2(plan.landing.x - p->position().x, plan.landing.z - p->position().z);
             for (int i = 0; i <= 12; ++i) {
                 const float t = static_cast<float>(i) / 12.0f;
                 const float arc = 4.0f * t * (1 - t) * std::min(6.0f, dist * 0.5f);
-                c.circle(g.x + (land.x - g.x) * t, g.y + (land.y - g.y) * t - arc, 0.3f, pal::kWhite.alpha(200));
+                c.circle(g.x + (land.x - g.x) * t, g.y + (land.y - g.y) * t - arc, 0.3f,
+                         pal::kWhite.alpha(200));
             }
-            c.circle(land.x, land.y, kit::kDefaultBlastRadius * kUnitsPerMetre, pal::kVermillion.alpha(50));
-            c.ring(land.x, land.y, kit::kDefaultBlastRadius * kUnitsPerMetre, 0.3f, pal::kVermillion);
+            const float radius = plan.blastRadius * kUnitsPerMetre;
+            if (plan.safe) {
+                c.circle(land.x, land.y, radius, pal::kVermillion.alpha(50));
+                c.ring(land.x, land.y, radius, 0.3f, pal::kVermillion);
+            } else {
+                for (int i = 0; i < 16; i += 2) {
+                    const float a0 = static_cast<float>(i) * 0.3927f, a1 = a0 + 0.3927f;
+                    c.line(land.x + radius * std::cos(a0), land.y + radius * std::sin(a0),
+                           land.x + radius * std::cos(a1), land.y + radius * std::sin(a1), 0.35f,
+                           pal::kYellow);
+                }
+                c.text(kit::PlayerCharacter::kTooClose, land.x - 12, land.y - radius - 5, 24, 4, 3.0f,
+                       pal::kYellow, true);
+            }
             c.line(land.x - 1, land.y - 1, land.x + 1, land.y + 1, 0.3f, pal::kWhite);
             c.line(land.x - 1, land.y + 1, land.x + 1, land.y - 1, 0.3f, pal::kWhite);
         }
@@ -310,7 +329,8 @@ void WorldView::drawMap(Canvas& c, kit::Arena& arena, const GridBox& b) {
     for (const kit::Combatant* who : arena.combatants()) {
         if (who->side() != kit::Side::Enemy || !who->isAlive()) continue;
         const Pt p = at(who->position());
-        c.rect(p.x - 0.35f, p.y - 0.35f, 0.7f, 0.7f, dynamic_cast<const kit::Zombie*>(who) ? pal::kZombie : pal::kSoldier);
+        c.rect(p.x - 0.35f, p.y - 0.35f, 0.7f, 0.7f,
+               dynamic_cast<const kit::Zombie*>(who) ? pal::kZombie : pal::kSoldier);
     }
     if (const kit::PlayerCharacter* p = arena.player()) {
         const Pt g = at(p->position());
@@ -319,8 +339,8 @@ void WorldView::drawMap(Canvas& c, kit::Arena& arena, const GridBox& b) {
     }
 }
 
-void WorldView::drawCrosshair(Canvas& c, const view::KitMission& mission, const engine::Engine& engine, float px,
-                              float py, bool inside) {
+void WorldView::drawCrosshair(Canvas& c, const view::KitMission& mission, const engine::Engine& engine,
+                              float px, float py, bool inside) {
     (void)engine;
     Pt at{px, py};
     if (const kit::Combatant* t = mission.target()) {
@@ -357,6 +377,57 @@ void WorldView::drawWeaponPanel(Canvas& c, kit::Arena& arena) {
         c.text(line, x + 16, y + 4, wd - 17, 4.6f, 4.0f, pal::kInk, true, Align::Left);
     }
     if (*state) c.text(state, x + 16, y + 0.3f, wd - 17, 4, 3.0f, pal::kYellow, true, Align::Right);
+}
+
+void WorldView::drawCues(Canvas& c, kit::Arena& arena, const engine::Engine& engine) {
+    const kit::PlayerCharacter* p = arena.player();
+    if (!p) return;
+    const double t = engine.time().time;
+    auto recent = [t](double at, double seconds) { return at >= 0 && t >= at && t - at < seconds; };
+    // A hit taken: the edges of the view flash red, fading out.
+    if (recent(p->hitTakenAt(), kCueSeconds / 2)) {
+        const float k = 1.0f - static_cast<float>((t - p->hitTakenAt()) / (kCueSeconds / 2));
+        const Rgba red = pal::kVermillion.alpha(static_cast<std::uint8_t>(140 * k));
+        c.rect(0, 0, 160, 1.5f, red);
+        c.rect(0, 88.5f, 160, 1.5f, red);
+        c.rect(0, 0, 1.5f, 90, red);
+        c.rect(158.5f, 0, 1.5f, 90, red);
+    }
+    // One short word at a time, the newest first, under the kill counter.
+    const char* word = nullptr;
+    Rgba colour = pal::kInk;
+    double newest = -1;
+    auto offer = [&](double at, const char* text, Rgba ink) {
+        if (recent(at, kCueSeconds) && at > newest) {
+            newest = at;
+            word = text;
+            colour = ink;
+        }
+    };
+    offer(p->hitTakenAt(), "Hit taken", pal::kVermillion);
+    offer(p->headshotAt(), "Headshot!", pal::kYellow);
+    offer(p->emptyTriggerAt(), p->outOfAmmo() ? "Out of ammo" : "Reload", pal::kYellow);
+    if (!p->throwRefusal().empty()) offer(p->throwRefusedAt(), p->throwRefusal().c_str(), pal::kYellow);
+    if (word) {
+        c.chamfer(60, 10, 40, 6, 1, Rgba{16, 20, 26, 200});
+        c.text(word, 60, 10, 40, 6, 3.6f, colour, true);
+    }
+    // Lasting states, beside what they are about.
+    if (p->alive && p->lowHealth())
+        c.text("Low health", 2, 9.5f, 40, 3, 2.4f, pal::kVermillion, true, Align::Left);
+    if (p->lowAmmo() || p->outOfAmmo()) {
+        c.text(p->outOfAmmo() ? "Out of ammo" : "Low ammo", 2, 49.5f, 44, 3, 2.4f, pal::kYellow, true,
+               Align::Left);
+    }
+}
+
+void WorldView::drawHealthNumber(Canvas& c, kit::Arena& arena, const GridBox& bar) {
+    const kit::PlayerCharacter* p = arena.player();
+    if (!p) return;
+    char line[32];
+    std::snprintf(line, sizeof line, "HP %d", static_cast<int>(std::ceil(std::max(0.0f, p->hp))));
+    c.text(line, bar.x + bar.w + 1, bar.y - 1.5f, 20, bar.h + 3, 3.6f,
+           p->lowHealth() ? pal::kVermillion : pal::kInk, true, Align::Left);
 }
 
 }  // namespace window

@@ -39,6 +39,8 @@ public:
     static constexpr double kFlashSeconds = 0.06;
     static constexpr double kHitSeconds = 0.18;
     static constexpr double kShakeSeconds = 0.35;
+    // How long a short HUD word (a hit taken, a headshot, an empty gun, a refused throw) stays.
+    static constexpr double kCueSeconds = 1.2;
 
     // The world under the widgets. `realNow` drives the short effects.
     void draw(Canvas& c, kit::Arena& arena, const view::KitMission& mission, const engine::Engine& engine,
@@ -46,10 +48,14 @@ public:
     // The whole yard in a box (the scene's minimap picture).
     void drawMap(Canvas& c, kit::Arena& arena, const GridBox& box);
     // The crosshair where the aim is (its look from the HUD's crosshair).
-    void drawCrosshair(Canvas& c, const view::KitMission& mission, const engine::Engine& engine, float pointerX,
-                       float pointerY, bool pointerInside);
+    void drawCrosshair(Canvas& c, const view::KitMission& mission, const engine::Engine& engine,
+                       float pointerX, float pointerY, bool pointerInside);
     // The drawn gun, its bullets, and what keeps it from firing, at the top of the view.
     void drawWeaponPanel(Canvas& c, kit::Arena& arena);
+    // The kit's cues for the player as short words and a flash (game time).
+    void drawCues(Canvas& c, kit::Arena& arena, const engine::Engine& engine);
+    // "HP 87" beside the health bar.
+    void drawHealthNumber(Canvas& c, kit::Arena& arena, const GridBox& bar);
 
     // Between the grid and the ground, for the pointer (valid after draw()).
     [[nodiscard]] engine::Vector3 toGround(float gx, float gy) const;

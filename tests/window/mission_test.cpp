@@ -98,6 +98,7 @@ TEST_F(Missions, TheWindowPlayerWinsLevelOneWithMouseAndKeys) {
     // The pause button, then resume, by mouse.
     ASSERT_TRUE(click("Pause"));
     ASSERT_TRUE(waitFor("Paused", 5));
+    frames(20);  // the panel has come in
     expectPicture(*this, "pause");
     ASSERT_TRUE(waitAndClick("Resume", 5));
     ASSERT_TRUE(fight(240, true)) << "level 1 was not won in four minutes of play";

@@ -59,7 +59,13 @@ TEST_F(Screens, EveryMenuScreenMatchesItsReference) {
     ASSERT_TRUE(click("Daily Reward"));
     frames(20);
     expectPicture("daily_reward");
-    ASSERT_TRUE(click("Back"));
+    // Today's reward claimed: its card turns to a claimed one.
+    ASSERT_TRUE(click("Claim"));
+    frames(30);
+    closeAds();
+    frames(10);
+    expectPicture("daily_reward_claimed");
+    ASSERT_TRUE(waitAndClick("Back", 10));
     frames(20);
     ASSERT_TRUE(click("Quit"));
     frames(20);

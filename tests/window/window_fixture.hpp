@@ -218,7 +218,7 @@ public:
         ASSERT_TRUE(win.host->screenshot(path.string(), why)) << why;
     }
 
-private:
+protected:
     std::optional<view::Ui> ui_;
     std::optional<frontend::PlayLoop> loop_;
 };

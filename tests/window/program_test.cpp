@@ -1,0 +1,127 @@
+// The vornhelm program with the window front end: `snapshot FILE.png` in a script run by
+// `vornhelm run` (the window's picture of the frame, drawn in memory with no display,
+// opened here as a PNG a reviewer would open, and the error when it cannot be written),
+// and `play --window --record FILE` refusing a recording it cannot keep before the save
+// is touched.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace windowtest {
+namespace {
+
+using ::testing::HasSubstr;
+
+class Snapshots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vornhelm-snapshot-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // `vornhelm run SCRIPT` with no display at all: its exit status and what it said.
+    int run(const std::filesystem::path& script, std::string& said) {
+        return program("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER",
+                       "run '" + script.string() + "'", said);
+    }
+    int program(const std::string& env, const std::string& args, std::string& said) {
+        const std::string command =
+            env + " '" + std::string(VORNHELM_BINARY) + "' " + args + " 2>&1 </dev/null";
+        FILE* out = popen(command.c_str(), "r");
+        if (!out) return -1;
+        char buffer[4096];
+        said.clear();
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out)) said.append(buffer, n);
+        const int status = pclose(out);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(Snapshots, AScriptWritesTheWindowsPictureOfAStudioCardWithNoDisplay) {
+    const std::filesystem::path script = dir_ / "snapshot_studio_card.scn";
+    std::filesystem::copy_file(std::filesystem::path(VORNHELM_WINDOW_SOURCE) / "snapshot_studio_card.scn",
+                               script);
+    std::string said;
+    ASSERT_EQ(run(script, said), 0) << said;
+
+    const std::filesystem::path png = dir_ / "studio_card.png";
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->w, 1280);
+    EXPECT_EQ(picture->h, 720);
+    // Not blank: the studio's cards, captions and backdrop make many colours, spread over
+    // the whole picture (every band of 90 rows has more than one).
+    std::set<Uint32> colours;
+    int bandsWithDetail = 0;
+    for (int band = 0; band < 8; ++band) {
+        std::set<Uint32> inBand;
+        for (int y = band * 90; y < (band + 1) * 90; y += 3) {
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(picture->pixels) + static_cast<std::ptrdiff_t>(y) * picture->pitch);
+            for (int x = 0; x < picture->w; x += 3) inBand.insert(row[x]);
+        }
+        bandsWithDetail += inBand.size() > 1;
+        colours.insert(inBand.begin(), inBand.end());
+    }
+    SDL_FreeSurface(picture);
+    EXPECT_GT(colours.size(), 50u);
+    EXPECT_EQ(bandsWithDetail, 8);
+    std::filesystem::create_directories(VORNHELM_WINDOW_OUTPUT);
+    std::filesystem::copy_file(png, std::filesystem::path(VORNHELM_WINDOW_OUTPUT) / "script_studio_card.png",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// What cannot be written stops the script with the reason, as every script error does.
+TEST_F(Snapshots, ASnapshotThatCannotBeWrittenSaysWhy) {
+    const std::filesystem::path script = dir_ / "nowhere.scn";
+    write(script,
+          "# A picture into a folder that is not there\nstart\nframe\nsnapshot no/such/folder/x.png\n");
+    std::string said;
+    EXPECT_EQ(run(script, said), 2) << said;
+    EXPECT_THAT(said, HasSubstr("nowhere.scn:4: cannot write the snapshot"));
+    EXPECT_THAT(said, HasSubstr("no/such/folder/x.png"));
+}
+
+// The window opens (offscreen here), but a recording it cannot keep stops play with the
+// reason before the save is made.
+TEST_F(Snapshots, PlayInAWindowRefusesARecordingItCannotKeep) {
+    const std::string window = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy";
+    const std::filesystem::path save = dir_ / "save.sqlite3";
+    struct Case {
+        std::string record, expected;
+    } cases[] = {
+        {(dir_ / "no/such/folder/bug.scn").string(), "cannot write the recording"},
+        {(dir_ / "." / "save.sqlite3").string(), "would overwrite the save"},
+    };
+    for (const Case& c : cases) {
+        std::string said;
+        EXPECT_EQ(
+            program(window, "play --window --save '" + save.string() + "' --record '" + c.record + "'", said),
+            2)
+            << said;
+        EXPECT_THAT(said, HasSubstr(c.expected));
+        EXPECT_FALSE(std::filesystem::exists(save)) << c.record << ": the save was touched";
+    }
+}
+
+}  // namespace
+}  // namespace windowtest

@@ -1,0 +1,204 @@
+// The window's sound heard through SDL's disk audio driver (what the device was sent, as
+// samples in a file), and what `vornhelm play` does when no window can be had: no display,
+// no font. Each ends in one clear line, never a crash.
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/window/window_fixture.hpp"
+
+namespace windowtest {
+namespace {
+
+// [SECTION] Sound through the disk driver
+
+class DiskSound : public WindowGame {
+protected:
+    std::filesystem::path file;
+    window::Sound sound;
+
+    void SetUp() override {
+        WindowGame::SetUp();
+        file = dir / "audio.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    }
+    void TearDown() override {
+        sound.close();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("SDL_DISKAUDIOFILE");
+        WindowGame::TearDown();
+    }
+    void start() {
+        launch(3, true);
+        ASSERT_TRUE(win.host->audioStarted()) << "the disk audio driver did not start";
+        std::string why;
+        ASSERT_TRUE(sound.open(why)) << why;
+        display->setSound(&sound);
+    }
+    // Frames with real time between them, as the disk driver writes in real time.
+    void realFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    // The loudest stereo sample written from byte `from` on.
+    [[nodiscard]] float loudestSince(std::uintmax_t from) const {
+        std::ifstream in(file, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(from));
+        std::vector<float> samples(4096);
+        float loudest = 0;
+        while (in) {
+            in.read(reinterpret_cast<char*>(samples.data()),
+                    static_cast<std::streamsize>(samples.size() * sizeof(float)));
+            const auto n = static_cast<std::size_t>(in.gcount()) / sizeof(float);
+            for (std::size_t i = 0; i < n; ++i) loudest = std::max(loudest, std::abs(samples[i]));
+        }
+        return loudest;
+    }
+    [[nodiscard]] std::uintmax_t written() const {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        return ec ? 0 : size;
+    }
+};
+
+TEST_F(DiskSound, AButtonPressIsHeard) {
+    start();
+    ASSERT_TRUE(waitAndClick("Accept", 20));
+    ASSERT_TRUE(waitAndClick("Save", 20));
+    ASSERT_TRUE(waitFor("Play", 20));
+    realFrames(30);
+    const std::uintmax_t before = written();
+    EXPECT_LT(loudestSince(before), 1e-6f) << "nothing sounds before a press";
+    ASSERT_TRUE(click("Settings"));
+    realFrames(30);
+    sound.close();  // everything mixed is in the file
+    EXPECT_GT(written(), before);
+    EXPECT_GT(loudestSince(before), 0.01f) << "the button's click reached the device";
+}
+
+TEST_F(DiskSound, AMutedGameIsSilent) {
+    start();
+    ASSERT_TRUE(waitAndClick("Accept", 20));
+    ASSERT_TRUE(waitAndClick("Save", 20));
+    ASSERT_TRUE(waitAndClick("Settings", 20));
+    realFrames(10);
+    ASSERT_TRUE(click("Sound")) << "the settings' sound toggle";
+    realFrames(10);
+    ASSERT_EQ(engine().audio().volume, 0.0f) << "the game muted itself";
+    realFrames(20);  // what was mixed before the mute has left the device
+    const std::uintmax_t muted = written();
+    // Presses that would click, and a screen change.
+    ASSERT_TRUE(click("Back"));
+    realFrames(10);
+    ASSERT_TRUE(waitAndClick("Settings", 10));
+    // Even an effect started now is mixed at the game's volume.
+    sound.play(window::Sfx::Explosion);
+    realFrames(30);
+    sound.close();
+    EXPECT_GT(written(), muted) << "the device went on playing";
+    EXPECT_LT(loudestSince(muted), 1e-6f) << "a muted game makes no sound";
+}
+
+// [SECTION] No window: one line, and the terminal or a clean stop
+
+struct BinaryRun {
+    int status = -1;
+    std::string err;
+};
+
+// `vornhelm ARGS` with stdin and stdout not a terminal, ENV set before it; its stderr.
+BinaryRun runBinary(const std::string& env, const std::string& args, const std::filesystem::path& home) {
+    const std::string cmd = "cd " + home.string() +
+                            " && timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u "
+                            "SDL_RENDER_DRIVER -u SDL_AUDIODRIVER -u VORNHELM_FONT_DIR HOME=" +
+                            home.string() + " XDG_CONFIG_HOME=" + home.string() +
+                            " XDG_STATE_HOME=" + home.string() + " XDG_DATA_HOME=" + home.string() + " " +
+                            env + " " VORNHELM_BINARY " " + args + " --save " +
+                            (home / "save.sqlite3").string() + " </dev/null 2>&1 >/dev/null";
+    BinaryRun r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, pipe)) r.err += buf;
+    r.status = pclose(pipe);
+    return r;
+}
+
+class NoWindow : public ::testing::Test {
+protected:
+    std::filesystem::path home;
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vornhelm-nowindow-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        home = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(home); }
+};
+
+TEST_F(NoWindow, EachReasonIsOneClearLineAndNoCrash) {
+    const std::filesystem::path empty = home / "no-fonts";
+    std::filesystem::create_directories(empty);
+    struct Case {
+        const char* what;
+        std::string env, args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no display", "", "play --window", "no display"},
+        {"a video driver that does not exist", "SDL_VIDEODRIVER=nosuchdriver", "play --window",
+         "no display could be opened"},
+        {"no font",
+         "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software VORNHELM_FONT_DIR=" + empty.string(),
+         "play --window", "fonts-dejavu-core"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BinaryRun r = runBinary(c.env, c.args, home);
+        ASSERT_TRUE(WIFEXITED(r.status)) << "ended by a signal: " << r.err;
+        EXPECT_NE(WEXITSTATUS(r.status), 0) << r.err;
+        EXPECT_NE(r.err.find("cannot play in a window"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+    }
+}
+
+TEST_F(NoWindow, WithoutAWindowPlayGoesToTheTerminal) {
+    // No display and no terminal either: the terminal game's own error is the one line
+    // (the window's reason is said only where the terminal game can start).
+    const BinaryRun r = runBinary("", "play", home);
+    ASSERT_TRUE(WIFEXITED(r.status)) << "ended by a signal: " << r.err;
+    EXPECT_NE(WEXITSTATUS(r.status), 0);
+    EXPECT_EQ(r.err.find("window"), std::string::npos) << "the terminal was chosen: " << r.err;
+    EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+}
+
+TEST(OpenWindow, NoFontIsAReasonNotACrash) {
+    useOffscreen();
+    const char* old = std::getenv("VORNHELM_FONT_DIR");
+    const std::string saved = old ? old : "";
+    setenv("VORNHELM_FONT_DIR", "/nonexistent-font-folder", 1);
+    std::string why;
+    window::OpenWindow w = window::openWindow({}, why);
+    if (old) {
+        setenv("VORNHELM_FONT_DIR", saved.c_str(), 1);
+    } else {
+        unsetenv("VORNHELM_FONT_DIR");
+    }
+    EXPECT_FALSE(w.host) << "no window is handed out without its font";
+    EXPECT_NE(why.find("/nonexistent-font-folder"), std::string::npos) << why;
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+}
+
+}  // namespace
+}  // namespace windowtest
