@@ -171,6 +171,7 @@ void MissionHud::paint(const kit::PlayerCharacter& p, CellRect strip, int reserv
     const int hintWidth = static_cast<int>(std::string_view(text).size());
     cues.end = std::max(strip.x, end - hintWidth - 2);
     if (*state) cues.put(state, Style{Ink::Default, attr::kBold});
+    if (throwTooClose_) cues.put(kit::PlayerCharacter::kTooClose, ink(colors, Ink::Yellow, attr::kBold));
     if (lowHealth) cues.put("LOW HEALTH", ink(colors, Ink::Red, attr::kBold));
     if (dry) {
         cues.put("OUT OF AMMO", ink(colors, Ink::Red, attr::kBold));

@@ -8,8 +8,8 @@
 // It replaces the scene's health bar and its free-standing counter (the enemy counter),
 // which the mission view then leaves out; their values come from the kit's player and
 // from the counter's own text, so the strip shows what the game shows. The HUD's buttons
-// stay where the scene puts them; the counts they show are repeated on the strip with
-// their captions.
+// are not drawn over the world (the mission view leaves them out; each has its key); the
+// counts they show are repeated on the strip with their captions.
 //
 // The legend of the world's glyphs is a box the legend key opens over the world and
 // closes again, as the help does for the keys.
@@ -62,6 +62,9 @@ public:
     // button).
     void paint(const kit::PlayerCharacter& player, CellRect strip, int reserved, Glyphs glyphs, bool colors,
                double now, CellBuffer& out) const;
+    // A grenade thrown in the present aim would be refused (its blast would reach the
+    // player): the strip says so before the key is pressed.
+    void setThrowTooClose(bool on) { throwTooClose_ = on; }
     // The key the legend is on, for the strip's hint ("m").
     void setLegendKey(std::string key) { legendKey_ = std::move(key); }
     [[nodiscard]] const std::string& legendKey() const { return legendKey_; }
@@ -87,6 +90,7 @@ private:
     const kit::PlayerCharacter* player_ = nullptr;
     double started_ = 0;
     std::string legendKey_ = "m";
+    bool throwTooClose_ = false;
 };
 
 }  // namespace view

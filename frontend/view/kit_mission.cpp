@@ -219,15 +219,28 @@ CrosshairLook KitMission::crosshairLook(const engine::Engine& engine, const kit:
     return CrosshairLook::Hidden;
 }
 
+// While the keys aim and a grenade could leave the hand: the terminal has no grenade held
+// ready, so an aim set by the player is what the preview follows.
+bool KitMission::throwPreviewed(const kit::PlayerCharacter& p) const {
+    return aim_ != Aim::None && p.alive && !p.driving && !p.throwing && p.hasGrenadeTemplate();
+}
+
 WorldLook KitMission::look(const engine::Engine& engine, Glyphs glyphs, bool colors) const {
     WorldLook look;
     look.glyphs = glyphs;
     look.colors = colors;
     look.now = engine.time().time;
-    const kit::PlayerCharacter* p = player(engine);
+    // Not const: the kit plans a throw against the arena's walls.
+    kit::PlayerCharacter* p = player(engine);
     if (!p) return look;
     look.crosshair = crosshairLook(engine, *p);
     look.hasAim = true;
+    if (throwPreviewed(*p)) {
+        const kit::PlayerCharacter::ThrowPlan plan = p->planThrow();
+        look.hasThrow = true;
+        look.throwLanding = plan.landing;
+        look.throwRadius = plan.blastRadius;
+    }
     switch (aim_) {
         case Aim::None:
             look.aimPoint = p->position() + p->facing() * kAimMetres;
@@ -262,7 +275,7 @@ void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect ar
                       bool colors) {
     place(engine, area);
     kit::Arena* a = arena(engine);
-    const kit::PlayerCharacter* p = a ? a->player() : nullptr;
+    kit::PlayerCharacter* p = a ? a->player() : nullptr;
     if (!p) return;
     paintWorld(*a, camera_, look(engine, glyphs, colors), out);
     if (!strip_) return;
@@ -272,6 +285,7 @@ void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect ar
     }
     const double now = engine.time().time;
     hud_.update(*p, headshots_.get(), now);
+    hud_.setThrowTooClose(throwPreviewed(*p) && !p->planThrow().safe);
     const int reserved = hudCovered_ < area.right() ? area.right() - hudCovered_ : 0;
     hud_.paint(*p, MissionHud::strip(area), reserved, glyphs, colors, now, out);
     if (legendShown_) MissionHud::paintLegend(MissionHud::world(area), glyphs, colors, out);
@@ -287,6 +301,13 @@ bool KitMission::claims(const engine::Engine& engine, const Element& element) co
     }
     if (!strip_) return rolesClaimed(element);
     if (hud_.claims(element)) return true;
+    // The HUD's own buttons (kits, grenades, weapons, reload, get in or out) each have a
+    // key on the strip and in the help: over the battlefield they would only hide it.
+    // Those of a panel (pause, results, the weapon chooser) stay, and so does the pause
+    // toggle; a toggle has no key, so it stays where the scene puts it.
+    if (element.kind == ElementKind::Button && element.panel == -1 && element.layer == -1 &&
+        !element.roles.has(engine::Role::PauseToggle) && element.rect.bottom() > MissionHud::kRows)
+        return true;
     // A picture that shows nothing would only blank the battlefield under it.
     if (element.kind == ElementKind::Picture && !element.roles.any() && element.caption.empty()) return true;
     // The strip's rows are the strip's: a picture or a text of the HUD there is left out;

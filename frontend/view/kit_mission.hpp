@@ -7,7 +7,9 @@
 // Where it draws: the whole scene area, under the widgets. The mission's HUD (the health
 // bar, the kit and grenade buttons with their counts, the enemy counter, the pause
 // button, the on-screen controls) is the scene's own widgets, which the generic drawer
-// paints over the world; three of them are taken over here:
+// paints over the world. With the status strip on, the HUD's buttons outside a panel are
+// left out (their keys do what they do), all but the pause toggle; and three pictures are
+// taken over here:
 //   - the kit's crosshair (Role::Crosshair): drawn in the world where the aim is, in the look the HUD
 //     gives it (peaceful, enemy, hidden), since a crosshair fixed at the middle of a
 //     top-down view would only cover the player;
@@ -29,6 +31,9 @@
 //   reload, grenade, health kit (the game's kit button, through the player character),
 //             vehicle (get in, or out when driving)
 //   1 to 8    a pick on the weapon chooser when it is open, else the same swap request
+//   grenade   besides, while an aim is set and a grenade could be thrown, its landing
+//             and blast are drawn from the kit's planThrow(), and "Too close" is on the
+//             strip when that throw would be refused
 //   pause     is the Ui's: it presses the scene's pause toggle (Role::PauseToggle)
 // Every call into the kit (and through its hooks into the game) runs inside the engine's
 // callback boundary: a fault is one log line, never the end of the game.
@@ -106,6 +111,7 @@ private:
     [[nodiscard]] const kit::CrosshairWidget* crosshair(const engine::Engine& engine) const;
     [[nodiscard]] CrosshairLook crosshairLook(const engine::Engine& engine,
                                               const kit::PlayerCharacter& p) const;
+    [[nodiscard]] bool throwPreviewed(const kit::PlayerCharacter& p) const;
     [[nodiscard]] WorldLook look(const engine::Engine& engine, Glyphs glyphs, bool colors) const;
     void drawMoveHint(CellRect rect, CellBuffer& out) const;
     // The map, the stick and the crosshair: drawn by the world view whatever else is.

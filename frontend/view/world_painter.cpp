@@ -38,6 +38,8 @@ constexpr Glyph kBlast{U'*', U'*'};
 constexpr Glyph kPlayerBullet{U'\u2022', U'*'};
 constexpr Glyph kEnemyBullet{U'\u25E6', U'o'};
 constexpr Glyph kGround{U'\u00B7', U'.'};
+constexpr Glyph kLanding{U'\u25CE', U'O'};
+constexpr Glyph kBlastEdge{U':', U':'};
 
 Style ink(const WorldLook& look, Ink colour, std::uint8_t attrs = 0) {
     return {look.colors ? colour : Ink::Default, attrs};
@@ -138,6 +140,22 @@ void paintCircle(const WorldCamera& camera, Vector3 at, float radius, char32_t g
     }
 }
 
+// The cells the edge of a circle runs through: touched by it, yet not wholly inside.
+void paintRing(const WorldCamera& camera, Vector3 at, float radius, char32_t glyph, Style style,
+               CellBuffer& out, const CellRect& clip) {
+    const Vector3 r{radius, 0, radius};
+    const CellSpan span = spanOf(camera, at - r, at + r, clip);
+    for (int y = span.y0; y <= span.y1; ++y) {
+        for (int x = span.x0; x <= span.x1; ++x) {
+            const CellArea cell = cellArea(camera, x, y);
+            if (!circleOverlaps(at, radius, cell)) continue;
+            const float fx = std::abs(at.x - cell.centre.x) + cell.halfWidth;
+            const float fz = std::abs(at.z - cell.centre.z) + cell.halfDepth;
+            if (fx * fx + fz * fz > radius * radius) out.put(x, y, glyph, style);
+        }
+    }
+}
+
 // Puts one glyph at a ground point when its cell is inside `clip`.
 void putAt(const WorldCamera& camera, Vector3 at, char32_t glyph, Style style, CellBuffer& out,
            const CellRect& clip) {
@@ -186,6 +204,10 @@ void paintWorld(kit::Arena& arena, const WorldCamera& camera, const WorldLook& l
         }
     }
 
+    if (look.hasThrow) {
+        paintRing(camera, look.throwLanding, look.throwRadius, kBlastEdge.in(g), dim, out, clip);
+        putAt(camera, look.throwLanding, kLanding.in(g), ink(look, Ink::Yellow, attr::kDim), out, clip);
+    }
     paintWalls(arena, camera, look, out, clip);
     for (const kit::Arena::Blast& b : arena.blasts()) {
         const double age = look.now - b.time;

@@ -15,6 +15,8 @@
 //   blast                   *        for a moment, over its radius
 //   player's bullet         •  *
 //   enemy's bullet          ◦  o
+//   grenade's landing       ◎  O     dim, with its blast's edge in dim :, while a grenade
+//                                    can be thrown and there is an aim (the kit's own plan)
 //   crosshair               +        the HUD crosshair's peaceful look, at the aim point
 //                           X        its enemy look; nothing while the HUD hides it
 //   open ground             ·  .     dim, every 4 m, so the ground is seen to move
@@ -44,6 +46,11 @@ struct WorldLook {
     engine::Vector3 aimPoint = engine::kVectorZero;
     // The enemy the aim is held on, drawn highlighted; nullptr for none.
     const kit::Combatant* target = nullptr;
+    // Where a grenade thrown now would land and how far its blast reaches, from the kit's
+    // plan; drawn under everything else, so it never hides an enemy or a wall.
+    bool hasThrow = false;
+    engine::Vector3 throwLanding = engine::kVectorZero;
+    float throwRadius = 0;
     // Scaled seconds since the start (engine::Time::time), for blasts.
     double now = 0;
 };

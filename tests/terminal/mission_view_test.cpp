@@ -114,6 +114,139 @@ TEST_F(MissionViewTest, TheCrosshairIsDrawnWhereTheAimIsInTheLookTheHudGivesIt) 
     EXPECT_NE(near(0, 6), U'X');
 }
 
+// The landing and the blast's edge come from the kit's own plan of the throw, and only
+// while there is an aim to throw along.
+TEST_F(MissionViewTest, WhileAimingTheGrenadesLandingAndBlastAreShownFromTheKitsPlan) {
+    build();
+    player().placeAt({5, 0, 8});
+    frames(10);
+    // No aim yet: nothing of a throw.
+    EXPECT_THAT(text(), Not(HasSubstr("\u25CE")));
+
+    key(KeyCode::Right);
+    frames(5);
+    const kit::PlayerCharacter::ThrowPlan plan = player().planThrow();
+    ASSERT_TRUE(plan.safe);
+    ASSERT_GT(plan.blastRadius, 1.0f);
+    const view::WorldCamera& camera = mission.camera();
+    const Vector3 l = plan.landing;
+    auto cell = [&](float x, float z) { return at(camera.column(x), camera.row(z)); };
+    EXPECT_EQ(cell(l.x, l.z), U'\u25CE') << text();
+    // The edge of the blast, just inside its radius north and south of the landing.
+    const float r = plan.blastRadius - 0.3f;
+    EXPECT_EQ(cell(l.x, l.z + r), U':') << text();
+    EXPECT_EQ(cell(l.x, l.z - r), U':') << text();
+    // Well inside the blast the ground is left as it is.
+    EXPECT_NE(cell(l.x, l.z + plan.blastRadius * 0.5f), U':') << text();
+    EXPECT_THAT(picture().row(1), Not(HasSubstr(kit::PlayerCharacter::kTooClose)));
+
+    // An enemy inside the ring is drawn over it.
+    soldier(0).placeAt({l.x, 0, l.z});
+    frames(2);
+    EXPECT_EQ(std::toupper(static_cast<int>(cell(l.x, l.z))), 'S') << text();
+
+    // Driving, there is no throw to show.
+    soldier(0).placeAt({-16, 0, 16});
+    player().driving = true;
+    frames(2);
+    EXPECT_THAT(text(), Not(HasSubstr("\u25CE")));
+    player().driving = false;
+}
+
+TEST_F(MissionViewTest, FacingANearWallTheStripSaysTooCloseAndTheKeyThrowsNothing) {
+    build();
+    // A step south of the long cover wall, aiming into it.
+    player().placeAt({0, 0, -1.5f});
+    key(KeyCode::Up);
+    frames(5);
+    const kit::PlayerCharacter::ThrowPlan plan = player().planThrow();
+    ASSERT_FALSE(plan.safe);
+    EXPECT_TRUE(plan.stoppedByWall);
+    EXPECT_THAT(picture().row(1), HasSubstr(kit::PlayerCharacter::kTooClose));
+    // The blast's edge is drawn round where the kit would put it, short of the wall (the
+    // landing itself is under the player).
+    const view::WorldCamera& camera = mission.camera();
+    EXPECT_EQ(at(camera.column(plan.landing.x + plan.blastRadius - 0.3f), camera.row(plan.landing.z)), U':')
+        << text();
+    key(U'g');
+    EXPECT_FALSE(player().throwing);
+
+    // Turned away into the open, the warning goes.
+    frames(60);
+    key(KeyCode::Down);
+    frames(60);
+    ASSERT_TRUE(player().planThrow().safe);
+    EXPECT_THAT(picture().row(1), Not(HasSubstr(kit::PlayerCharacter::kTooClose)));
+}
+
+TEST_F(MissionViewTest, AsciiShowsTheLandingAsO) {
+    view::UiOptions options;
+    options.glyphs = view::Glyphs::Ascii;
+    build({}, options);
+    player().placeAt({5, 0, 8});
+    key(KeyCode::Right);
+    frames(5);
+    const Vector3 l = player().planThrow().landing;
+    EXPECT_EQ(at(mission.camera().column(l.x), mission.camera().row(l.z)), U'O') << text();
+}
+
+// The HUD's buttons each have a key; over the battlefield they would only hide it. The
+// pause toggle stays, and its key still presses it.
+class CountingButtons : public engine::Behaviour {
+public:
+    int grenades = 0, pauses = 0;
+    void OnGrenade() { ++grenades; }
+    void OnPause() { ++pauses; }
+    static void reflect(engine::TypeBuilder<CountingButtons>& t) {
+        t.op("OnGrenade", &CountingButtons::OnGrenade);
+        t.op("OnPause", &CountingButtons::OnPause);
+    }
+};
+
+TEST_F(MissionViewTest, TheHudsButtonsLeaveTheWorldUncovered) {
+    build();
+    engine::Object& canvas = engine.createObject("MainCanvas");
+    auto& counts = canvas.addComponent<CountingButtons>();
+    auto button = [&](const char* name, float x, float y, const char* label, const char* op) {
+        engine::Object& o = engine.createObject(name, &canvas);
+        auto& l = o.addComponent<engine::Layout>();
+        l.x = x, l.y = y, l.width = 14, l.height = 10, l.label = label;
+        auto& b = o.addComponent<engine::Button>();
+        b.onClick.bind(counts, op);
+        return std::make_pair(&l, &b);
+    };
+    engine::Button* grenadeButton = button("GrenadeButton", 140, 60, "Throw it", "OnGrenade").second;
+    button("ReloadButton", 120, 75, "Load up", "OnGrenade");
+    button("PauseButton", 146, 0, "||", "OnPause").first->roles = engine::Role::PauseToggle;
+    frames(2);
+
+    const view::CellRect world = view::MissionHud::world({0, 0, kWidth, kHeight - 1});
+    const std::uint8_t* claimed = ui().claimed();
+    ASSERT_NE(claimed, nullptr);
+    int buttons = 0;
+    for (int i = 0; i < ui().scene().size(); ++i) {
+        const view::Element& e = ui().scene()[i];
+        if (e.kind != view::ElementKind::Button || e.panel != -1) continue;
+        if (e.roles.has(engine::Role::PauseToggle)) {
+            EXPECT_FALSE(claimed[i]);
+            continue;
+        }
+        ++buttons;
+        ASSERT_TRUE(e.rect.bottom() > world.y && e.rect.y < world.bottom()) << e.caption;
+        EXPECT_TRUE(claimed[i]) << e.caption;
+        EXPECT_THAT(text(), Not(HasSubstr(e.caption))) << e.caption;
+    }
+    EXPECT_EQ(buttons, 2);
+    // A click where one would stand reaches the world, not the button.
+    const int at = ui().scene().find(grenadeButton);
+    ASSERT_GE(at, 0);
+    const view::CellRect where = ui().scene()[at].rect;
+    frame({InputEvent::click(where.x + 1, where.y + 1)});
+    EXPECT_EQ(counts.grenades, 0);
+    key(U'p');
+    EXPECT_EQ(counts.pauses, 1);
+}
+
 TEST_F(MissionViewTest, TheMinimapPictureShowsTheWholeYard) {
     build();
     engine::Object& map = engine.createObject("MiniMap");
