@@ -157,9 +157,10 @@ public:
             throw SaveError(damagedMessage(path_, "its prefs table is not the one the game makes"));
         // A trigger could quietly drop or change every write while the commits succeed; a view
         // or another table is not the game's either. SQLite's own tables (ANALYZE) are harmless.
+        // Table names are not case-sensitive in SQL: "PREFS" made by hand is the game's table.
         const auto extra = rows(
-            "SELECT type, name FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'prefs') AND "
-            "NOT (type = 'index' AND tbl_name = 'prefs' AND name LIKE 'sqlite\\_autoindex\\_prefs\\_%' "
+            "SELECT type, name FROM sqlite_schema WHERE NOT (type = 'table' AND lower(name) = 'prefs') AND "
+            "NOT (type = 'index' AND lower(tbl_name) = 'prefs' AND name LIKE 'sqlite\\_autoindex\\_prefs\\_%' "
             "ESCAPE '\\') AND "
             "NOT (type = 'table' AND name LIKE 'sqlite\\_stat%' ESCAPE '\\') ORDER BY type, name LIMIT 1");
         if (!extra.empty()) {

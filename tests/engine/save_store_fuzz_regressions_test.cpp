@@ -7,7 +7,9 @@
 //     file system has no WAL) left a hot journal, and the next start refused the save as
 //     "cannot be opened", though SQLite recovers such a save by rolling the journal back;
 //   - a crash image whose -wal SQLite cannot read ("out of memory") was looked at again in
-//     place after its copy failed, which rebuilt the player's -shm of a save then refused.
+//     place after its copy failed, which rebuilt the player's -shm of a save then refused;
+//   - the game's table made by hand as "PREFS" (SQL names ignore case) was refused as foreign
+//     by its own key index, "sqlite_autoindex_PREFS_1"; an object beside it still is.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -163,3 +165,27 @@ TEST(SaveStoreFuzzRegressions, ACrashImageSQLiteCannotReadIsRefusedWithItsShmUnt
 }
 
 }  // namespace
+
+TEST(SaveStoreFuzzRegressions, TheGamesTableMadeByHandInCapitalsOpensAndAnythingBesideItIsRefused) {
+    ScratchDir dir;
+    {
+        RawDb db(dir.save());
+        db.exec(
+            "CREATE TABLE PREFS (key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT;"
+            "INSERT INTO PREFS VALUES ('gems', 40)");
+    }
+    try {
+        auto store = SaveStore::open(dir.save());
+        EXPECT_EQ(store->getInt("gems"), 40);
+        store->close();
+    } catch (const SaveError& error) {
+        FAIL() << error.what();
+    }
+    RawDb(dir.save()).exec("CREATE TRIGGER Prefs_Eat AFTER INSERT ON PREFS BEGIN SELECT 1; END");
+    try {
+        SaveStore::open(dir.save());
+        ADD_FAILURE() << "a save with a trigger opened";
+    } catch (const SaveError& error) {
+        EXPECT_NE(std::string(error.what()).find("trigger \"Prefs_Eat\""), std::string::npos) << error.what();
+    }
+}
