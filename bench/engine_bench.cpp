@@ -12,8 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/alloc_counter.hpp"
 #include "engine/engine.hpp"
+
+#include "bench/alloc_counter.hpp"
 
 namespace {
 

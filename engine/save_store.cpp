@@ -160,7 +160,8 @@ public:
         // Table names are not case-sensitive in SQL: "PREFS" made by hand is the game's table.
         const auto extra = rows(
             "SELECT type, name FROM sqlite_schema WHERE NOT (type = 'table' AND lower(name) = 'prefs') AND "
-            "NOT (type = 'index' AND lower(tbl_name) = 'prefs' AND name LIKE 'sqlite\\_autoindex\\_prefs\\_%' "
+            "NOT (type = 'index' AND lower(tbl_name) = 'prefs' AND name LIKE "
+            "'sqlite\\_autoindex\\_prefs\\_%' "
             "ESCAPE '\\') AND "
             "NOT (type = 'table' AND name LIKE 'sqlite\\_stat%' ESCAPE '\\') ORDER BY type, name LIMIT 1");
         if (!extra.empty()) {

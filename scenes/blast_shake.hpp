@@ -26,8 +26,7 @@ protected:
         // Looking the arena up walks every behaviour of the scene: once per arena, not per frame.
         if (!arena_) arena_ = &kit::Arena::of(engine());
         double newest = lastSeen_;
-        for (const kit::Arena::Blast& blast : arena_->blasts())
-            newest = std::max(newest, blast.time);
+        for (const kit::Arena::Blast& blast : arena_->blasts()) newest = std::max(newest, blast.time);
         if (newest > lastSeen_) shake->shakeDuration = seconds;
         lastSeen_ = newest;
     }

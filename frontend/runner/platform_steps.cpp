@@ -134,7 +134,9 @@ void runStep(StepContext& ctx, const script::CalendarNotify& c) {
     calendar.notify(c.day);
 }
 
-void runStep(StepContext& ctx, const script::CalendarAmount& c) { phone(ctx).calendar.setAmount(c.day, c.amount); }
+void runStep(StepContext& ctx, const script::CalendarAmount& c) {
+    phone(ctx).calendar.setAmount(c.day, c.amount);
+}
 
 void runStep(StepContext& ctx, const script::CalendarNextDay&) { phone(ctx).calendar.nextDay(); }
 

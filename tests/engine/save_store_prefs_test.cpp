@@ -66,7 +66,8 @@ TEST(PrefsStore, ABatchHoldsExplicitSavesUntilItCommitsEverythingAtOnce) {
     auto store = SaveStore::open(dir.save());
     PrefsStore::bind(store.get());
     const auto onDisk = [&](const std::string& key) {
-        return RawDb(dir.save(), SQLITE_OPEN_READONLY).rows("SELECT value FROM prefs WHERE key = '" + key + "'");
+        return RawDb(dir.save(), SQLITE_OPEN_READONLY)
+            .rows("SELECT value FROM prefs WHERE key = '" + key + "'");
     };
     {
         PrefsStore::Batch claim;

@@ -37,7 +37,7 @@ TEST(LabelFitTest, NumbersStayWholeAndWordsShortenAsWords) {
         // A studio card's buy button: the price and the verb.
         {U"Buy Shirt 1", U"10", 6, 1, {"Buy 10"}},
         {U"Buy Shirt 13", U"1000", 6, 1, {"1000"}},
-        {U"Buy Shirt 1", U"10", 9, 1, {"Buy 10"}},  // never "Buy 1 10"
+        {U"Buy Shirt 1", U"10", 9, 1, {"Buy 10"}},         // never "Buy 1 10"
         {U"Buy Shirt 1", U"10", 12, 1, {"Buy Sh. 1 10"}},  // never "Buy Shirt 10"
         {U"Buy Shirt 8", U"100", 6, 1, {"100"}},
         {U"Watch a video for Shirt 9", U"10", 6, 2, {"Watch", "vi. 10"}},

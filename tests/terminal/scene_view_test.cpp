@@ -231,8 +231,7 @@ TEST_F(SceneViewTest, RolesReachPicturesWithoutALayoutAndSeeThroughPanelsKeepWha
     ASSERT_GE(figureElement, 0);
     const CellRect r = ui->scene()[figureElement].rect;
     bool head = false;
-    for (int y = r.y; y < r.bottom(); ++y)
-        head = head || frame.row(y).find("(o o)") != std::string::npos;
+    for (int y = r.y; y < r.bottom(); ++y) head = head || frame.row(y).find("(o o)") != std::string::npos;
     EXPECT_TRUE(head) << picture;
     EXPECT_NE(picture.find("Studio"), std::string::npos) << picture;
     EXPECT_NE(picture.find("Back"), std::string::npos) << picture;

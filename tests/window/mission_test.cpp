@@ -6,6 +6,7 @@
 #include "engine/save_store.hpp"
 #include "kit/arena.hpp"
 #include "kit/player_character.hpp"
+
 #include "tests/window/pictures.hpp"
 #include "tests/window/window_fixture.hpp"
 #include "tests/window/window_player.hpp"
@@ -80,7 +81,8 @@ protected:
         }
         if (kit::Arena* a = arena()) {
             int alive = 0;
-            for (const kit::Combatant* c : a->combatants()) alive += c->side() == kit::Side::Enemy && c->isAlive();
+            for (const kit::Combatant* c : a->combatants())
+                alive += c->side() == kit::Side::Enemy && c->isAlive();
             const kit::PlayerCharacter* p = a->player();
             ADD_FAILURE() << "after the fight: " << alive << " enemies alive, the player at "
                           << (p ? p->position().x : 0) << "," << (p ? p->position().z : 0) << " with "

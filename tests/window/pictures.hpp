@@ -39,7 +39,7 @@ struct Comparison {
 
 // Compares two PNGs; writes the diff image when they differ.
 inline Comparison compare(const std::filesystem::path& actual, const std::filesystem::path& reference,
-                   const std::filesystem::path& diff) {
+                          const std::filesystem::path& diff) {
     Comparison out;
     SDL_Surface* a0 = IMG_Load(actual.c_str());
     SDL_Surface* b0 = IMG_Load(reference.c_str());
@@ -81,21 +81,21 @@ inline Comparison compare(const std::filesystem::path& actual, const std::filesy
 
 // The window now against references/NAME.png.
 inline void expectPicture(WindowGame& game, const std::string& name) {
-        const std::filesystem::path actual = kOutput / (name + ".png");
-        const std::filesystem::path reference = kReferences / (name + ".png");
-        game.shootTo(actual);
-        if (updating()) {
-            std::filesystem::create_directories(kReferences);
-            std::filesystem::copy_file(actual, reference, std::filesystem::copy_options::overwrite_existing);
-            return;
-        }
-        ASSERT_TRUE(std::filesystem::exists(reference))
-            << "no reference for " << name << "; see " << actual << " and run make window-pictures";
-        const Comparison c = compare(actual, reference, kOutput / (name + ".diff.png"));
-        ASSERT_TRUE(c.sameSize) << name << ": the picture is not the reference's size";
-        EXPECT_LE(static_cast<double>(c.differing), kMaxShare * static_cast<double>(c.total))
-            << name << ": " << c.differing << " pixels differ; see " << actual << " and "
-            << (kOutput / (name + ".diff.png"));
+    const std::filesystem::path actual = kOutput / (name + ".png");
+    const std::filesystem::path reference = kReferences / (name + ".png");
+    game.shootTo(actual);
+    if (updating()) {
+        std::filesystem::create_directories(kReferences);
+        std::filesystem::copy_file(actual, reference, std::filesystem::copy_options::overwrite_existing);
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(reference))
+        << "no reference for " << name << "; see " << actual << " and run make window-pictures";
+    const Comparison c = compare(actual, reference, kOutput / (name + ".diff.png"));
+    ASSERT_TRUE(c.sameSize) << name << ": the picture is not the reference's size";
+    EXPECT_LE(static_cast<double>(c.differing), kMaxShare * static_cast<double>(c.total))
+        << name << ": " << c.differing << " pixels differ; see " << actual << " and "
+        << (kOutput / (name + ".diff.png"));
 }
 
 }  // namespace windowtest

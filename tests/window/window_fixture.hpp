@@ -5,10 +5,9 @@
 // them) and, in a mission, the kit's public state for choosing targets.
 #pragma once
 
-#include <unistd.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -102,7 +101,8 @@ public:
     [[nodiscard]] std::pair<int, int> toWindow(float gx, float gy) const {
         const window::Stage& s = win.host->stage();
         const float ratio = win.host->pixelRatio();
-        return {static_cast<int>((s.x + gx * s.unit()) / ratio), static_cast<int>((s.y + gy * s.unit()) / ratio)};
+        return {static_cast<int>((s.x + gx * s.unit()) / ratio),
+                static_cast<int>((s.y + gy * s.unit()) / ratio)};
     }
     void moveTo(float gx, float gy) {
         const auto [x, y] = toWindow(gx, gy);
@@ -166,7 +166,8 @@ public:
         const view::SceneView& s = ui_->scene();
         for (int i = 0; i < s.size(); ++i) {
             const view::Element& e = s[i];
-            if (e.caption != label || (interactive && (!e.interactive() || !ui_->hits().reachable(i)))) continue;
+            if (e.caption != label || (interactive && (!e.interactive() || !ui_->hits().reachable(i))))
+                continue;
             return i;
         }
         return -1;

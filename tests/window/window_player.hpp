@@ -15,7 +15,7 @@
 namespace windowtest {
 
 struct PlayerChoice {
-    bool aim = false;     // aim and fire at (gx, gy)
+    bool aim = false;  // aim and fire at (gx, gy)
     float gx = 80, gy = 45;
     char walk[3] = {0, 0, 0};  // keys to press this frame
 };
