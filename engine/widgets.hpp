@@ -186,6 +186,9 @@ enum class Role : std::uint32_t {
     // Panels.
     SeeThrough = 1u << 24,  // a panel whose background lets what stands behind it show (the
                             // costume studio's stage, where the costume model stands)
+    // Controls again: the mission's phone-only toggles, which the keyboard flips by a key.
+    AimToggle = 1u << 25,  // aim without firing
+    RunToggle = 1u << 26,  // run instead of walking
 };
 
 class Roles {

@@ -181,8 +181,10 @@ void buildControls(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
     b.clickButton(controls, "ReloadButton", {0, 0, 18, 12}, "Reload").onClick.bind(player, "reload");
     engine::Object& aim = placed(b.e, &controls, "AimToggle", {19, 0, 18, 12}, "Aim");
     aim.addComponent<engine::Toggle>().onValueChanged.bindValue(player, "setAiming");
+    withRoles(aim, engine::Role::AimToggle);
     engine::Object& run = placed(b.e, &controls, "RunToggle", {38, 0, 18, 12}, "Run");
     run.addComponent<engine::Toggle>().onValueChanged.bindValue(player, "setRunning");
+    withRoles(run, engine::Role::RunToggle);
     engine::Object& vehicle = placed(b.e, &controls, "VehicleControls", {57, 0, 19, 12}, "Vehicle");
     engine::Button& getIn = b.clickButton(vehicle, "GetInButton", {0, 0, 19, 6}, "Get in");
     getIn.onClick.bind(player, "enterVehicle");

@@ -61,6 +61,8 @@ enum class Action {
     Vehicle,
     Pause,
     Legend,
+    AimToggle,
+    RunToggle,
     Count
 };
 

@@ -213,6 +213,7 @@ void CellScreen::drawHelp(const Ui& ui, CellBuffer& out) const {
         {groupKeys(b, {Weapon1, Weapon2, Weapon3, Weapon4, Weapon5, Weapon6, Weapon7, Weapon8}),
          "choose a weapon"},
         {allKeys(b, Vehicle), "get in or out of the vehicle"},
+        {allKeys(b, AimToggle) + " / " + allKeys(b, RunToggle), "aim without firing / run (each on or off)"},
         {allKeys(b, Pause) + " / " + allKeys(b, Legend), "pause / what the map's glyphs are"},
     };
     std::vector<std::pair<std::u32string, Style>> rows;

@@ -304,9 +304,12 @@ bool KitMission::claims(const engine::Engine& engine, const Element& element) co
     // The HUD's own buttons (kits, grenades, weapons, reload, get in or out) each have a
     // key on the strip and in the help: over the battlefield they would only hide it.
     // Those of a panel (pause, results, the weapon chooser) stay, and so does the pause
-    // toggle; a toggle has no key, so it stays where the scene puts it.
+    // toggle. The aim and run toggles have their keys too, and go the same way.
     if (element.kind == ElementKind::Button && element.panel == -1 && element.layer == -1 &&
         !element.roles.has(engine::Role::PauseToggle) && element.rect.bottom() > MissionHud::kRows)
+        return true;
+    if (element.kind == ElementKind::Toggle &&
+        (element.roles.has(engine::Role::AimToggle) || element.roles.has(engine::Role::RunToggle)))
         return true;
     // A picture that shows nothing would only blank the battlefield under it.
     if (element.kind == ElementKind::Picture && !element.roles.any() && element.caption.empty()) return true;

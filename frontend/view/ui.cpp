@@ -161,7 +161,8 @@ void Ui::buildStatus() {
                 groupKeys(b, {Action::MoveUp, Action::MoveLeft, Action::MoveDown, Action::MoveRight}) +
                 " move  " + firstKey(b, Action::Fire) + " fire  " + firstKey(b, Action::Reload) +
                 " reload  " + firstKey(b, Action::Grenade) + " grenade  " + firstKey(b, Action::HealthKit) +
-                " kit  " + firstKey(b, Action::Pause) + (escape_ >= 0 ? "/" + escape : std::string()) +
+                " kit  " + firstKey(b, Action::AimToggle) + " aim  " + firstKey(b, Action::RunToggle) +
+                " run  " + firstKey(b, Action::Pause) + (escape_ >= 0 ? "/" + escape : std::string()) +
                 " pause  " + firstKey(b, Action::Help) + " help";
             break;
         case Status::Screens:
@@ -222,6 +223,11 @@ void Ui::handleKey(engine::Engine& engine, const KeyPress& key, double now) {
             startTyping(focused);
             handleTyping(engine, key, now);
         }
+        return;
+    }
+    if (action == Action::AimToggle || action == Action::RunToggle) {
+        if (where == Context::Mission)
+            flipRole(action == Action::AimToggle ? engine::Role::AimToggle : engine::Role::RunToggle);
         return;
     }
     if (isMissionAction(*action)) {
@@ -341,6 +347,19 @@ bool Ui::pressRole(engine::Role role) {
     for (int i = 0; i < scene_.size(); ++i) {
         if (scene_[i].kind == ElementKind::Button && scene_[i].roles.has(role) &&
             focusable(scene_, hits_, i)) {
+            activate(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The mission's toggle with `role`, flipped as a touch would. The mission view draws it
+// nowhere (it has its key), so it is found by its role alone, never by being in sight.
+bool Ui::flipRole(engine::Role role) {
+    for (int i = 0; i < scene_.size(); ++i) {
+        const Element& e = scene_[i];
+        if (e.kind == ElementKind::Toggle && e.roles.has(role) && e.enabled) {
             activate(i);
             return true;
         }

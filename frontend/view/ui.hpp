@@ -169,6 +169,7 @@ private:
     void handleTyping(engine::Engine& engine, const KeyPress& key, double now);
     void activate(int element);
     bool pressRole(engine::Role role);
+    bool flipRole(engine::Role role);
     void startTyping(int element);
     void stopTyping();
     void stepSlider(int element, int direction, bool wrap);

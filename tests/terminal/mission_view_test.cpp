@@ -247,6 +247,56 @@ TEST_F(MissionViewTest, TheHudsButtonsLeaveTheWorldUncovered) {
     EXPECT_EQ(counts.pauses, 1);
 }
 
+// The phone's aim and run toggles, placed as a mission places them: each has its key, so
+// neither is drawn over the battlefield, and the key flips it as a touch would.
+TEST_F(MissionViewTest, TheAimAndRunTogglesHaveKeysAndLeaveTheWorldUncovered) {
+    build();
+    engine::Object& canvas = engine.createObject("MainCanvas");
+    engine::Object& controls = engine.createObject("Controls", &canvas);
+    auto toggle = [&](const char* name, float x, const char* label, engine::Role role, const char* op) {
+        engine::Object& o = engine.createObject(name, &controls);
+        auto& l = o.addComponent<engine::Layout>();
+        l.x = x, l.y = 60, l.width = 18, l.height = 12, l.label = label, l.roles = role;
+        auto& t = o.addComponent<engine::Toggle>();
+        t.onValueChanged.bindValue(player(), op);
+        return &t;
+    };
+    engine::Toggle* aim = toggle("AimToggle", 19, "Aim", engine::Role::AimToggle, "setAiming");
+    engine::Toggle* run = toggle("RunToggle", 38, "Run", engine::Role::RunToggle, "setRunning");
+    frames(2);
+
+    const view::CellRect world = view::MissionHud::world({0, 0, kWidth, kHeight - 1});
+    int toggles = 0;
+    for (int i = 0; i < ui().scene().size(); ++i) {
+        const view::Element& e = ui().scene()[i];
+        if (e.kind != view::ElementKind::Toggle) continue;
+        ++toggles;
+        ASSERT_TRUE(e.rect.bottom() > world.y && e.rect.y < world.bottom()) << e.caption;
+        EXPECT_TRUE(ui().claimed()[i]) << e.caption;
+    }
+    EXPECT_EQ(toggles, 2);
+    EXPECT_THAT(text(), Not(HasSubstr("Aim"))) << text();
+    EXPECT_THAT(text(), Not(HasSubstr("Run"))) << text();
+    EXPECT_THAT(ui().statusText(), HasSubstr("f aim  c run"));
+
+    key(U'f');
+    EXPECT_TRUE(aim->isOn());
+    EXPECT_TRUE(player().aiming);
+    EXPECT_FALSE(run->isOn());
+    key(U'c');
+    EXPECT_TRUE(run->isOn());
+    EXPECT_TRUE(player().running);
+    key(U'f');
+    EXPECT_FALSE(aim->isOn());
+    EXPECT_FALSE(player().aiming);
+    EXPECT_TRUE(player().running);
+
+    // Over the help (the mission's time stopped) the keys flip nothing.
+    key(U'?');
+    key(U'c');
+    EXPECT_TRUE(run->isOn());
+}
+
 TEST_F(MissionViewTest, TheMinimapPictureShowsTheWholeYard) {
     build();
     engine::Object& map = engine.createObject("MiniMap");
