@@ -47,7 +47,7 @@ constexpr std::array<ActionInfo, kActionCount> kActions{{
     {Vehicle, "vehicle", kM, "get in or out of the vehicle", "e"},
     {Pause, "pause", kM, "pause", "p"},
     {Legend, "legend", kM, "show or hide what the map's glyphs are", "m"},
-    {AimToggle, "aim-toggle", kM, "aim without firing, or stop", "f"},
+    {AimToggle, "aim-toggle", kM, "aim without firing, or stop", "z"},
     {RunToggle, "run-toggle", kM, "run, or walk again", "c"},
 }};
 

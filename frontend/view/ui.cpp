@@ -43,7 +43,9 @@ Ui::Ui(UiOptions options) : options_(std::move(options)) {
 }
 
 void Ui::resize(int width, int height) {
+    const bool resized = std::max(0, width) != width_;
     width_ = std::max(0, width);
+    if (resized && status_ == Status::Mission) buildStatus();
     height_ = std::max(0, height);
     ++sceneVersion_;
     ++layoutVersion_;
@@ -156,15 +158,23 @@ void Ui::buildStatus() {
         case Status::Typing:
             statusText_ = "Typing: Enter to finish, Backspace to erase";
             break;
-        case Status::Mission:
+        case Status::Mission: {
             statusText_ =
                 groupKeys(b, {Action::MoveUp, Action::MoveLeft, Action::MoveDown, Action::MoveRight}) +
                 " move  " + firstKey(b, Action::Fire) + " fire  " + firstKey(b, Action::Reload) +
                 " reload  " + firstKey(b, Action::Grenade) + " grenade  " + firstKey(b, Action::HealthKit) +
-                " kit  " + firstKey(b, Action::AimToggle) + " aim  " + firstKey(b, Action::RunToggle) +
-                " run  " + firstKey(b, Action::Pause) + (escape_ >= 0 ? "/" + escape : std::string()) +
-                " pause  " + firstKey(b, Action::Help) + " help";
+                " kit  ";
+            // The aim and run keys where the line has room for them (the help lists them
+            // always): the way to the help must never be the part that is cut.
+            std::string toggles =
+                firstKey(b, Action::AimToggle) + " aim  " + firstKey(b, Action::RunToggle) + " run  ";
+            std::string rest = firstKey(b, Action::Pause) + (escape_ >= 0 ? "/" + escape : std::string()) +
+                               " pause  " + firstKey(b, Action::Help) + " help";
+            const std::size_t room = width_ > 2 ? static_cast<std::size_t>(width_ - 2) : 0;
+            if (statusText_.size() + toggles.size() + rest.size() <= room) statusText_ += toggles;
+            statusText_ += rest;
             break;
+        }
         case Status::Screens:
             statusText_ = firstKey(b, Action::FocusNext) + "/arrows move  " + firstKey(b, Action::Press) +
                           " press  " + escape + " " +

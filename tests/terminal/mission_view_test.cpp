@@ -277,22 +277,29 @@ TEST_F(MissionViewTest, TheAimAndRunTogglesHaveKeysAndLeaveTheWorldUncovered) {
     EXPECT_EQ(toggles, 2);
     EXPECT_THAT(text(), Not(HasSubstr("Aim"))) << text();
     EXPECT_THAT(text(), Not(HasSubstr("Run"))) << text();
-    EXPECT_THAT(ui().statusText(), HasSubstr("f aim  c run"));
+    EXPECT_THAT(ui().statusText(), HasSubstr("z aim  c run"));
+    // At 80 columns the line has no room for them; the way to the help is kept whole.
+    ui().resize(80, 24);
+    EXPECT_THAT(ui().statusText(), Not(HasSubstr("aim")));
+    EXPECT_THAT(ui().statusText(), HasSubstr("? help"));
+    ui().resize(kWidth, kHeight);
+    EXPECT_THAT(ui().statusText(), HasSubstr("z aim  c run"));
 
-    key(U'f');
+    key(U'z');
     EXPECT_TRUE(aim->isOn());
     EXPECT_TRUE(player().aiming);
     EXPECT_FALSE(run->isOn());
     key(U'c');
     EXPECT_TRUE(run->isOn());
     EXPECT_TRUE(player().running);
-    key(U'f');
+    key(U'z');
     EXPECT_FALSE(aim->isOn());
     EXPECT_FALSE(player().aiming);
     EXPECT_TRUE(player().running);
 
     // Over the help (the mission's time stopped) the keys flip nothing.
     key(U'?');
+    EXPECT_THAT(text(), HasSubstr("aim without firing / run")) << text();
     key(U'c');
     EXPECT_TRUE(run->isOn());
 }
