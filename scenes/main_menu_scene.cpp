@@ -225,6 +225,8 @@ void buildLoading(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
 
 // [SECTION] Profile
 
+void wearWhatIsWorn(engine::Engine& e, engine::Object& model, Rect modelRect);
+
 void buildProfile(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
     engine::Object& profile = panel(e, &canvas, "ProfilePanel", kFullScreen, "Profile", false);
     menu.ProfilePanel = profile;
@@ -258,6 +260,11 @@ void buildProfile(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
     save.onClick.bind(menu, "BackFromProfile");
     withRoles(button(e, profile, "BackButton", kBackButtonRect, "Back"), Role::Back)
         .onClick.bind(menu, "BackFromProfile");
+
+    // The game hides the main screen's character while the profile is open, so the
+    // profile shows its own, dressed the same, under the avatar row between Back and Save.
+    const Rect figureRect{70, 50, 40, 27};
+    wearWhatIsWorn(e, placed(e, &profile, "ProfileCharacter", figureRect, "Your character"), figureRect);
 }
 
 // [SECTION] Screens other parts of the menu fill
@@ -322,6 +329,18 @@ ModelKinds dressableModel(engine::Engine& e, engine::Object& model, Rect modelRe
         .gloves = itemObjects(e, model, modelRect, "Gloves", "Gloves", progress::kGloves.count, Role::Gloves,
                               {0.05f, 0.5f, 0.9f, 0.08f}),
     };
+}
+
+// A figure that wears what the studio chose, re-dressed as the choice changes.
+void wearWhatIsWorn(engine::Engine& e, engine::Object& model, Rect modelRect) {
+    const ModelKinds worn = dressableModel(e, model, modelRect);
+    auto& costumeHandler = model.addComponent<PlayerCostumeHandler>();
+    costumeHandler.Shirts = worn.shirts;
+    costumeHandler.Bottoms = worn.bottoms;
+    costumeHandler.Shoes = worn.shoes;
+    costumeHandler.Caps = worn.caps;
+    costumeHandler.Glasses = worn.glasses;
+    costumeHandler.Gloves = worn.gloves;
 }
 
 void addSlot(engine::Array<engine::Ref<engine::Object>>& slots, engine::Button& button) {
@@ -491,14 +510,7 @@ void buildMainMenu(engine::Engine& e) {
     // the changers, previews included.
     const Rect playerRect{62, 24, 36, 46};
     engine::Object& player = placed(e, nullptr, "Player", playerRect, "Player");
-    const ModelKinds worn = dressableModel(e, player, playerRect);
-    auto& costumeHandler = player.addComponent<PlayerCostumeHandler>();
-    costumeHandler.Shirts = worn.shirts;
-    costumeHandler.Bottoms = worn.bottoms;
-    costumeHandler.Shoes = worn.shoes;
-    costumeHandler.Caps = worn.caps;
-    costumeHandler.Glasses = worn.glasses;
-    costumeHandler.Gloves = worn.gloves;
+    wearWhatIsWorn(e, player, playerRect);
     menu.Player = player;
     const Rect costumeRect{40, 18, 40, 56};
     engine::Object& costumePlayer = placed(e, nullptr, "CostumePlayer", costumeRect, "Costume model", false);

@@ -165,6 +165,44 @@ void ScreenPainter::panel(const Element& e) {
     c_.chamfer(b.x + 0.3f, b.y + 0.3f, b.w - 0.6f, b.h - 0.6f, 1.0f, pal::kPanel);
 }
 
+static bool costumeRole(engine::Roles r, int& kind) {
+    constexpr engine::Role kKinds[6] = {engine::Role::Shirt, engine::Role::Bottom,  engine::Role::Shoes,
+                                        engine::Role::Cap,   engine::Role::Glasses, engine::Role::Gloves};
+    for (int i = 0; i < 6; ++i) {
+        if (r.has(kKinds[i])) {
+            kind = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// What a dressed figure wears: its active descendants with a costume role.
+void dressOutfit(const engine::Object& o, Outfit& outfit) {
+    for (int i = 0; i < o.childCount(); ++i) {
+        const engine::Object* child = &o.child(i);
+        if (!child->activeInHierarchy()) continue;
+        if (const auto* layout = child->getComponent<engine::Layout>()) {
+            int kind = -1;
+            if (costumeRole(layout->roles, kind)) {
+                int* slot[6] = {&outfit.shirt, &outfit.bottom,  &outfit.shoes,
+                                &outfit.cap,   &outfit.glasses, &outfit.gloves};
+                *slot[kind] = std::max(0, layout->item);
+            }
+        }
+        dressOutfit(*child, outfit);
+    }
+}
+
+// Whether `o` is worn by a figure: an item under a Character is drawn as part of it.
+static bool wornByFigure(const engine::Object* o) {
+    for (const engine::Object* p = o ? o->parent() : nullptr; p; p = p->parent()) {
+        const auto* layout = p->getComponent<engine::Layout>();
+        if (layout && layout->roles.has(engine::Role::Character)) return true;
+    }
+    return false;
+}
+
 void ScreenPainter::picture(const view::SceneView& scene, int index, const PaintInput& input) {
     const Element& e = scene[index];
     const GridBox b = boxOf(e);
@@ -176,6 +214,15 @@ void ScreenPainter::picture(const view::SceneView& scene, int index, const Paint
         c_.rect(b.x, b.y, b.w, b.h, pal::kBlack.alpha(rgbaOf(e.color).a));
     } else if (roles.has(engine::Role::Backdrop)) {
         c_.rect(b.x, b.y, b.w, b.h, pal::kBackdrop);
+    } else if (roles.has(engine::Role::Character) && e.object && e.object->parent()) {
+        // A figure on a panel (the profile's), dressed in its worn items; one standing in
+        // the world is drawn with the world.
+        Outfit outfit;
+        if (e.object) dressOutfit(*e.object, outfit);
+        const float h = std::min(b.h, b.w * 2);
+        drawCharacter(c_, b.x + b.w / 2 - h / 4, b.y + (b.h - h) / 2, h / 2, h, outfit);
+    } else if (wornByFigure(e.object)) {
+        // Drawn with its figure, which comes before it.
     } else if (roles.has(engine::Role::GunModel)) {
         drawGun(c_, b.x, b.y, b.w, b.h, item >= 0 ? item : spriteNumber(sprite, 0));
     } else if (roles.has(engine::Role::VehicleModel)) {

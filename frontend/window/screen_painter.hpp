@@ -19,6 +19,7 @@
 
 #include "engine/engine.hpp"
 #include "frontend/view/scene_view.hpp"
+#include "frontend/window/art.hpp"
 #include "frontend/window/canvas.hpp"
 
 namespace window {
@@ -32,6 +33,9 @@ struct PaintInput {
     bool editUnchanged = false;  // typing started and nothing typed yet: the text shows selected
     double now = 0;              // real seconds, for the caret's blink and the figure's breath
 };
+
+// What a dressed figure wears: its active descendants with a costume role.
+void dressOutfit(const engine::Object& figure, Outfit& outfit);
 
 class ScreenPainter {
 public:

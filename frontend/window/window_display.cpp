@@ -32,35 +32,6 @@ constexpr double kRepeatSeconds = 0.08;
 constexpr float kHomeDistance = 4.0f;
 constexpr float kHomeHeight = 1.6f;
 
-bool costumeRole(engine::Roles r, int& kind) {
-    constexpr engine::Role kKinds[6] = {engine::Role::Shirt, engine::Role::Bottom,  engine::Role::Shoes,
-                                        engine::Role::Cap,   engine::Role::Glasses, engine::Role::Gloves};
-    for (int i = 0; i < 6; ++i) {
-        if (r.has(kKinds[i])) {
-            kind = i;
-            return true;
-        }
-    }
-    return false;
-}
-
-// What a dressed figure wears: its active descendants with a costume role.
-void dress(const engine::Object& o, Outfit& outfit) {
-    for (int i = 0; i < o.childCount(); ++i) {
-        const engine::Object* child = &o.child(i);
-        if (!child->activeInHierarchy()) continue;
-        if (const auto* layout = child->getComponent<engine::Layout>()) {
-            int kind = -1;
-            if (costumeRole(layout->roles, kind)) {
-                int* slot[6] = {&outfit.shirt, &outfit.bottom,  &outfit.shoes,
-                                &outfit.cap,   &outfit.glasses, &outfit.gloves};
-                *slot[kind] = std::max(0, layout->item);
-            }
-        }
-        dress(*child, outfit);
-    }
-}
-
 // Whether a HUD button that gets the player in or out of a vehicle can do so now: the
 // phone shows both at all times, the window only the one that works.
 bool vehicleButtonUsable(const view::Element& e, const kit::PlayerCharacter& p, kit::Arena& arena,
@@ -375,7 +346,7 @@ void WindowDisplay::drawFigures(const engine::Engine& engine, double) {
         if (!root || !root->activeInHierarchy()) continue;
         const auto* layout = root->getComponent<engine::Layout>();
         Outfit outfit;
-        dress(*root, outfit);
+        dressOutfit(*root, outfit);
         // The figure is 1.8 m tall in its box; the camera's height is the box's eye line
         // at home, and the zoom grows the figure round the point the camera looks at.
         const float h = layout->height * zoom, w = layout->width * zoom;

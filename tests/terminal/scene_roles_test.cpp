@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs_store.hpp"
 #include "frontend/view/focus.hpp"
 
 #include "tests/terminal/game_fixture.hpp"
@@ -215,6 +216,38 @@ TEST_F(SceneRolesTest, FiguresAndModelsCarryWhatTheyShow) {
     ASSERT_TRUE(waitFor("Free 1000 cash", 20)) << screen();
     frames(1);
     EXPECT_EQ(ui().scene()[shown(Role::Avatar)].item, 3);
+}
+
+// The game hides the main screen's character while the profile is open: the profile
+// shows its own, wearing what the save says is worn, clear of every button.
+TEST_F(SceneRolesTest, TheProfileShowsTheCharacterInWhatIsWorn) {
+    ASSERT_NO_FATAL_FAILURE(toMainScreen());
+    engine::PrefsStore::setInt("currentShirt", 4);
+    engine::PrefsStore::setInt("currentCap", 0);
+    ASSERT_TRUE(press("Profile Tester"));
+    ASSERT_TRUE(waitFor("Your name", 20)) << screen();
+    frames(20);  // the figure is dressed every half second
+    const view::SceneView& scene = ui().scene();
+    const int figure = shown(Role::Character);
+    ASSERT_GE(figure, 0) << screen();
+    EXPECT_EQ(scene[figure].kind, ElementKind::Picture);
+    const view::CellRect r = scene[figure].rect;
+    EXPECT_NE(screen().find("(o o)"), std::string::npos) << screen();
+    EXPECT_GE(shown(Role::Shirt, 4), 0) << "the saved shirt";
+    EXPECT_GE(shown(Role::Cap, 0), 0) << "the saved cap";
+    EXPECT_LT(shown(Role::Shirt, 7), 0) << "a shirt not worn";
+    for (int i = 0; i < scene.size(); ++i) {
+        if (!view::focusable(scene, ui().hits(), i)) continue;
+        const view::CellRect b = scene[i].rect;
+        const bool apart =
+            b.x >= r.x + r.width || r.x >= b.x + b.width || b.y >= r.y + r.height || r.y >= b.y + b.height;
+        EXPECT_TRUE(apart) << "the figure covers " << scene[i].caption << "\n" << screen();
+    }
+
+    // A shirt worn from elsewhere is put on while the profile is open.
+    engine::PrefsStore::setInt("currentShirt", 7);
+    frames(20);
+    EXPECT_GE(shown(Role::Shirt, 7), 0) << screen();
 }
 
 }  // namespace
