@@ -158,6 +158,29 @@ bool noColorAsked(bool flag) {
 
 }  // namespace
 
+std::vector<std::string> loadKeyBindings(view::UiOptions& options) {
+    const std::filesystem::path keysPath =
+        terminal::configFolder().empty() ? std::filesystem::path() : terminal::configFolder() / "keys.conf";
+    options.keysFile = keysPath.string();
+    std::vector<std::string> problems;
+    std::string readError;
+    if (auto text = terminal::readKeysFile(keysPath, readError)) {
+        view::LoadedBindings loaded = view::parseBindings(*text, keysPath.filename().string());
+        options.bindings = loaded.bindings;
+        problems = std::move(loaded.errors);
+    }
+    if (!readError.empty()) problems.push_back(readError);
+    return problems;
+}
+
+void tellKeyProblems(const std::vector<std::string>& problems, view::Ui& ui, terminal::LogFile& log) {
+    for (const std::string& e : problems) log.write("KEYS: " + e);
+    if (problems.empty()) return;
+    std::string text;
+    for (const std::string& e : problems) text += e + "\n";
+    ui.notices().message("Key bindings", text + "The default keys are used.");
+}
+
 int play(const Game& game, const PlayOptions& options) {
     std::setlocale(LC_ALL, "");
     const view::Glyphs glyphs = terminal::localeIsUtf8() ? view::Glyphs::Unicode : view::Glyphs::Ascii;
@@ -165,20 +188,10 @@ int play(const Game& game, const PlayOptions& options) {
     terminal::LogFile log(terminal::stateFolder() / "vornhelm.log");
     log.write("PLAY: start");
 
-    const std::filesystem::path keysPath =
-        terminal::configFolder().empty() ? std::filesystem::path() : terminal::configFolder() / "keys.conf";
     view::UiOptions uiOptions;
     uiOptions.glyphs = glyphs;
     uiOptions.cellLayouts = true;
-    uiOptions.keysFile = keysPath.string();
-    std::vector<std::string> keyErrors;
-    std::string readError;
-    if (auto text = terminal::readKeysFile(keysPath, readError)) {
-        view::LoadedBindings loaded = view::parseBindings(*text, keysPath.filename().string());
-        uiOptions.bindings = loaded.bindings;
-        keyErrors = std::move(loaded.errors);
-    }
-    if (!readError.empty()) keyErrors.push_back(readError);
+    const std::vector<std::string> keyErrors = loadKeyBindings(uiOptions);
 
     // The save and the first scene before the terminal is touched: a damaged save or an
     // unknown scene stops here with its message on a normal terminal. A recorded session
@@ -200,12 +213,7 @@ int play(const Game& game, const PlayOptions& options) {
     if (recording.recorder()) log.write("PLAY: recording to " + options.recordFile->string());
 
     view::Ui ui(uiOptions);
-    for (const std::string& e : keyErrors) log.write("KEYS: " + e);
-    if (!keyErrors.empty()) {
-        std::string text;
-        for (const std::string& e : keyErrors) text += e + "\n";
-        ui.notices().message("Key bindings", text + "The default keys are used.");
-    }
+    tellKeyProblems(keyErrors, ui, log);
     if (!log.open()) ui.notices().toast(log.error());
 
     {

@@ -34,6 +34,7 @@
 #include "frontend/game.hpp"
 #include "frontend/record/recorder.hpp"
 #include "frontend/session.hpp"
+#include "frontend/terminal/user_files.hpp"
 #include "frontend/view/display.hpp"
 #include "frontend/view/kit_mission.hpp"
 #include "frontend/view/platform_ads.hpp"
@@ -117,6 +118,12 @@ private:
     std::int64_t runFrames_ = 0;           // its frames so far
     record::Recorder* recorder_ = nullptr;
 };
+
+// The player's keys.conf (in the config folder) read into `options`: its bindings when
+// it has no mistake, and its path for the help. Returns the problems to show the player.
+std::vector<std::string> loadKeyBindings(view::UiOptions& options);
+// Those problems in the log and on the screen, with what happens instead.
+void tellKeyProblems(const std::vector<std::string>& problems, view::Ui& ui, terminal::LogFile& log);
 
 // `--record FILE` for any front end's play: made before the save is touched, so a
 // recording that would overwrite the save or cannot be written stops play with a

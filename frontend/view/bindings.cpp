@@ -279,4 +279,19 @@ LoadedBindings parseBindings(std::string_view text, std::string_view fileName) {
     return loaded;
 }
 
+std::string firstKey(const Bindings& b, Action a) {
+    const auto& keys = b.keys(a);
+    return keys.empty() ? std::string("(none)") : keyName(keys.front());
+}
+
+// The first keys of a group of actions, "w/a/s/d".
+std::string groupKeys(const Bindings& b, std::initializer_list<Action> actions) {
+    std::string out;
+    for (Action a : actions) {
+        if (!out.empty()) out += '/';
+        out += firstKey(b, a);
+    }
+    return out;
+}
+
 }  // namespace view

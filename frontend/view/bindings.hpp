@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,5 +115,9 @@ struct LoadedBindings {
 };
 
 LoadedBindings parseBindings(std::string_view text, std::string_view fileName);
+
+// The first key bound to an action, "(none)" when none is; for a group, "w/a/s/d".
+std::string firstKey(const Bindings& b, Action a);
+std::string groupKeys(const Bindings& b, std::initializer_list<Action> actions);
 
 }  // namespace view

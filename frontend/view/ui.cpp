@@ -11,21 +11,6 @@ namespace {
 
 bool isMissionAction(Action a) { return infoOf(a).context == Context::Mission; }
 
-std::string firstKey(const Bindings& b, Action a) {
-    const auto& keys = b.keys(a);
-    return keys.empty() ? std::string("(none)") : keyName(keys.front());
-}
-
-// The first keys of a group of actions, "w/a/s/d".
-std::string groupKeys(const Bindings& b, std::initializer_list<Action> actions) {
-    std::string out;
-    for (Action a : actions) {
-        if (!out.empty()) out += '/';
-        out += firstKey(b, a);
-    }
-    return out;
-}
-
 // A button's caption as a word in a sentence: "Back" reads "back", "OK" stays "OK".
 std::string asWord(const std::string& caption) {
     std::string word = caption;

@@ -26,18 +26,8 @@ int playInWindow(const frontend::Game& game, const frontend::PlayOptions& option
     terminal::LogFile log(terminal::stateFolder() / "vornhelm.log");
     log.write("PLAY: start in a window (" + window.host->rendererName() + ")");
 
-    const std::filesystem::path keysPath =
-        terminal::configFolder().empty() ? std::filesystem::path() : terminal::configFolder() / "keys.conf";
     view::UiOptions uiOptions;
-    uiOptions.keysFile = keysPath.string();
-    std::vector<std::string> keyErrors;
-    std::string readError;
-    if (auto text = terminal::readKeysFile(keysPath, readError)) {
-        view::LoadedBindings loaded = view::parseBindings(*text, keysPath.filename().string());
-        uiOptions.bindings = loaded.bindings;
-        keyErrors = std::move(loaded.errors);
-    }
-    if (!readError.empty()) keyErrors.push_back(readError);
+    const std::vector<std::string> keyErrors = frontend::loadKeyBindings(uiOptions);
 
     // A recorded session runs on a clock its recording can say again; a recording that
     // cannot be written stops here, before the save is touched.
@@ -56,12 +46,7 @@ int playInWindow(const frontend::Game& game, const frontend::PlayOptions& option
     if (recording.recorder()) log.write("PLAY: recording to " + options.recordFile->string());
 
     view::Ui ui(uiOptions);
-    for (const std::string& e : keyErrors) log.write("KEYS: " + e);
-    if (!keyErrors.empty()) {
-        std::string text;
-        for (const std::string& e : keyErrors) text += e + "\n";
-        ui.notices().message("Key bindings", text + "The default keys are used.");
-    }
+    frontend::tellKeyProblems(keyErrors, ui, log);
     if (!log.open()) ui.notices().toast(log.error());
 
     Sound sound;
