@@ -77,9 +77,11 @@ int buildMenu(engine::Engine& e) {
     placed(e, &panel, "Title", 5, 2, 100, 6).addComponent<engine::Text>().text = "Select a level";
     int widgets = 0;
     for (int i = 0; i < 80; ++i) {
+        const int column = i % 10;
+        const int row = i / 10;
         engine::Object& b =
-            placed(e, &panel, "Level" + std::to_string(i + 1), 8 + 14.0f * static_cast<float>(i % 10),
-                   10 + 7.5f * static_cast<float>(i / 10), 12, 6, std::to_string(i + 1));
+            placed(e, &panel, "Level" + std::to_string(i + 1), 8 + 14.0f * static_cast<float>(column),
+                   10 + 7.5f * static_cast<float>(row), 12, 6, std::to_string(i + 1));
         b.addComponent<engine::Image>().sprite = "button";
         b.addComponent<engine::Button>().interactable = i < 60;
         if (i > 0) placed(e, &b, "Lock", 0, 0, 12, 6).addComponent<engine::Image>().sprite = "lock";
@@ -126,7 +128,7 @@ void BM_TerminalFrame(benchmark::State& state) {
         ui.refresh(engine);
         benchmark::DoNotOptimize(cells.paint(ui, 0).at(0, 0));
     }
-    const double frames = static_cast<double>(state.iterations());
+    const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / frames;
     state.counters["elements"] = ui.scene().size();
     state.counters["widgets"] = widgets;
@@ -231,7 +233,7 @@ void BM_TerminalMissionFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(m.cells.paint(m.ui, now).at(0, 0));
         allocations += gAllocations.load() - before;
     }
-    const double frames = static_cast<double>(state.iterations());
+    const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["bullets"] = bullets / frames;
 }

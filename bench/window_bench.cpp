@@ -15,8 +15,8 @@
 //                          vsync off) for two seconds: "cpu" is the share of one core used
 //
 // Figures and how to run it: bench/README.md.
-#include <stdlib.h>
-#include <time.h>
+#include <stdlib.h>  // NOLINT(modernize-deprecated-headers): setenv is POSIX, declared here
+#include <time.h>    // NOLINT(modernize-deprecated-headers): clock_gettime is POSIX, declared here
 
 #include <chrono>
 #include <cmath>

@@ -294,10 +294,11 @@ void Engine::activateTree(Object& o) {
 
 void Engine::deactivateTree(Object& o) {
     o.activeInHierarchy_ = false;
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    // By index: onDisable may add components or children.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {  // NOLINT(modernize-loop-convert): see above
         if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get())) sleep(*b, true);
     }
-    for (std::size_t i = 0; i < o.children_.size(); ++i) {
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {  // NOLINT(modernize-loop-convert): see above
         Object& c = *o.children_[i];
         if (c.activeInHierarchy_) deactivateTree(c);
     }
@@ -356,7 +357,10 @@ void Engine::disableTree(Object& o) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) sleep(*b, true);
         }
     }
-    for (std::size_t i = 0; i < o.children_.size(); ++i) disableTree(*o.children_[i]);
+    // By index: onDisable may add children.
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {  // NOLINT(modernize-loop-convert): see above
+        disableTree(*o.children_[i]);
+    }
 }
 
 void Engine::destroyCallbacks(Object& o) {
@@ -369,7 +373,10 @@ void Engine::destroyCallbacks(Object& o) {
         b->life_ = Behaviour::Life::Destroyed;
         if (created) guarded(b->type().name, "onDestroy", [b] { b->onDestroy(); });
     }
-    for (std::size_t i = 0; i < o.children_.size(); ++i) destroyCallbacks(*o.children_[i]);
+    // By index: onDestroy may add children.
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {  // NOLINT(modernize-loop-convert): see above
+        destroyCallbacks(*o.children_[i]);
+    }
 }
 
 void Engine::forget(Object& o) {

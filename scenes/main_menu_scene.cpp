@@ -192,6 +192,7 @@ void buildLevels(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
 
     // Ten columns by five rows; lock i covers button i + 1, so the first level has none.
     for (int i = 0; i < kLevelCount; ++i) {
+        // NOLINTNEXTLINE(bugprone-integer-division): the row of the grid is a whole number
         const Rect rect{8 + 14.0f * static_cast<float>(i % 10), 13 + 12.0f * static_cast<float>(i / 10), 12,
                         10};
         engine::Button& level =
@@ -360,6 +361,7 @@ void kindCards(engine::Engine& e, engine::Object& panelObject, Changer& changer,
     constexpr bool kLockPerCard =
         std::is_same_v<decltype(changer.Btns), engine::Array<engine::Ref<engine::Object>>>;
     for (int i = 0; i < count; ++i) {
+        // NOLINTNEXTLINE(bugprone-integer-division): the row of the shelf is a whole number
         const Rect cardRect{1 + 18.0f * static_cast<float>(i % 4), 8 + 14.5f * static_cast<float>(i / 4), 17,
                             14};
         const std::string name = item + " " + std::to_string(i + 1);

@@ -203,19 +203,19 @@ void CellScreen::drawHelp(const Ui& ui, CellBuffer& out) const {
     std::vector<std::pair<std::u32string, Style>> rows;
     const Style heading{Ink::Default, attr::kBold};
     auto section = [&](const char* name, const std::vector<Line>& lines) {
-        rows.push_back({safeText(name, style_.glyphs), heading});
+        rows.emplace_back(safeText(name, style_.glyphs), heading);
         for (const Line& l : lines) {
             std::u32string keys = safeText(l.keys, style_.glyphs);
             if (textWidth(keys) < 22) keys.append(static_cast<std::size_t>(22 - textWidth(keys)), U' ');
-            rows.push_back({U"  " + keys + U" " + safeText(l.what, style_.glyphs), Style{}});
+            rows.emplace_back(U"  " + keys + U" " + safeText(l.what, style_.glyphs), Style{});
         }
     };
     section("On every screen", screens);
     section("In a mission", mission);
     if (!ui.options().keysFile.empty()) {
-        rows.push_back({safeText("Change the keys in " + ui.options().keysFile, style_.glyphs), Style{}});
+        rows.emplace_back(safeText("Change the keys in " + ui.options().keysFile, style_.glyphs), Style{});
     }
-    rows.push_back({safeText("Any key closes this help.", style_.glyphs), Style{Ink::Default, attr::kDim}});
+    rows.emplace_back(safeText("Any key closes this help.", style_.glyphs), Style{Ink::Default, attr::kDim});
     const CellRect box = centredBox({0, 0, ui.width(), ui.height()}, 76, static_cast<int>(rows.size()));
     boxWithTitle(out, box, U"Controls", style_.glyphs);
     for (std::size_t i = 0; i < rows.size() && static_cast<int>(i) < box.height - 2; ++i) {

@@ -166,7 +166,7 @@ void KitMission::press(engine::Engine& engine, kit::PlayerCharacter& p, const Mi
     for (int i = 0; i < 8; ++i) {
         const auto action = static_cast<Action>(static_cast<int>(Action::Weapon1) + i);
         if (c.pressed(action) == 0) continue;
-        kit::WeaponChooser* chooser = engine.findObjectOfType<kit::WeaponChooser>();
+        auto* chooser = engine.findObjectOfType<kit::WeaponChooser>();
         if (chooser && chooser->isOpen()) {
             // What a touch on the chooser's button i does.
             engine.guarded("WeaponChooser", "pick", [&] {

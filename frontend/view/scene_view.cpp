@@ -291,7 +291,8 @@ SceneView::Drawn SceneView::addPicture(engine::Object& object, engine::Image* im
     static const std::string kNoLabel;
     const std::string& label = place.own.label ? *place.own.label : kNoLabel;
     Drawn result{panel, false, false};
-    if (visibleImage(image)) {
+    // The null test is visibleImage's too; spelt out, the static analyser keeps it on deep trees.
+    if (image != nullptr && visibleImage(image)) {
         if (hasActiveChild(object)) {
             Element& e = add(ElementKind::Panel, object, image, panel, place.own);
             e.rect = place.cells;

@@ -104,9 +104,8 @@ int putAscii(CellBuffer& out, int x, int y, std::string_view text, Style style, 
 
 template <class F>
 void forEachWallBox(const kit::Arena& arena, F&& visit) {
-    const auto& walls = arena.walls();
-    for (std::size_t i = 0; i < walls.size(); ++i) {
-        const engine::BoxCollider* collider = walls[i]->object().getComponent<engine::BoxCollider>();
+    for (const kit::Wall* wall : arena.walls()) {
+        const engine::BoxCollider* collider = wall->object().getComponent<engine::BoxCollider>();
         // A wall without its collider blocks nothing, so there is nothing to draw.
         if (!collider) continue;
         visit(kit::OrientedBox::of(*collider));

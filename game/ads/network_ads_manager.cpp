@@ -56,7 +56,7 @@ void NetworkAdsManager::LoadBanner() {
 
 void NetworkAdsManager::OnBannerLoaded() { engine().log().write("Banner loaded"); }
 
-void NetworkAdsManager::OnBannerError(std::string message) {
+void NetworkAdsManager::OnBannerError(const std::string& message) {
     engine().log().write("Banner Error: " + message);
 }
 

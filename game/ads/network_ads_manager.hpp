@@ -29,7 +29,7 @@ public:
     void InitializeAds();
     void LoadBanner();
     void OnBannerLoaded();
-    void OnBannerError(std::string message);
+    void OnBannerError(const std::string& message);
     void ShowBannerAd();
     void HideBannerAd();
     void LoadInterstitialAd();

@@ -12,7 +12,7 @@ constexpr double kLargest = 9007199254740992.0;
 }  // namespace
 
 std::string percentText(float content) {
-    double value = static_cast<double>(content * 100.0f);
+    auto value = static_cast<double>(content * 100.0f);
     if (std::isnan(value)) value = 0;
     value = std::clamp(value, -kLargest, kLargest);
     double rounded = std::round(value);  // halves away from zero

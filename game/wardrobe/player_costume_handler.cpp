@@ -7,8 +7,6 @@
 #include "game/progress/keys.hpp"
 #include "game/progress/stored_index.hpp"
 
-using engine::PrefsStore;
-
 namespace {
 
 // The first re-dress comes a moment after the model is enabled, then twice a second.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <thread>
 #include <vector>
@@ -211,11 +212,11 @@ public:
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;
     ~EnvGuard() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) {
-                setenv(it->first.c_str(), it->second->c_str(), 1);
+        for (const auto& [name, value] : std::ranges::reverse_view(saved_)) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
             } else {
-                unsetenv(it->first.c_str());
+                unsetenv(name.c_str());
             }
         }
     }

@@ -18,7 +18,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-void call(engine::Engine& e, AdsManager& ads, const std::string& op, engine::Value argument = {}) {
+void call(engine::Engine& e, AdsManager& ads, const std::string& op, const engine::Value& argument = {}) {
     e.callOperation(ads, *engine::typeOf<AdsManager>().findOp(op), argument);
 }
 

@@ -79,6 +79,7 @@ TEST_F(MissionBotTest, ANewPlayersStockFinishesEveryLevelForSeveralSeeds) {
     returningPlayer();
     toMenu();
     std::vector<int> levels;
+    levels.reserve(scenes::kCampaignLevels + 1);
     for (int i = 0; i < scenes::kCampaignLevels; ++i) levels.push_back(i);
     levels.push_back(scenes::kBattleground);
     int mostUsed = 0;

@@ -25,7 +25,7 @@ protected:
         return *o;
     }
     kit::DrivableVehicle& vehicle() {
-        kit::DrivableVehicle* v = play().Vehicle_1[0]->getComponent<kit::DrivableVehicle>();
+        auto* v = play().Vehicle_1[0]->getComponent<kit::DrivableVehicle>();
         EXPECT_NE(v, nullptr);
         return *v;
     }

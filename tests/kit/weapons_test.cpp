@@ -162,11 +162,11 @@ TEST_F(WeaponsTest, TheChooserHooksRunInPlaceOfTheKitsSteps) {
     std::vector<std::string> calls;
     auto& chooser = *hud.chooser;
     chooser.setUpHook = [&](kit::WeaponChooser& c) {
-        calls.push_back("setUp");
+        calls.emplace_back("setUp");
         c.selectedGun = 6;
     };
     chooser.showHook = [&](kit::WeaponChooser& c) {
-        calls.push_back("show");
+        calls.emplace_back("show");
         c.selectedButtonId = -1;
         c.refreshButtons();
     };
@@ -187,7 +187,7 @@ TEST_F(WeaponsTest, TheChooserHooksRunInPlaceOfTheKitsSteps) {
     EXPECT_TRUE(chooser.buttons[1]->disabledWeaponImage->object().activeSelf());
 
     calls.clear();
-    chooser.refreshHook = [&](kit::WeaponChooser&) { calls.push_back("refresh"); };
+    chooser.refreshHook = [&](kit::WeaponChooser&) { calls.emplace_back("refresh"); };
     chooser.open();
     EXPECT_THAT(calls, ElementsAre("show", "refresh"));
 }

@@ -22,9 +22,11 @@ protected:
     void SetUp() override {
         const char* prices[] = {"5", "40", "100", "800", "1000"};
         for (int i = 0; i < 5; ++i) {
-            engine::Object& card = placed(
-                shelf, "Card" + std::to_string(i),
-                {1 + 18.0f * static_cast<float>(i % 4), 8 + 14.5f * static_cast<float>(i / 4), 17, 14});
+            const int column = i % 4;
+            const int row = i / 4;
+            engine::Object& card =
+                placed(shelf, "Card" + std::to_string(i),
+                       {1 + 18.0f * static_cast<float>(column), 8 + 14.5f * static_cast<float>(row), 17, 14});
             button(card, "Shirt " + std::to_string(i + 1), {0, 0, 17, 5});
             engine::Button& buy = button(card, "Buy Shirt " + std::to_string(i + 1), {0, 5, 17, 4.5f});
             text(buy.object(), prices[i], {1, 0, 11, 4.5f});

@@ -19,6 +19,7 @@ std::vector<std::string> fitted(std::u32string_view caption, std::u32string_view
     view::LabelFit fit;
     view::fitLabel(caption, detail, room, rows, Glyphs::Unicode, fit);
     std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(fit.lineCount));
     for (int i = 0; i < fit.lineCount; ++i)
         lines.push_back(view::toUtf8(fit.lines[static_cast<std::size_t>(i)]));
     return lines;

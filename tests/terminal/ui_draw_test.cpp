@@ -154,6 +154,7 @@ TEST_F(UiDrawTest, AsciiTerminalsGetOnlyAscii) {
 TEST_F(UiDrawTest, NarrowButtonsKeepWhatTellsThemApart) {
     // Six avatars in a row, the third chosen: 8 columns each, one row.
     std::vector<engine::Button*> avatars;
+    avatars.reserve(6);
     for (int i = 0; i < 6; ++i) {
         avatars.push_back(
             &button(root, "Avatar " + std::to_string(i + 1), {90 + 9.0f * static_cast<float>(i), 60, 8, 2}));
@@ -219,7 +220,7 @@ TEST_F(UiDrawTest, LongTextsWrapInTheirRectangleAndEndInAnEllipsis) {
 // the picture at the next refresh.
 TEST_F(UiDrawTest, EveryChangeShowsAtTheNextRefreshOfASteadyScene) {
     engine::Text& title = text(root, "Level 1", {100, 30, 40, 4});
-    engine::Image& bar = placed(root, "Bar", {100, 40, 40, 2}).addComponent<engine::Image>();
+    auto& bar = placed(root, "Bar", {100, 40, 40, 2}).addComponent<engine::Image>();
     bar.sprite = "loading_bar";
     bar.setFillAmount(0.2f);
     show(kWidth, kHeight);

@@ -42,7 +42,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path write(const Keys& keys) {
-        const fs::path save = dir_ / "save.sqlite3";
+        fs::path save = dir_ / "save.sqlite3";
         auto store = engine::SaveStore::open(save);
         for (const auto& [key, value] : keys) {
             if (const auto* i = std::get_if<int32_t>(&value)) {
