@@ -149,7 +149,7 @@ void drawTorso(const Frame& f, int shirt) {
 }
 
 void drawArms(const Frame& f, int shirt, int gloves, double breath) {
-    const float swing = static_cast<float>(std::sin(breath * 1.6) * 0.006);
+    const auto swing = static_cast<float>(std::sin(breath * 1.6) * 0.006);
     const float v0 = 0.23f + f.bob;
     const Rgba skin = pal::kSkin;
     for (int side = 0; side < 2; ++side) {
@@ -239,7 +239,7 @@ void drawGlasses(const Frame& f, int glasses) {
 void drawCharacter(Canvas& c, float x, float y, float w, float h, const Outfit& o, double breath) {
     // The figure is half as wide as it is tall; it stands on the bottom of its box.
     const float height = std::min(h, w * 2.0f) * 0.98f;
-    const float bob = static_cast<float>(std::sin(breath * 2.0) * 0.003);
+    const auto bob = static_cast<float>(std::sin(breath * 2.0) * 0.003);
     const Frame f{c, x + w / 2, y + h - height, height, bob};
     // A shadow on the ground.
     c.poly({{f.X(0.26f), f.Y(0.975f)},

@@ -18,6 +18,7 @@ struct Rgba {
         auto mix = [amount](std::uint8_t c) {
             const float to = amount > 0 ? 255.0f : 0.0f;
             const float k = amount > 0 ? amount : -amount;
+            // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative, so + 0.5 rounds to nearest
             return static_cast<std::uint8_t>(static_cast<float>(c) + (to - static_cast<float>(c)) * k + 0.5f);
         };
         return {mix(r), mix(g), mix(b), a};

@@ -62,7 +62,10 @@ GridBox boxOf(const Element& e) {
 }
 
 Rgba rgbaOf(const engine::Color& colour) {
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto byte = [](float v) {
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped to 0..1, so + 0.5 rounds to nearest
+        return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
     return {byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a)};
 }
 

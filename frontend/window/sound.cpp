@@ -29,6 +29,7 @@ struct Noise {
 };
 
 std::vector<float> blank(double seconds) {
+    // NOLINTNEXTLINE(modernize-return-braced-init-list): braces would make a list of two samples
     return std::vector<float>(static_cast<std::size_t>(seconds * Sound::kRate), 0.0f);
 }
 
@@ -194,8 +195,8 @@ void Sound::mix(float* out, int frames) {
         int i = 0;
         for (; i < frames && v.at < clip.size(); ++i, ++v.at) {
             const float s = clip[v.at] * g;
-            out[i * 2] += s;
-            out[i * 2 + 1] += s;
+            out[2 * static_cast<std::ptrdiff_t>(i)] += s;
+            out[2 * static_cast<std::ptrdiff_t>(i) + 1] += s;
         }
         if (v.at >= clip.size()) v.clip = nullptr;
     }

@@ -112,6 +112,7 @@ bool WindowDisplay::inMission() const {
 }
 
 void WindowDisplay::missionKey(Action action, std::vector<InputEvent>& out) const {
+    if (!ui_) return;  // a pad's Start before the first scene is attached
     const auto& keys = ui_->options().bindings.keys(action);
     if (keys.empty()) return;
     InputEvent e;
@@ -331,7 +332,7 @@ void WindowDisplay::drawFigures(const engine::Engine& engine, double) {
     }
     // The figures are found again when the scene changes (a figure of the old one gone).
     bool stale = figuresOf_ != &engine || figuresScene_ != engine.activeSceneName();
-    for (const auto& f : figures_) stale = stale || !f.get();
+    for (const auto& f : figures_) stale = stale || !f;
     if (stale) {
         figures_.clear();
         figuresOf_ = &engine;
@@ -432,10 +433,10 @@ void WindowDisplay::draw(double now) {
                              true);
             }
         }
-        for (int i = 0; i < scene.size(); ++i) {
-            const auto* layout = scene[i].object ? scene[i].object->getComponent<engine::Layout>() : nullptr;
+        for (const view::Element& el : scene) {
+            const auto* layout = el.object ? el.object->getComponent<engine::Layout>() : nullptr;
             if (layout && layout->roles.has(engine::Role::HealthBar))
-                world_.drawHealthNumber(canvas_, *arena, boxOf(scene[i]));
+                world_.drawHealthNumber(canvas_, *arena, boxOf(el));
         }
         world_.drawWeaponPanel(canvas_, *arena);
         world_.drawCues(canvas_, *arena, engine);

@@ -161,7 +161,7 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
     noteHits(arena, now);
     shake_ = {};
     if (now < shakeUntil_) {
-        const float k = static_cast<float>((shakeUntil_ - now) / kShakeSeconds);
+        const auto k = static_cast<float>((shakeUntil_ - now) / kShakeSeconds);
         shake_ = {std::sin(static_cast<float>(now) * 71.0f) * 1.2f * k,
                   std::cos(static_cast<float>(now) * 53.0f) * 1.0f * k};
     }
@@ -192,7 +192,7 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
         const double age = scaled - b.time;
         if (age < 0 || age > 0.6) continue;
         const Pt g = toGrid(b.at);
-        const float k = static_cast<float>(age / 0.6);
+        const auto k = static_cast<float>(age / 0.6);
         c.circle(g.x, g.y, b.radius * kUnitsPerMetre * (0.5f + 0.5f * k),
                  pal::kBlast.alpha(static_cast<std::uint8_t>(200 * (1 - k))));
         c.circle(g.x, g.y, b.radius * kUnitsPerMetre * 0.45f * (1 - k),

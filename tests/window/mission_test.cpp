@@ -63,7 +63,7 @@ protected:
                     SDL_Event e{};
                     e.type = SDL_KEYDOWN;
                     e.key.windowID = SDL_GetWindowID(win.host->sdlWindow());
-                    e.key.keysym.sym = k;
+                    e.key.keysym.sym = static_cast<unsigned char>(k);
                     push(e);
                 }
             }

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -57,9 +58,9 @@ inline Comparison compare(const std::filesystem::path& actual, const std::filesy
         SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, a->w, a->h, 32, SDL_PIXELFORMAT_ABGR8888);
         out.total = static_cast<long>(a->w) * a->h;
         for (int y = 0; y < a->h; ++y) {
-            const auto* pa = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
-            const auto* pb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
-            auto* pd = static_cast<Uint8*>(d->pixels) + y * d->pitch;
+            const auto* pa = static_cast<const Uint8*>(a->pixels) + static_cast<std::ptrdiff_t>(y) * a->pitch;
+            const auto* pb = static_cast<const Uint8*>(b->pixels) + static_cast<std::ptrdiff_t>(y) * b->pitch;
+            auto* pd = static_cast<Uint8*>(d->pixels) + static_cast<std::ptrdiff_t>(y) * d->pitch;
             for (int x = 0; x < a->w; ++x) {
                 int worst = 0;
                 for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(pa[x * 4 + c] - pb[x * 4 + c]));

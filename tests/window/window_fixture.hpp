@@ -62,7 +62,8 @@ public:
     }
 
     // `vornhelm play --seed SEED` in a 1280 x 720 window on a fresh save.
-    void launch(std::uint64_t seed = 1, bool audio = false, std::optional<std::string> scene = std::nullopt) {
+    void launch(std::uint64_t seed = 1, bool audio = false,
+                const std::optional<std::string>& scene = std::nullopt) {
         std::string why;
         window::HostOptions options;
         options.vsync = false;
