@@ -117,10 +117,15 @@ format: deps
 format-check: deps
 	clang-format --dry-run --Werror $(SRC_FILES)
 
-# The build's flags are GCC's; clang-tidy reads them with clang, which does not know
-# every GCC warning option (-Wno-restrict), so it is told to pass over those.
+# Any finding fails (.clang-tidy treats warnings as errors). It needs only the configured
+# compile_commands.json: no header of ours is generated. The build's flags are GCC's;
+# clang-tidy reads them with clang, which does not know every GCC warning option
+# (-Wno-restrict), so it is told to pass over those. TIDY_FILES=REGEX checks only the
+# sources whose path matches (e.g. TIDY_FILES=frontend/window/).
+TIDY_FILES ?= $(CURDIR)/($(subst $() ,|,$(strip $(SRC_DIRS))))/
 tidy: configure
-	run-clang-tidy -quiet -p build -j $(JOBS) -extra-arg=-Wno-unknown-warning-option '$(CURDIR)/($(subst $() ,|,$(strip $(SRC_DIRS))))/'
+	run-clang-tidy -quiet -p build -j $(JOBS) -extra-arg=-Wno-unknown-warning-option '$(TIDY_FILES)'
+	@echo "tidy: no findings"
 
 clean:
 	rm -rf build build-release build-asan build-tsan build-fuzz compile_commands.json
