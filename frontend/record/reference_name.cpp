@@ -1,7 +1,6 @@
 #include "frontend/record/reference_name.hpp"
 
 #include <map>
-#include <ranges>
 #include <vector>
 
 #include "engine/reflection.hpp"
@@ -131,13 +130,13 @@ std::optional<std::string> referenceTo(engine::Engine& engine, const engine::Obj
     for (const engine::Object* at = &target; at; at = at->parent()) {
         if (const auto it = held.find(at); it != held.end()) {
             std::string text = it->second;
-            for (const std::string& s : std::ranges::reverse_view(down)) text += "/" + s;
+            for (auto s = down.rbegin(); s != down.rend(); ++s) text += "/" + *s;
             if (resolvesTo(engine, text, target)) return word(text);
         }
         if (!at->parent()) {
             if (at->name.empty() || at->name.find('/') != std::string::npos) break;
             std::string text = "@" + at->name;
-            for (const std::string& s : std::ranges::reverse_view(down)) text += "/" + s;
+            for (auto s = down.rbegin(); s != down.rend(); ++s) text += "/" + *s;
             if (resolvesTo(engine, text, target)) return word(text);
             break;
         }

@@ -1,8 +1,10 @@
 #include "frontend/runner/picture.hpp"
 
+#include <utility>
+
 namespace frontend {
 
-PictureParts::PictureParts(view::UiOptions options) : ui(options) {
+PictureParts::PictureParts(view::UiOptions options) : ui(std::move(options)) {
     ui.setMissionView(&mission);
     ui.setAdScreens(&ads);
 }

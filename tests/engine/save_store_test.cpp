@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <thread>
 #include <vector>
@@ -212,11 +211,11 @@ public:
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;
     ~EnvGuard() {
-        for (const auto& [name, value] : std::ranges::reverse_view(saved_)) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) {
+                setenv(it->first.c_str(), it->second->c_str(), 1);
             } else {
-                unsetenv(name.c_str());
+                unsetenv(it->first.c_str());
             }
         }
     }
