@@ -45,8 +45,8 @@ Arena& Arena::of(engine::Engine& engine) { return findOrMake<Arena>(engine); }
 
 void Arena::reflect(engine::TypeBuilder<Arena>& t) {
     t.staticField("autonomous", &Arena::autonomous_);
-    t.field("navCellSize", &Arena::navCellSize);
-    t.field("navClearance", &Arena::navClearance);
+    VH_FIELD(t, navCellSize);
+    VH_FIELD(t, navClearance);
 }
 
 // [SECTION] Registration

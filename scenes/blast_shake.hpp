@@ -17,8 +17,8 @@ public:
     float seconds = 0.5f;
 
     static void reflect(engine::TypeBuilder<BlastShake>& t) {
-        t.field("shake", &BlastShake::shake);
-        t.field("seconds", &BlastShake::seconds);
+        VH_FIELD(t, shake);
+        VH_FIELD(t, seconds);
     }
 
 protected:

@@ -22,9 +22,9 @@ public:
     }
 
     static void reflect(engine::TypeBuilder<ButtonSound>& t) {
-        t.field("source", &ButtonSound::source);
-        t.field("clip", &ButtonSound::clip);
-        t.op("Play", &ButtonSound::Play);
+        VH_FIELD(t, source);
+        VH_FIELD(t, clip);
+        VH_OP(t, Play);
     }
 };
 

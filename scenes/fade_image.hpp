@@ -12,7 +12,7 @@ class FadeImage : public engine::Behaviour {
 public:
     float seconds = 0.4f;
 
-    static void reflect(engine::TypeBuilder<FadeImage>& t) { t.field("seconds", &FadeImage::seconds); }
+    static void reflect(engine::TypeBuilder<FadeImage>& t) { VH_FIELD(t, seconds); }
 
 protected:
     void onEnable() override;

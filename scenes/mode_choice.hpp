@@ -19,9 +19,9 @@ public:
     }
 
     static void reflect(engine::TypeBuilder<ModeChoice>& t) {
-        t.op("Show", &ModeChoice::Show);
-        t.op("Hide", &ModeChoice::Hide);
-        t.op("HideIfModeChosen", &ModeChoice::HideIfModeChosen);
+        VH_OP(t, Show);
+        VH_OP(t, Hide);
+        VH_OP(t, HideIfModeChosen);
     }
 };
 

@@ -15,9 +15,9 @@ public:
     void Hide() { target->setActive(false); }
 
     static void reflect(engine::TypeBuilder<PanelSwitch>& t) {
-        t.field("target", &PanelSwitch::target);
-        t.op("Show", &PanelSwitch::Show);
-        t.op("Hide", &PanelSwitch::Hide);
+        VH_FIELD(t, target);
+        VH_OP(t, Show);
+        VH_OP(t, Hide);
     }
 };
 

@@ -19,9 +19,9 @@ public:
     engine::Ref<engine::Object> getIn, getOut;
 
     static void reflect(engine::TypeBuilder<VehicleButtons>& t) {
-        t.field("player", &VehicleButtons::player);
-        t.field("getIn", &VehicleButtons::getIn);
-        t.field("getOut", &VehicleButtons::getOut);
+        VH_FIELD(t, player);
+        VH_FIELD(t, getIn);
+        VH_FIELD(t, getOut);
     }
 
 protected:

@@ -36,19 +36,19 @@ public:
     void SetName(const std::string& v) { note("SetName " + v); }
 
     static void reflect(engine::TypeBuilder<ReflectProbe>& t) {
-        t.instance("instance", &ReflectProbe::instance);
-        t.field("score", &ReflectProbe::score);
-        t.field("speed", &ReflectProbe::speed);
-        t.field("music", &ReflectProbe::music);
-        t.field("playerName", &ReflectProbe::playerName);
-        t.field("target", &ReflectProbe::target);
-        t.field("spawnPoints", &ReflectProbe::spawnPoints);
-        t.staticField("levelNum", &ReflectProbe::levelNum);
-        t.op("Reset", &ReflectProbe::Reset);
-        t.op("SetMusic", &ReflectProbe::SetMusic);
-        t.op("SetLevel", &ReflectProbe::SetLevel);
-        t.op("SetSpeed", &ReflectProbe::SetSpeed);
-        t.op("SetName", &ReflectProbe::SetName);
+        VH_INSTANCE(t, instance);
+        VH_FIELD(t, score);
+        VH_FIELD(t, speed);
+        VH_FIELD(t, music);
+        VH_FIELD(t, playerName);
+        VH_FIELD(t, target);
+        VH_FIELD(t, spawnPoints);
+        VH_STATIC_FIELD(t, levelNum);
+        VH_OP(t, Reset);
+        VH_OP(t, SetMusic);
+        VH_OP(t, SetLevel);
+        VH_OP(t, SetSpeed);
+        VH_OP(t, SetName);
     }
 
 protected:
