@@ -12,8 +12,11 @@
 #include "game/app/splash.hpp"
 #include "game/menu/level_selection.hpp"
 #include "game/menu/main_menu.hpp"
+#include "game/menu/mode_choice.hpp"
 #include "game/menu/profile_script.hpp"
 #include "game/mission/auto_fire_switch.hpp"
+#include "game/mission/blast_shake.hpp"
+#include "game/mission/button_sound.hpp"
 #include "game/mission/game_play.hpp"
 #include "game/mission/npc_spawner.hpp"
 #include "game/mission/specifec_levels_properties.hpp"
@@ -23,9 +26,12 @@
 #include "game/util/camera_shake.hpp"
 #include "game/util/circle_slider.hpp"
 #include "game/util/daily_rewards_view.hpp"
+#include "game/util/fade_image.hpp"
 #include "game/util/integration_daily_rewards.hpp"
 #include "game/util/just_rotate.hpp"
 #include "game/util/look_at_obj.hpp"
+#include "game/util/panel_switch.hpp"
+#include "game/util/pose_readout.hpp"
 #include "game/util/pressed_btn.hpp"
 #include "game/util/rotate_object.hpp"
 #include "game/util/slider_run_to1.hpp"
@@ -39,12 +45,6 @@
 #include "game/wardrobe/shirt_changer.hpp"
 #include "game/wardrobe/shoes_changer.hpp"
 #include "scenes/avatar_picture.hpp"
-#include "scenes/blast_shake.hpp"
-#include "scenes/button_sound.hpp"
-#include "scenes/fade_image.hpp"
-#include "scenes/mode_choice.hpp"
-#include "scenes/panel_switch.hpp"
-#include "scenes/pose_readout.hpp"
 #include "scenes/results_summary.hpp"
 #include "scenes/vehicle_buttons.hpp"
 
@@ -53,8 +53,7 @@ namespace scenes {
 // clang-format off
 using GameTypes = engine::TypeList<
     // the application and the menu
-    splash, MainMenu, Level_Selection, Profile_Script, ModeChoice, PanelSwitch, FadeImage, PoseReadout,
-    AvatarPicture,
+    splash, MainMenu, Level_Selection, Profile_Script, menu::ModeChoice, AvatarPicture,
     // the stores
     Store_Script, Vehicle_Store, Shop_Manager, VehicleButtons,
     // the wardrobe
@@ -63,10 +62,10 @@ using GameTypes = engine::TypeList<
     AdsManager, NetworkAdsManager, MainThreadDispatcher, ShowToast, test,
     // the small behaviours
     DailyRewardsView, IntegrationDailyRewards, RotateObject, LookAtObj, CameraShake, JustRotate, CircleSlider,
-    SliderRunTo1, SliderValuePass, PressedBtn, SwitchPanels,
+    SliderRunTo1, SliderValuePass, PressedBtn, SwitchPanels, util::PanelSwitch, util::FadeImage, util::PoseReadout,
     // the mission
     GamePlay, Specifec_Levels_Properties, NPCSpawner, mission::AutoFireSwitch, MissionClock, ResultsSummary,
-    BlastShake, ButtonSound>;
+    mission::BlastShake, mission::ButtonSound>;
 // clang-format on
 
 }  // namespace scenes

@@ -17,11 +17,11 @@
 #include "kit/prefabs.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/mission/auto_fire_switch.hpp"
+#include "game/mission/button_sound.hpp"
 #include "game/mission/game_play.hpp"
 #include "game/mission/kit_hooks.hpp"
 #include "game/progress/keys.hpp"
-#include "scenes/button_sound.hpp"
-#include "scenes/fade_image.hpp"
+#include "game/util/fade_image.hpp"
 #include "scenes/game_scenes.hpp"
 #include "scenes/level_generator.hpp"
 #include "scenes/results_summary.hpp"
@@ -39,14 +39,14 @@ constexpr float kHealthKitHp = 150.0f;
 struct Builder {
     engine::Engine& e;
     GamePlay& play;
-    ButtonSound& sound;
+    mission::ButtonSound& sound;
     // Counts the time in play, for the results panels; set with the HUD panel.
     engine::Ref<scenes::MissionClock> clock = {};
 
     engine::Button& clickButton(engine::Object& parent, const std::string& name, Rect rect,
                                 const std::string& label) {
         engine::Button& b = button(e, parent, name, rect, label);
-        b.onClick.bind(sound, "Play");
+        b.onClick.bind(sound, "play");
         return b;
     }
 };
@@ -351,7 +351,7 @@ void buildGamePlay(engine::Engine& e) {
 
     engine::Object& controller = e.createObject("GamePlay");
     auto& play = controller.addComponent<GamePlay>();
-    auto& sound = controller.addComponent<ButtonSound>();
+    auto& sound = controller.addComponent<mission::ButtonSound>();
     sound.source = controller.addComponent<engine::AudioSource>();
     Builder b{e, play, sound};
 
@@ -376,7 +376,7 @@ void buildGamePlay(engine::Engine& e) {
     engine::Image& fade =
         withRoles(image(e, fadeCanvas, "FadeOutImg", kFullScreen, "fade", false), engine::Role::Fade);
     fade.color = engine::Color::kBlack;
-    fade.object().addComponent<FadeImage>();
+    fade.object().addComponent<util::FadeImage>();
     b.play.FadeOutImg = fade.object();
 
     if (!problems.empty()) {

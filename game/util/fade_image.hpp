@@ -6,7 +6,7 @@
 #include "engine/engine.hpp"
 #include "engine/widgets.hpp"
 
-namespace scenes {
+namespace util {
 
 class FadeImage : public engine::Behaviour {
 public:
@@ -22,4 +22,4 @@ private:
     float elapsed_ = 0;
 };
 
-}  // namespace scenes
+}  // namespace util

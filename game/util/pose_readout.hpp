@@ -7,7 +7,7 @@
 
 #include "engine/engine.hpp"
 
-namespace scenes {
+namespace util {
 
 class PoseReadout : public engine::Behaviour {
 public:
@@ -40,4 +40,4 @@ private:
     }
 };
 
-}  // namespace scenes
+}  // namespace util
