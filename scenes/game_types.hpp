@@ -19,7 +19,9 @@
 #include "game/mission/button_sound.hpp"
 #include "game/mission/game_play.hpp"
 #include "game/mission/npc_spawner.hpp"
+#include "game/mission/results_summary.hpp"
 #include "game/mission/specifec_levels_properties.hpp"
+#include "game/mission/vehicle_buttons.hpp"
 #include "game/stores/shop_manager.hpp"
 #include "game/stores/store_script.hpp"
 #include "game/stores/vehicle_store.hpp"
@@ -45,8 +47,6 @@
 #include "game/wardrobe/shirt_changer.hpp"
 #include "game/wardrobe/shoes_changer.hpp"
 #include "scenes/avatar_picture.hpp"
-#include "scenes/results_summary.hpp"
-#include "scenes/vehicle_buttons.hpp"
 
 namespace scenes {
 
@@ -55,7 +55,7 @@ using GameTypes = engine::TypeList<
     // the application and the menu
     splash, MainMenu, Level_Selection, Profile_Script, menu::ModeChoice, AvatarPicture,
     // the stores
-    Store_Script, Vehicle_Store, Shop_Manager, VehicleButtons,
+    Store_Script, Vehicle_Store, Shop_Manager,
     // the wardrobe
     ShirtChanger, ShoesChanger, BottomChanger, CapChanger, GlassesChanger, GlovesChanger, PlayerCostumeHandler,
     // the ads
@@ -64,8 +64,8 @@ using GameTypes = engine::TypeList<
     DailyRewardsView, IntegrationDailyRewards, RotateObject, LookAtObj, CameraShake, JustRotate, CircleSlider,
     SliderRunTo1, SliderValuePass, PressedBtn, SwitchPanels, util::PanelSwitch, util::FadeImage, util::PoseReadout,
     // the mission
-    GamePlay, Specifec_Levels_Properties, NPCSpawner, mission::AutoFireSwitch, MissionClock, ResultsSummary,
-    mission::BlastShake, mission::ButtonSound>;
+    GamePlay, Specifec_Levels_Properties, NPCSpawner, mission::AutoFireSwitch, mission::MissionClock,
+    mission::ResultsSummary, mission::BlastShake, mission::ButtonSound, mission::VehicleButtons>;
 // clang-format on
 
 }  // namespace scenes

@@ -20,14 +20,14 @@
 #include "game/mission/button_sound.hpp"
 #include "game/mission/game_play.hpp"
 #include "game/mission/kit_hooks.hpp"
+#include "game/mission/results_summary.hpp"
+#include "game/mission/vehicle_buttons.hpp"
 #include "game/progress/keys.hpp"
 #include "game/util/fade_image.hpp"
 #include "scenes/game_scenes.hpp"
 #include "scenes/level_generator.hpp"
-#include "scenes/results_summary.hpp"
 #include "scenes/scene_utilities.hpp"
 #include "scenes/ui_builder.hpp"
-#include "scenes/vehicle_buttons.hpp"
 
 namespace scenes {
 
@@ -41,7 +41,7 @@ struct Builder {
     GamePlay& play;
     mission::ButtonSound& sound;
     // Counts the time in play, for the results panels; set with the HUD panel.
-    engine::Ref<scenes::MissionClock> clock = {};
+    engine::Ref<mission::MissionClock> clock = {};
 
     engine::Button& clickButton(engine::Object& parent, const std::string& name, Rect rect,
                                 const std::string& label) {
@@ -149,7 +149,7 @@ void buildHudPanel(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
                    kit::WeaponChooser& chooser) {
     engine::Object& hud = placed(b.e, &canvas, "GamePlayPanel", kFullScreen, "Mission HUD", false);
     b.play.GamePlayPanel = hud;
-    b.clock = hud.addComponent<scenes::MissionClock>();
+    b.clock = hud.addComponent<mission::MissionClock>();
     withRoles(b.clickButton(hud, "PauseButton", {146, 2, 12, 9}, "Pause"), engine::Role::PauseToggle)
         .onClick.bind(b.play, "OnPause");
     b.play.Enemies_Txt =
@@ -190,7 +190,7 @@ void buildControls(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
     getIn.onClick.bind(player, "enterVehicle");
     engine::Button& getOut = b.clickButton(vehicle, "GetOutButton", {0, 6, 19, 6}, "Get out");
     getOut.onClick.bind(player, "exitVehicle");
-    auto& shown = vehicle.addComponent<VehicleButtons>();
+    auto& shown = vehicle.addComponent<mission::VehicleButtons>();
     shown.player = player;
     shown.getIn = getIn.object();
     shown.getOut = getOut.object();
@@ -236,7 +236,7 @@ ResultTexts resultRows(Builder& b, engine::Object& panel) {
 
 // The results in words beside the controller's rows, written when the panel opens.
 void summaryColumn(Builder& b, engine::Object& panel, bool completed) {
-    auto& summary = panel.addComponent<scenes::ResultsSummary>();
+    auto& summary = panel.addComponent<mission::ResultsSummary>();
     summary.clock = b.clock;
     summary.completed = completed;
     const char* names[] = {"SummaryKills", "SummaryHeadshots", "SummaryCash", "SummaryGems", "SummaryTime"};

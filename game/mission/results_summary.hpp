@@ -15,7 +15,7 @@
 #include "game/menu/main_menu.hpp"
 #include "game/mission/game_play.hpp"
 
-namespace scenes {
+namespace mission {
 
 class MissionClock : public engine::Behaviour {
 public:
@@ -67,4 +67,4 @@ protected:
     }
 };
 
-}  // namespace scenes
+}  // namespace mission

@@ -11,7 +11,7 @@
 #include "kit/player_character.hpp"
 #include "kit/vehicle.hpp"
 
-namespace scenes {
+namespace mission {
 
 class VehicleButtons : public engine::Behaviour {
 public:
@@ -44,4 +44,4 @@ private:
     }
 };
 
-}  // namespace scenes
+}  // namespace mission
