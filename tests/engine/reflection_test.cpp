@@ -265,5 +265,45 @@ TEST_F(ReflectionTest, OperationsAreCalledByNameWithEachArgumentKind) {
     }
 }
 
+// A class that shares its fields and operations through a templated base, as the
+// wardrobe changers do: the registration names what the base declares, and reads and
+// writes reach the base's members of the derived object.
+template <class Derived>
+class SharedCounter : public engine::Behaviour {
+public:
+    int count = 0;
+    void Bump() { ++count; }
+
+protected:
+    static void reflectShared(engine::TypeBuilder<Derived>& t) {
+        VH_FIELD(t, count);
+        VH_OP(t, Bump);
+    }
+};
+
+class TallyProbe : public SharedCounter<TallyProbe> {
+public:
+    float rate = 0;
+
+    static void reflect(engine::TypeBuilder<TallyProbe>& t) {
+        VH_FIELD(t, rate);
+        reflectShared(t);
+    }
+};
+
+TEST_F(ReflectionTest, InheritedMembersAreRegisteredUnderTheirOwnNames) {
+    const engine::TypeInfo& tally = engine::typeOf<TallyProbe>();
+    ASSERT_EQ(tally.fields.size(), 2U);
+    EXPECT_EQ(tally.fields[0].name, "rate");
+    EXPECT_EQ(tally.fields[1].name, "count");
+    ASSERT_NE(tally.findOp("Bump"), nullptr);
+
+    auto& p = engine.createObject("Tally").addComponent<TallyProbe>();
+    tally.findField("count")->set(&p, 0, engine::Value(4));
+    tally.findOp("Bump")->call(p, engine::Value{});
+    EXPECT_EQ(p.count, 5);
+    EXPECT_EQ(tally.findField("count")->get(&p, 0), engine::Value(5));
+}
+
 }  // namespace
 }  // namespace enginetest
