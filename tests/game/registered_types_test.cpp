@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // Class name (without its namespace) -> the file that describes it.
 std::map<std::string, std::string> describedClasses() {
-    const std::regex reflect(R"(\breflect\s*\(\s*engine::TypeBuilder<\s*([A-Za-z_][\w:]*)\s*>)");
+    const std::regex reflect(R"(\breflect\s*\(\s*(?:engine::)?TypeBuilder<\s*([A-Za-z_][\w:]*)\s*>)");
     std::map<std::string, std::string> found;
     for (const char* folder : {"game", "scenes", "kit"}) {
         const fs::path root = fs::path(VORNHELM_SOURCE_DIR) / folder;
