@@ -479,6 +479,7 @@ void PlayerCharacter::reflect(engine::TypeBuilder<PlayerCharacter>& t) {
     VH_FIELD(t, aimRange);
     VH_FIELD(t, grenadeBlastRadius);
     VH_FIELD(t, lowHealthShare);
+    // A private member, published under its name without the trailing underscore.
     t.field("throwRefusal", &PlayerCharacter::throwRefusal_);
     VH_OP(t, die);
     VH_OP(t, throwGrenade);
