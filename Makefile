@@ -124,8 +124,13 @@ format-check: deps
 # sources whose path matches (e.g. TIDY_FILES=frontend/window/).
 TIDY_FILES ?= $(CURDIR)/($(subst $() ,|,$(strip $(SRC_DIRS))))/
 tidy: configure
-	run-clang-tidy -quiet -p build -j $(JOBS) -extra-arg=-Wno-unknown-warning-option '$(TIDY_FILES)'
-	@echo "tidy: no findings"
+	@if run-clang-tidy -quiet -p build -j $(JOBS) -extra-arg=-Wno-unknown-warning-option '$(TIDY_FILES)' 2>&1 \
+	        | { grep -v -E '^[0-9]+ warnings? generated\.$$' || true; }; then \
+	    echo "tidy: no findings"; \
+	else \
+	    echo "tidy: FAILED; fix each finding above, or keep its line with // NOLINT(check-name): reason"; \
+	    exit 1; \
+	fi
 
 clean:
 	rm -rf build build-release build-asan build-tsan build-fuzz compile_commands.json
