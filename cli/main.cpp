@@ -2,9 +2,9 @@
 // clock; `play` is the game in a window or a terminal.
 //
 // Built twice where the window front end is available (cli/CMakeLists.txt): vornhelm, with
-// no SDL, and vornhelm-window beside it, with it. vornhelm starts the window program in its
-// place (exec, the same arguments) for `play` without --terminal and for a script with a
-// .png snapshot, so a headless run does not load SDL's libraries.
+// no SDL, and libexec/vornhelm beside it, with it. The first starts the second in its place
+// (exec, the same arguments) for `play` without --terminal and for a script with a .png
+// snapshot, so a headless run does not load SDL's libraries.
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, declared here
 #include <unistd.h>
 
