@@ -135,13 +135,15 @@ int runScript(const std::string& file, const std::string& savePath, bool json) {
 // `vornhelm play`: in a window when one can be opened (or --window says so), else in
 // this terminal, with one line saying which and why.
 int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceTerminal) {
-    if (forceTerminal) return frontend::play(vornhelm(), options);
+    // A recording that cannot be kept is refused here, before a window opens.
+    frontend::PlayRecording recording(options, frontend::savePathOf(options));
+    if (forceTerminal) return frontend::play(vornhelm(), options, recording);
 #ifdef VORNHELM_WINDOW
     std::string why;
     window::OpenWindow win = window::openWindow({}, why);
     if (win.host) {
         std::cerr << "vornhelm: playing in a window (--terminal plays here instead)\n";
-        return window::playInWindow(vornhelm(), options, std::move(win));
+        return window::playInWindow(vornhelm(), options, std::move(win), recording);
     }
     if (forceWindow) {
         std::cerr << "vornhelm: cannot play in a window: " << why << "\n";
@@ -157,7 +159,7 @@ int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceT
         return 2;
     }
 #endif
-    return frontend::play(vornhelm(), options);
+    return frontend::play(vornhelm(), options, recording);
 }
 
 }  // namespace
