@@ -274,6 +274,12 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
                 break;
             case PadPress::NextWeapon:
                 break;
+            case PadPress::Fire:
+                if (mission) missionKey(Action::Fire, events);
+                break;
+            case PadPress::Grenade:
+                if (mission) missionKey(Action::Grenade, events);
+                break;
         }
     }
     if (!mission || !ui_) return;
@@ -287,9 +293,7 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
     if (pad.moveY > 0.3f) missionKey(Action::MoveDown, events);
     if (pad.moveX < -0.3f) missionKey(Action::MoveLeft, events);
     if (pad.moveX > 0.3f) missionKey(Action::MoveRight, events);
-    if (pad.fire > 0.5f) missionKey(Action::Fire, events);
-    if (pad.grenade > 0.5f && !padGrenade_) missionKey(Action::Grenade, events);
-    padGrenade_ = pad.grenade > 0.5f;
+    if (pad.fire > Gamepads::kPulled) missionKey(Action::Fire, events);  // held: the trigger stays down
     if (pad.aimX == 0 && pad.aimY == 0) {
         pads_.stickAim().release();
     } else {

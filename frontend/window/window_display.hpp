@@ -143,7 +143,6 @@ private:
     int pressedElement_ = -1;
     bool closed_ = false;
     double lastRepeat_ = -1;
-    bool padGrenade_ = false;
     int presented_ = 0;
     mutable engine::Ref<engine::Camera> camera_;
     mutable const engine::Engine* cameraOf_ = nullptr;

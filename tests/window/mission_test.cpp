@@ -1,7 +1,6 @@
 // Missions in the window: a player who wins campaign level 1 and the battleground through
 // SDL events alone (mouse and keys), and the mission's screens (the cut scene, a fight, the pause, the
 // results of a win and of a loss) against their reference pictures.
-#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -34,15 +33,6 @@ protected:
         frames(20);
         closeAds();
         frames(10);
-    }
-    // The enemies to kill, from the HUD's counter ("0/18"), or 0.
-    int enemyTotal() {
-        const std::regex counter("([0-9]+)/([0-9]+)");
-        std::smatch m;
-        for (const view::Element& e : ui().scene()) {
-            if (std::regex_match(e.caption, m, counter)) return std::stoi(m[2]);
-        }
-        return 0;
     }
     // After a win: the results panel counts every enemy and says what it paid, and once home,
     // the save holds that pay besides what the player had `before` (cash, gems).

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -265,6 +266,15 @@ public:
     [[nodiscard]] bool lost() { return shows("Mission Failed") || shows("Mission failed"); }
     [[nodiscard]] std::pair<std::int64_t, std::int64_t> balances() {
         return {session->store().getInt("cash"), session->store().getInt("gems")};
+    }
+    // The enemies to kill, from the HUD's counter ("0/18"), or 0.
+    [[nodiscard]] int enemyTotal() {
+        const std::regex counter("([0-9]+)/([0-9]+)");
+        std::smatch m;
+        for (const view::Element& e : ui().scene()) {
+            if (std::regex_match(e.caption, m, counter)) return std::stoi(m[2]);
+        }
+        return 0;
     }
     [[nodiscard]] std::string onScreen() {
         std::string all;
