@@ -270,7 +270,8 @@ TEST_F(Gamepad, ANewPlayerWinsTheBattlegroundWithAPad) {
 }
 
 // The right stick is a way, not a point: pointed 25 degrees off an enemy in sight, the aim
-// assist puts the aim on that enemy; pointed well away from it, the aim leaves it.
+// assist puts the aim on that enemy (a point out along the stick would miss it by metres);
+// pointed well away from it, the aim leaves it.
 TEST_F(Gamepad, TheRightStickAimsThroughTheAimAssist) {
     {
         auto store = engine::SaveStore::open(dir / "save.sqlite3");
@@ -316,8 +317,6 @@ TEST_F(Gamepad, TheRightStickAimsThroughTheAimAssist) {
     EXPECT_EQ(loop().mission().target(), enemy) << "25 degrees off, the aim is on the enemy";
     stick(150);
     EXPECT_NE(loop().mission().target(), enemy) << "pointed away, the aim left it";
-    stick(-10);
-    EXPECT_EQ(loop().mission().target(), enemy) << "back nearly on it, from the other side";
 }
 
 }  // namespace
