@@ -22,7 +22,7 @@ namespace windowtest {
 namespace {
 
 // A game controller that exists only in SDL, with the standard layout (so SDL maps it as
-// a game controller), attached while the window is open.
+// a game controller), plugged in while the window is open and unplugged as it goes.
 class VirtualPad {
 public:
     bool attach(std::string& why) {
@@ -267,6 +267,10 @@ TEST_F(Gamepad, ANewPlayerWinsTheBattlegroundWithAPad) {
     ASSERT_TRUE(waitFor("Play", 30));
     EXPECT_EQ(session->store().getInt("cash"), paid.first) << "the pay is in the save";
     EXPECT_EQ(session->store().getInt("gems"), paid.second);
+    // Unplugged: the window lets it go.
+    pad_.reset();
+    frames(3);
+    EXPECT_EQ(display->gamepads().count(), 0);
 }
 
 // The right stick is a way, not a point: pointed 25 degrees off an enemy in sight, the aim
