@@ -51,6 +51,42 @@ Icon iconFor(std::string_view sprite) {
     return Icon::None;
 }
 
+// Whether a widget carries a currency mark of its own (a buy button's gem beside its price).
+bool currencyMarked(const Element& e) {
+    if (!e.object) return false;
+    for (int i = 0; i < e.object->childCount(); ++i) {
+        const engine::Object& child = e.object->child(i);
+        if (!child.activeInHierarchy()) continue;
+        const auto* img = child.getComponent<engine::Image>();
+        if (!img || !img->enabled()) continue;
+        const Icon icon = iconFor(img->sprite);
+        if (icon == Icon::Gem || icon == Icon::Cash) return true;
+    }
+    return false;
+}
+
+// How far from a widget's right edge a small picture of its parent that lies over the
+// widget's right half reaches in (0 when none does).
+float siblingMarkRight(const Element& e) {
+    const engine::Object* parent = e.object ? e.object->parent() : nullptr;
+    const auto* own = e.object ? e.object->getComponent<engine::Layout>() : nullptr;
+    if (!parent || !own) return 0;
+    float reach = 0;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        const engine::Object& other = parent->child(i);
+        if (&other == e.object || !other.activeInHierarchy() || other.getComponent<engine::Button>())
+            continue;
+        const auto* layout = other.getComponent<engine::Layout>();
+        const auto* img = other.getComponent<engine::Image>();
+        if (!layout || !img || !img->enabled() || iconFor(img->sprite) == Icon::None) continue;
+        const bool overlaps = layout->x < own->x + own->width && layout->x + layout->width > own->x &&
+                              layout->y < own->y + own->height && layout->y + layout->height > own->y;
+        if (overlaps && layout->x > own->x + own->width / 2)
+            reach = std::max(reach, own->x + own->width - layout->x);
+    }
+    return reach;
+}
+
 // A caption's size for a box `h` units tall.
 float captionSize(float h, bool bold) { return std::clamp(h * (bold ? 0.5f : 0.45f), 2.0f, 7.0f); }
 
@@ -143,6 +179,9 @@ void ScreenPainter::panel(const Element& e) {
         return;
     }
     const bool fullScreen = b.w >= 150 && b.h >= 80;
+    // A see-through screen (the costume studio) keeps the stage behind it, where the
+    // figure it dresses stands.
+    if (fullScreen && roles.has(engine::Role::SeeThrough)) return;
     if (fullScreen || roles.has(engine::Role::Backdrop)) {
         // A screen of its own: the backdrop, darker toward the ground.
         for (int i = 0; i < 8; ++i) {
@@ -214,13 +253,15 @@ void ScreenPainter::picture(const view::SceneView& scene, int index, const Paint
         c_.rect(b.x, b.y, b.w, b.h, pal::kBlack.alpha(rgbaOf(e.color).a));
     } else if (roles.has(engine::Role::Backdrop)) {
         c_.rect(b.x, b.y, b.w, b.h, pal::kBackdrop);
-    } else if (roles.has(engine::Role::Character) && e.object && e.object->parent()) {
+    } else if (roles.has(engine::Role::Character)) {
         // A figure on a panel (the profile's), dressed in its worn items; one standing in
-        // the world is drawn with the world.
-        Outfit outfit;
-        if (e.object) dressOutfit(*e.object, outfit);
-        const float h = std::min(b.h, b.w * 2);
-        drawCharacter(c_, b.x + b.w / 2 - h / 4, b.y + (b.h - h) / 2, h / 2, h, outfit);
+        // the world (the menu's model) is drawn on its stage before the screen.
+        if (e.object && e.object->parent()) {
+            Outfit outfit;
+            dressOutfit(*e.object, outfit);
+            const float h = std::min(b.h, b.w * 2);
+            drawCharacter(c_, b.x + b.w / 2 - h / 4, b.y + (b.h - h) / 2, h / 2, h, outfit);
+        }
     } else if (wornByFigure(e.object)) {
         // Drawn with its figure, which comes before it.
     } else if (roles.has(engine::Role::GunModel)) {
@@ -309,21 +350,24 @@ ScreenPainter::Children ScreenPainter::children(const Element& e, float sink) {
         const auto* layout = child.getComponent<engine::Layout>();
         if (!layout || child.getComponent<engine::Button>()) continue;
         const float x = b.x + layout->x, y = b.y + layout->y + sink;
+        // The widget's box is whole grid cells, so it can come out a little smaller than
+        // what is placed on it: the child keeps inside it, not to be covered by the next.
+        const float w = std::max(0.5f, std::min(layout->width, b.w - layout->x));
+        const float h = std::max(0.5f, std::min(layout->height, b.h - layout->y));
         if (const auto* t = child.getComponent<engine::Text>(); t && t->enabled() && !t->text.empty()) {
-            c_.text(t->text, x, y, layout->width, layout->height, std::min(4.5f, layout->height * 0.6f),
-                    e.enabled ? pal::kInk : pal::kInkDim, true, Align::Centre);
+            c_.text(t->text, x, y, w, h, std::min(4.5f, h * 0.6f), e.enabled ? pal::kInk : pal::kInkDim, true,
+                    Align::Centre);
             out.text = true;
         }
         if (const auto* img = child.getComponent<engine::Image>(); img && img->enabled()) {
             const engine::Roles roles = layout->roles;
             if (roles.has(engine::Role::Avatar)) {
-                drawAvatar(c_, x, y, layout->width, layout->height,
-                           spriteNumber(img->sprite, std::max(0, layout->item)));
+                drawAvatar(c_, x, y, w, h, spriteNumber(img->sprite, std::max(0, layout->item)));
             } else if (const Icon icon = iconFor(img->sprite); icon != Icon::None) {
-                drawIcon(c_, x, y, layout->width, layout->height, icon);
+                drawIcon(c_, x, y, w, h, icon);
             } else if (contains(img->sprite, "shine") || contains(img->sprite, "chosen")) {
                 // A mark laid over the widget (a tab's selection): a bright edge under it.
-                c_.rect(x + 0.6f, y + layout->height - 1.0f, layout->width - 1.2f, 0.6f, pal::kYellow);
+                c_.rect(x + 0.6f, y + h - 1.0f, w - 1.2f, 0.6f, pal::kYellow);
                 continue;
             } else {
                 continue;  // a picture with no look of its own here: the caption says it
@@ -370,8 +414,9 @@ void ScreenPainter::button(const Element& e, const PaintInput& in, int index) {
         tx += s + 1.5f;
         tw -= s + 1.5f;
     }
-    if (roles.has(engine::Role::Price)) {
-        // The currency's mark before the number: gems unless the caption names cash.
+    if (roles.has(engine::Role::Price) && !currencyMarked(e)) {
+        // The currency's mark before the number, unless the button carries its own:
+        // gems unless the caption names cash.
         const Icon icon = contains(e.detail, "cash") || contains(e.caption, "$") ? Icon::Cash : Icon::Gem;
         const float s = std::min(b.h * 0.55f, 5.0f);
         drawIcon(c_, tx, b.y + sink + (b.h - s) / 2, s, s, icon);
@@ -383,6 +428,9 @@ void ScreenPainter::button(const Element& e, const PaintInput& in, int index) {
         tx = b.x + inside.left + 1.0f;
         tw = b.w - inside.left - 2.0f;
     }
+    // A mark laid on the button from beside it (a studio card's padlock) keeps the
+    // caption clear of it.
+    if (const float right = siblingMarkRight(e); right > 0) tw = std::min(tw, b.x + b.w - right - tx);
     const bool bold = main || b.h >= 9;
     if (!inside.text)
         c_.text(e.caption, tx, b.y + sink, tw, b.h, captionSize(b.h, bold), ink, bold, Align::Centre);

@@ -30,7 +30,6 @@ constexpr double kRepeatSeconds = 0.08;
 
 // Where the figure looks from when nothing moves the camera (the main screen's camera).
 constexpr float kHomeDistance = 4.0f;
-constexpr float kHomeHeight = 1.6f;
 
 // Whether a HUD button that gets the player in or out of a vehicle can do so now: the
 // phone shows both at all times, the window only the one that works.
@@ -320,14 +319,21 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
 // [SECTION] The picture
 
 void WindowDisplay::drawFigures(const engine::Engine& engine, double) {
-    // The camera's place says how near the figure is seen and which part is in the middle:
-    // the studio moves it to the part being dressed.
-    float zoom = 1, lookHeight = kHomeHeight;
+    // The camera's place says how near the figure is seen, which height of it is in the
+    // middle and from which side: the studio eases it to the part being dressed.
+    StageView view;
     if (const engine::Camera* cam = mainCamera(engine)) {
-        const engine::Vector3 at = cam->object().transform().position();
-        const float distance = std::max(0.5f, std::abs(at.z));
-        zoom = std::clamp(kHomeDistance / distance, 0.5f, 4.0f);
-        lookHeight = at.y;
+        const engine::Transform& t = cam->object().transform();
+        const engine::Vector3 at = t.position();
+        view.zoom = std::clamp(kHomeDistance / std::max(0.5f, std::abs(at.z)), 0.5f, 4.0f);
+        // At home the whole figure shows; the nearer the camera, the more the view
+        // centres on the camera's own height.
+        const float near = std::clamp((view.zoom - 1.0f) / 0.6f, 0.0f, 1.0f);
+        view.lookHeight = 0.9f + (std::clamp(at.y, 0.45f, 1.62f) - 0.9f) * near;
+        // Turned toward the figure, the camera keeps it near the middle of the view.
+        const float yaw = t.eulerAngles().y * 3.14159265f / 180.0f;
+        view.side = std::clamp(at.x + std::abs(at.z) * std::sin(yaw), -0.1f, 0.1f);
+        view.turn = t.eulerAngles().y;
     }
     // The figures are found again when the scene changes (a figure of the old one gone).
     bool stale = figuresOf_ != &engine || figuresScene_ != engine.activeSceneName();
@@ -347,16 +353,7 @@ void WindowDisplay::drawFigures(const engine::Engine& engine, double) {
         const auto* layout = root->getComponent<engine::Layout>();
         Outfit outfit;
         dressOutfit(*root, outfit);
-        // The figure is 1.8 m tall in its box; the camera's height is the box's eye line
-        // at home, and the zoom grows the figure round the point the camera looks at.
-        const float h = layout->height * zoom, w = layout->width * zoom;
-        const float pivotY = layout->y + layout->height * (1.0f - lookHeight / 1.8f);
-        const float homePivot = layout->y + layout->height * (1.0f - kHomeHeight / 1.8f);
-        const float cx = layout->x + layout->width / 2;
-        const float top = homePivot - (pivotY - layout->y) * zoom;
-        canvas_.clip(0, 0, 160, 90);
-        drawCharacter(canvas_, cx - w / 2, top, w, h, outfit);  // standing still: a still menu can sleep
-        canvas_.unclip();
+        drawFigureOnStage(canvas_, layout->x, layout->y, layout->width, layout->height, outfit, view);
     }
 }
 
