@@ -44,6 +44,9 @@ void drawGun(Canvas& c, float x, float y, float w, float h, int index, Rgba tint
 void drawVehicle(Canvas& c, float x, float y, float w, float h, int index);
 void drawAvatar(Canvas& c, float x, float y, float w, float h, int index);
 
+// The intro's picture of the valley at `t` seconds into the intro.
+void drawCutScene(Canvas& c, float x, float y, float w, float h, double t);
+
 enum class Icon { None, Cash, Gem, Video, Lock, Tick, Star, Grenade, Kit, Pause, Gift };
 void drawIcon(Canvas& c, float x, float y, float w, float h, Icon icon);
 

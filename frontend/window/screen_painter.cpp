@@ -251,6 +251,14 @@ void ScreenPainter::picture(const view::SceneView& scene, int index, const Paint
     const std::string_view sprite = image ? std::string_view(image->sprite) : std::string_view(e.caption);
     if (roles.has(engine::Role::Fade)) {
         c_.rect(b.x, b.y, b.w, b.h, pal::kBlack.alpha(rgbaOf(e.color).a));
+    } else if (roles.has(engine::Role::Backdrop) && contains(sprite, "cutscene")) {
+        // The intro's picture moves on by itself: the frames keep coming while it shows.
+        if (introStart_ < 0 || introOf_ != e.object) {
+            introStart_ = input.now;
+            introOf_ = e.object;
+        }
+        drawCutScene(c_, b.x, b.y, b.w, b.h, input.now - introStart_);
+        animating_ = true;
     } else if (roles.has(engine::Role::Backdrop)) {
         c_.rect(b.x, b.y, b.w, b.h, pal::kBackdrop);
     } else if (roles.has(engine::Role::Character)) {
@@ -295,7 +303,6 @@ void ScreenPainter::picture(const view::SceneView& scene, int index, const Paint
         c_.chamfer(b.x, b.y, b.w, b.h, 0.8f,
                    Rgba{tint.r, tint.g, tint.b, static_cast<std::uint8_t>(tint.a / 5)});
     }
-    (void)input;
 }
 
 void ScreenPainter::bar(const Element& e, double now) {

@@ -470,13 +470,19 @@ void WindowDisplay::drawStatus() {
                  pal::kInkDim, false, Align::Centre, false);
 }
 
-// A toast: a dark rounded strip low over the scene, as a phone's toast is.
+// A toast: a dark pill as wide as its text, low in the middle of the screen, as a phone's
+// toast is (below a screen's main row of buttons, beside the Back in its corner).
 void WindowDisplay::drawToast() {
     const view::OverlayStack::Toast* toast = ui_->overlays().toast();
     if (!toast || toast->text.empty()) return;
-    canvas_.chamfer(30, 74, 100, 10, 2, Rgba{20, 22, 26, 225});
-    canvas_.frame(30, 74, 100, 10, 0.25f, pal::kPanelEdge);
-    canvas_.text(toast->text, 32, 74.5f, 96, 9, 3.2f, pal::kInk, false);
+    constexpr float kSize = 3.2f;
+    const float textW = static_cast<float>(canvas_.fonts().measure(
+                            toast->text, static_cast<int>(std::lround(canvas_.px(kSize))), false)) /
+                        std::max(0.01f, canvas_.stage().unit());
+    const float w = std::clamp(textW + 8.0f, 30.0f, 110.0f), x = 80 - w / 2;
+    canvas_.chamfer(x, 78, w, 8, 2, Rgba{20, 22, 26, 235});
+    canvas_.frame(x, 78, w, 8, 0.25f, pal::kPanelEdge);
+    canvas_.text(toast->text, x + 2, 78, w - 4, 8, kSize, pal::kInk, false);
 }
 
 // The message waiting (a shared text, an opened link, the game's own): its title, its

@@ -126,6 +126,8 @@ TEST_F(Missions, ALostMissionShowsTheFailurePanel) {
     }
     ASSERT_TRUE(shows("Mission Failed") || shows("Mission failed"));
     frames(20);
+    closeAds();  // the game shows a full-screen ad as the mission ends
+    frames(10);
     expectPicture(*this, "mission_failed");
 }
 

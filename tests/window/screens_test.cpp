@@ -30,6 +30,8 @@ TEST_F(Screens, EveryMenuScreenMatchesItsReference) {
     expectPicture("main_screen");
     ASSERT_TRUE(click("Settings"));
     frames(10);
+    closeAds();  // opening the settings shows a full-screen ad first
+    frames(10);
     expectPicture("settings");
     ASSERT_TRUE(click("Back"));
     frames(10);
