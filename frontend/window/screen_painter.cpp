@@ -386,9 +386,11 @@ ScreenPainter::Children ScreenPainter::children(const Element& e, float sink) {
 }
 
 void ScreenPainter::focusMark(float x, float y, float w, float h) {
+    // A thick frame, and a notch in its top-left corner so the focus reads by shape too;
+    // both keep to the widget's own edge, clear of a neighbour close beside it.
     c_.frame(x - 0.5f, y - 0.5f, w + 1.0f, h + 1.0f, 0.5f, pal::kFocus);
-    const float cy = y + h / 2;
-    c_.poly({{x - 2.4f, cy - 1.4f}, {x - 0.9f, cy}, {x - 2.4f, cy + 1.4f}}, pal::kFocus);
+    const float s = std::min(2.2f, std::min(w, h) * 0.4f);
+    c_.poly({{x, y}, {x + s, y}, {x, y + s}}, pal::kFocus);
 }
 
 void ScreenPainter::button(const Element& e, const PaintInput& in, int index) {

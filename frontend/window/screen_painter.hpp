@@ -6,7 +6,7 @@
 //   hovered button    lighter, raised by its shadow
 //   pressed button    darker, pushed down a pixel, no shadow
 //   disabled button   flat grey with diagonal hatching, dim caption
-//   focused widget    a thick yellow frame and a yellow marker on its left
+//   focused widget    a thick yellow frame with a notch in its top-left corner
 //   main action       an orange face (and its caption in bold)
 //   back              a left-pointing chevron before its caption
 //   toggle            a box with a tick when on; a slider a track, knob and its percent

@@ -329,10 +329,10 @@ void WindowDisplay::drawFigures(const engine::Engine& engine, double) {
         // At home the whole figure shows; the nearer the camera, the more the view
         // centres on the camera's own height.
         const float near = std::clamp((view.zoom - 1.0f) / 0.6f, 0.0f, 1.0f);
-        view.lookHeight = 0.9f + (std::clamp(at.y, 0.45f, 1.62f) - 0.9f) * near;
+        view.lookHeight = 0.9f + (std::clamp(at.y, 0.45f, 1.72f) - 0.9f) * near;
         // Turned toward the figure, the camera keeps it near the middle of the view.
         const float yaw = t.eulerAngles().y * 3.14159265f / 180.0f;
-        view.side = std::clamp(at.x + std::abs(at.z) * std::sin(yaw), -0.1f, 0.1f);
+        view.side = std::clamp(at.x + std::abs(at.z) * std::sin(yaw), -0.05f, 0.05f);
         view.turn = t.eulerAngles().y;
     }
     // The figures are found again when the scene changes (a figure of the old one gone).
@@ -436,7 +436,9 @@ void WindowDisplay::draw(double now) {
         }
         world_.drawWeaponPanel(canvas_, *arena);
         world_.drawCues(canvas_, *arena, engine);
-        world_.drawCrosshair(canvas_, *mission_, engine, pointerX_, pointerY_, pointerInside_);
+        // Over a panel (pause, results) the pointer is a plain pointer: no aim mark.
+        if (inMission())
+            world_.drawCrosshair(canvas_, *mission_, engine, pointerX_, pointerY_, pointerInside_);
     }
     // Over the scene, in the Ui's order: the toast, the message waiting, the help, an ad.
     drawStatus();

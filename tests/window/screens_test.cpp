@@ -1,6 +1,7 @@
 // Every menu screen of the game drawn in a 1280 x 720 window and compared with its
 // reference picture (tests/window/pictures.hpp says how and within what tolerance).
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,14 @@ TEST_F(Screens, EveryMenuScreenMatchesItsReference) {
     frames(10);
     ASSERT_TRUE(click("Wardrobe"));
     frames(40);
-    for (const char* kind : {"Shirts", "Bottoms", "Shoes", "Caps", "Glasses", "Gloves"}) {
+    // Each kind with one of its items previewed: the model wears it, seen close up.
+    const std::pair<const char*, const char*> kinds[] = {{"Shirts", "Shirt 6"},    {"Bottoms", "Bottom 3"},
+                                                         {"Shoes", "Shoes 2"},     {"Caps", "Cap 2"},
+                                                         {"Glasses", "Glasses 2"}, {"Gloves", "Gloves 1"}};
+    for (const auto& [kind, item] : kinds) {
         ASSERT_TRUE(click(kind)) << kind;
+        frames(5);
+        ASSERT_TRUE(click(item)) << item;
         frames(45);  // the camera has eased to the part
         expectPicture(std::string("studio_") + kind);
     }
