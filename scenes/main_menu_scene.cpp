@@ -234,7 +234,7 @@ void buildProfile(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
     text(e, profile, "Title", {5, 2, 150, 8}, "Profile");
 
     script.SelectedImg = avatarPicture(e, profile, "SelectedAvatar", {10, 14, 40, 40});
-    text(e, profile, "NameLabel", {60, 14, 40, 6}, "Your name");
+    text(e, profile, "NameLabel", {60, 14, 90, 6}, "Your name");
     engine::Object& name = placed(e, &profile, "NameField", {60, 21, 90, 10}, "Name");
     auto& field = name.addComponent<engine::InputField>();
     field.characterLimit = kNameLimit;

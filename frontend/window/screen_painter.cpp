@@ -441,8 +441,16 @@ void ScreenPainter::button(const Element& e, const PaintInput& in, int index) {
     // caption clear of it.
     if (const float right = siblingMarkRight(e); right > 0) tw = std::min(tw, b.x + b.w - right - tx);
     const bool bold = main || b.h >= 9;
-    if (!inside.text)
+    if (roles.has(engine::Role::Avatar) && !inside.text) {
+        // A picture to pick (a profile avatar): the picture itself, its name small under it.
+        const auto* img = e.object ? e.object->getComponent<engine::Image>() : nullptr;
+        const int look = spriteNumber(img ? std::string_view(img->sprite) : std::string_view(), itemOf(e));
+        drawAvatar(c_, b.x + 1.0f, b.y + sink + 0.6f, b.w - 2.0f, b.h * 0.62f, std::max(0, look));
+        c_.text(e.caption, tx, b.y + sink + b.h * 0.64f, tw, b.h * 0.26f, std::min(2.6f, b.h * 0.22f), ink,
+                true, Align::Centre, false);
+    } else if (!inside.text) {
         c_.text(e.caption, tx, b.y + sink, tw, b.h, captionSize(b.h, bold), ink, bold, Align::Centre);
+    }
     if (in.focused == index) focusMark(b.x, b.y, b.w, b.h);
 }
 
