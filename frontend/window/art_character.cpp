@@ -146,6 +146,10 @@ void drawTorso(const Frame& f, int shirt) {
     } else {
         f.rect(0.43f, v0, 0.57f, v0 + 0.02f, col.shade(-0.35f));
     }
+    if (shirt >= 8) {  // shoulder patches on the later ones, which share patterns with earlier ones
+        f.rect(0.29f, v0 + 0.01f, 0.36f, v0 + 0.04f, mark);
+        f.rect(0.64f, v0 + 0.01f, 0.71f, v0 + 0.04f, mark);
+    }
     if (shirt == 12) f.rect(0.29f, v1 - 0.05f, 0.71f, v1 - 0.03f, mark);  // a hem band
 }
 
@@ -320,7 +324,7 @@ void drawCostumeItem(Canvas& c, float x, float y, float w, float h, int kind, in
             o.glasses = index, focus = 0.115f, zoom = 6.0f;
             break;
         default:
-            o.gloves = index, focus = 0.50f, zoom = 3.0f;
+            o.gloves = index, focus = 0.50f, zoom = 2.2f;  // both hands in the box
             break;
     }
     const float height = h * zoom;
