@@ -90,5 +90,27 @@ TEST_F(Screens, EveryMenuScreenMatchesItsReference) {
     expectPicture("gun_store");
 }
 
+// A save with something of every kind worn: the main screen's character wears it all.
+TEST_F(Screens, TheMainScreensCharacterWearsWhatTheSaveSays) {
+    launch(3);
+    ASSERT_TRUE(waitFor("Accept", 20));
+    ASSERT_TRUE(click("Accept"));
+    ASSERT_TRUE(waitAndClick("Save", 20));
+    ASSERT_TRUE(waitFor("Play", 20));
+    frames(30);
+    const std::filesystem::path plain = kOutput / "main_screen_plain.png";
+    shootTo(plain);
+    const std::pair<const char*, int> worn[] = {{"currentShirt", 5},   {"currentBottom", 2},
+                                                {"currentShoe", 1},    {"currentCap", 0},
+                                                {"currentGlasses", 1}, {"currentGloves", 0}};
+    for (const auto& [key, item] : worn) session->store().setInt(key, item);
+    frames(30);  // the character is dressed again twice a second
+    expectPicture("main_screen_dressed");
+    // The same screen before and after: what changed is the character, dressed anew.
+    const Comparison c =
+        compare(kOutput / "main_screen_dressed.png", plain, kOutput / "main_screen_dressed.diff.png");
+    EXPECT_GT(c.differing, 20000) << "the figure did not change";
+}
+
 }  // namespace
 }  // namespace windowtest
