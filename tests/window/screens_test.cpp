@@ -90,6 +90,22 @@ TEST_F(Screens, EveryMenuScreenMatchesItsReference) {
     expectPicture("gun_store");
 }
 
+// The developers' ad test screen, and a rewarded video shown from it with its countdown.
+TEST_F(Screens, TheAdTestScreenMatchesItsReference) {
+    launch(3, false, std::string("AdTest"));
+    ASSERT_TRUE(waitFor("Rewarded video", 20));
+    frames(10);
+    expectPicture("ad_test_screen");
+    // The network has its video ready some seconds after the screen opens.
+    for (int i = 0; i < 60 && !display->adShown(); ++i) {
+        ASSERT_TRUE(click("Rewarded video"));
+        frames(30);
+    }
+    ASSERT_TRUE(display->adShown());
+    frames(30);
+    expectPicture("rewarded_video");
+}
+
 // A save with something of every kind worn: the main screen's character wears it all.
 TEST_F(Screens, TheMainScreensCharacterWearsWhatTheSaveSays) {
     launch(3);
