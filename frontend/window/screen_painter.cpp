@@ -321,6 +321,17 @@ void ScreenPainter::bar(const Element& e, double now) {
         animating_ = animating_ || shown.fill != fill;
         fill = shown.fill;
     }
+    if (roles.has(engine::Role::Bar) && std::abs(b.w - b.h) <= 0.2f * std::max(b.w, b.h)) {
+        // A square bar is a wheel (the loading circle): a ring filling clockwise from the top,
+        // with a mark at its leading end.
+        const float cx = b.x + b.w / 2, cy = b.y + b.h / 2, r = std::min(b.w, b.h) / 2;
+        c_.circle(cx, cy, r, pal::kTrack);
+        constexpr float kTop = -1.5707963f, kTurn = 6.2831853f;
+        if (fill > 0) c_.arcPx(c_.toX(cx), c_.toY(cy), c_.px(r), kTop, kTop + kTurn * fill, pal::kSky);
+        c_.circle(cx, cy, r * 0.62f, pal::kTrack);
+        c_.ring(cx, cy, r, 0.2f, pal::kPanelEdge);
+        return;
+    }
     c_.rect(b.x, b.y, b.w, b.h, pal::kTrack);
     Rgba colour = pal::kSky;
     if (roles.has(engine::Role::HealthBar)) colour = fill > 0.3f ? pal::kHealthFull : pal::kHealthLow;
@@ -475,6 +486,16 @@ void ScreenPainter::slider(const Element& e, const PaintInput& in, int index) {
     const GridBox b = boxOf(e);
     const float labelW = std::min(b.w * 0.35f, 30.0f), percentW = 9.0f;
     c_.text(e.caption, b.x, b.y, labelW, b.h, captionSize(b.h, false), pal::kInk, false, Align::Left);
+    if (!e.enabled) {
+        // A slider nobody can move only shows progress: a bar, no knob, and no figure of
+        // its own (the screen writes the percent beside it).
+        const float tx = b.x + labelW + 1.0f, tw = b.w - labelW - 1.0f, th = std::min(b.h * 0.5f, 2.0f);
+        const float ty = b.y + (b.h - th) / 2;
+        c_.rect(tx, ty, tw, th, pal::kTrack);
+        c_.rect(tx + 0.2f, ty + 0.2f, (tw - 0.4f) * std::clamp(e.fill, 0.0f, 1.0f), th - 0.4f, pal::kSky);
+        c_.frame(tx, ty, tw, th, 0.2f, pal::kPanelEdge);
+        return;
+    }
     const float tx = b.x + labelW + 1.0f, tw = b.w - labelW - percentW - 2.0f, cy = b.y + b.h / 2;
     const float fill = std::clamp(e.fill, 0.0f, 1.0f);
     c_.rect(tx, cy - 0.6f, tw, 1.2f, pal::kTrack);

@@ -22,6 +22,8 @@ TEST_F(Screens, EveryMenuScreenMatchesItsReference) {
     frames(20);  // the splash's fade has ended
     expectPicture("privacy_notice");
     ASSERT_TRUE(click("Accept"));
+    frames(75);  // the splash's loading bar, part way
+    expectPicture("splash_loading");
     ASSERT_TRUE(waitFor("Save", 20));
     frames(10);
     expectPicture("profile");
