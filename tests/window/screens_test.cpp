@@ -128,6 +128,10 @@ TEST_F(Screens, TheMainScreensCharacterWearsWhatTheSaveSays) {
     const Comparison c =
         compare(kOutput / "main_screen_dressed.png", plain, kOutput / "main_screen_dressed.diff.png");
     EXPECT_GT(c.differing, 20000) << "the figure did not change";
+    // The help over the main screen: mouse, keys and gamepad.
+    key(SDLK_F1);
+    frames(5);
+    expectPicture("help");
 }
 
 }  // namespace
