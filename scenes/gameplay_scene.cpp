@@ -204,7 +204,7 @@ void buildControls(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
 
 // The pause and results panels end above the controls row (y 76), which stays on screen.
 void buildPausePanel(Builder& b, engine::Object& canvas, kit::AutoFire& autoFire) {
-    engine::Object& pause = panel(b.e, &canvas, "PausePanel", {45, 5, 70, 70}, "Paused", false);
+    engine::Object& pause = panel(b.e, &canvas, "PausePanel", {45, 8, 70, 68}, "Paused", false);
     b.play.PausePanel = pause;
     text(b.e, pause, "Title", {5, 3, 60, 8}, "Paused");
     withRoles(b.clickButton(pause, "ResumeButton", {10, 15, 50, 10}, "Resume"),
