@@ -108,6 +108,37 @@ TEST_F(Screens, TheAdTestScreenMatchesItsReference) {
     expectPicture("rewarded_video");
 }
 
+// The studio's camera easing to the caps is seen as the view moving and growing, and the
+// view keeps still once it has arrived.
+TEST_F(Screens, TheStudioViewEasesToThePartAndSettles) {
+    launch(3);
+    ASSERT_TRUE(waitFor("Accept", 20));
+    ASSERT_TRUE(click("Accept"));
+    ASSERT_TRUE(waitAndClick("Save", 20));
+    ASSERT_TRUE(waitAndClick("Wardrobe", 20));
+    frames(40);
+    ASSERT_TRUE(click("Caps"));
+    auto shot = [&](const char* name) {
+        const std::filesystem::path path = kOutput / (std::string("studio_easing_") + name + ".png");
+        shootTo(path);
+        return path;
+    };
+    frames(2);
+    const auto early = shot("early");
+    frames(6);
+    const auto moving = shot("moving");
+    frames(60);
+    const auto arrived = shot("arrived");
+    frames(15);
+    const auto later = shot("later");
+    EXPECT_GT(compare(moving, early, kOutput / "studio_easing_moving.diff.png").differing, 2000)
+        << "the view moves while the camera eases";
+    EXPECT_GT(compare(arrived, early, kOutput / "studio_easing_arrived.diff.png").differing, 20000)
+        << "and comes near the head";
+    EXPECT_LT(compare(later, arrived, kOutput / "studio_easing_later.diff.png").differing, 200)
+        << "then keeps still";
+}
+
 // A save with something of every kind worn: the main screen's character wears it all.
 TEST_F(Screens, TheMainScreensCharacterWearsWhatTheSaveSays) {
     launch(3);
