@@ -30,7 +30,6 @@ constexpr double kRepeatSeconds = 0.08;
 
 // Where the figure looks from when nothing moves the camera (the main screen's camera).
 constexpr float kHomeDistance = 4.0f;
-constexpr float kHomeHeight = 1.6f;
 
 // Whether a HUD button that gets the player in or out of a vehicle can do so now: the
 // phone shows both at all times, the window only the one that works.
@@ -157,28 +156,38 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     ev.window.event == SDL_WINDOWEVENT_RESIZED) {
                     host_.updateStage();
-                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mission) {
+                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    held_.clear();
                     // As a phone sent to the background: the mission waits on its pause panel.
-                    missionKey(Action::Pause, events);
+                    if (mission) missionKey(Action::Pause, events);
                 }
                 break;
             case SDL_KEYDOWN: {
+                repeatedDown_ = ev.key.repeat != 0;
+                if (!ev.key.repeat) held_.down(ev.key.keysym.sym);
                 if (ev.key.keysym.sym == SDLK_F11) {
                     if (!ev.key.repeat) host_.toggleFullscreen();
                     break;
                 }
                 if (auto key = keyOf(ev.key.keysym)) {
-                    // Held keys in a mission are reported by the repeat below.
-                    if (!(mission && ev.key.repeat))
-                        events.push_back({InputEvent::Type::Key, *key, {}, 0, 0});
+                    // Held keys in a mission are reported by the repeat below; in a menu
+                    // only the focus moves and the editing keys repeat (input_map.hpp).
+                    const bool passed =
+                        !ev.key.repeat ||
+                        (!mission && ui_ && repeatsOnScreens(ui_->options().bindings, *key, ui_->editing()));
+                    if (passed) events.push_back({InputEvent::Type::Key, *key, {}, 0, 0});
                 } else if (mission && !ev.key.repeat) {
                     if (auto ch = characterOf(ev.key.keysym.sym))
                         events.push_back(InputEvent::character(*ch));
                 }
                 break;
             }
+            case SDL_KEYUP:
+                held_.up(ev.key.keysym.sym);
+                break;
             case SDL_TEXTINPUT:
-                if (!mission) {
+                // The text of a held key repeats only into a name field being edited.
+                if (!mission && !(repeatedDown_ && ui_ && !ui_->editing())) {
                     std::vector<char32_t> chars;
                     charactersOf(ev.text.text, chars);
                     for (char32_t c : chars) events.push_back(InputEvent::character(c));
@@ -265,6 +274,12 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
                 break;
             case PadPress::NextWeapon:
                 break;
+            case PadPress::Fire:
+                if (mission) missionKey(Action::Fire, events);
+                break;
+            case PadPress::Grenade:
+                if (mission) missionKey(Action::Grenade, events);
+                break;
         }
     }
     if (!mission || !ui_) return;
@@ -272,38 +287,21 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
     const double now = session_->engine().clock().realSeconds();
     if (now - lastRepeat_ < kRepeatSeconds && now >= lastRepeat_) return;
     lastRepeat_ = now;
-    int count = 0;
-    const Uint8* keys = SDL_GetKeyboardState(&count);
-    for (int sc = 0; sc < count; ++sc) {
-        if (!keys[sc]) continue;
-        const SDL_Keycode code = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc));
-        SDL_Keysym sym{};
-        sym.sym = code;
-        if (auto key = keyOf(sym)) {
-            if (ui_->options().bindings.lookup(view::Context::Mission, *key))
-                events.push_back({InputEvent::Type::Key, *key, {}, 0, 0});
-        } else if (auto ch = characterOf(code)) {
-            if (ui_->options().bindings.lookup(view::Context::Mission, {view::KeyCode::Char, *ch})) {
-                events.push_back(InputEvent::character(*ch));
-            }
-        }
-    }
+    held_.repeat(ui_->options().bindings, events);
     const PadState pad = pads_.state();
     if (pad.moveY < -0.3f) missionKey(Action::MoveUp, events);
     if (pad.moveY > 0.3f) missionKey(Action::MoveDown, events);
     if (pad.moveX < -0.3f) missionKey(Action::MoveLeft, events);
     if (pad.moveX > 0.3f) missionKey(Action::MoveRight, events);
-    if (pad.fire > 0.5f) missionKey(Action::Fire, events);
-    if (pad.grenade > 0.5f && !padGrenade_) missionKey(Action::Grenade, events);
-    padGrenade_ = pad.grenade > 0.5f;
-    if (pad.aimX != 0 || pad.aimY != 0) {
-        // The right stick points the aim: a point ten metres out that way, which the
-        // mission view's pointer aim then catches an enemy near.
+    if (pad.fire > Gamepads::kPulled) missionKey(Action::Fire, events);  // held: the trigger stays down
+    if (pad.aimX == 0 && pad.aimY == 0) {
+        pads_.stickAim().release();
+    } else {
+        // The right stick points the aim through the kit's aim assist (gamepads.hpp); the
+        // point it hands back is reported as the pointer, which the mission view aims at.
         if (kit::Arena* arena = mission_->arena(session_->engine())) {
             if (kit::PlayerCharacter* p = arena->player()) {
-                const float k =
-                    10.0f / std::max(0.001f, std::sqrt(pad.aimX * pad.aimX + pad.aimY * pad.aimY));
-                const engine::Vector3 at = p->position() + engine::Vector3{pad.aimX * k, 0, -pad.aimY * k};
+                const engine::Vector3 at = pads_.stickAim().aim(*arena, *p, pad.aimX, pad.aimY, now);
                 const Pt g = world_.toGrid(at);
                 pointerX_ = g.x;
                 pointerY_ = g.y;
@@ -321,14 +319,21 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
 // [SECTION] The picture
 
 void WindowDisplay::drawFigures(const engine::Engine& engine, double) {
-    // The camera's place says how near the figure is seen and which part is in the middle:
-    // the studio moves it to the part being dressed.
-    float zoom = 1, lookHeight = kHomeHeight;
+    // The camera's place says how near the figure is seen, which height of it is in the
+    // middle and from which side: the studio eases it to the part being dressed.
+    StageView view;
     if (const engine::Camera* cam = mainCamera(engine)) {
-        const engine::Vector3 at = cam->object().transform().position();
-        const float distance = std::max(0.5f, std::abs(at.z));
-        zoom = std::clamp(kHomeDistance / distance, 0.5f, 4.0f);
-        lookHeight = at.y;
+        const engine::Transform& t = cam->object().transform();
+        const engine::Vector3 at = t.position();
+        view.zoom = std::clamp(kHomeDistance / std::max(0.5f, std::abs(at.z)), 0.5f, 4.0f);
+        // At home the whole figure shows; the nearer the camera, the more the view
+        // centres on the camera's own height.
+        const float near = std::clamp((view.zoom - 1.0f) / 0.6f, 0.0f, 1.0f);
+        view.lookHeight = 0.9f + (std::clamp(at.y, 0.45f, 1.72f) - 0.9f) * near;
+        // Turned toward the figure, the camera keeps it near the middle of the view.
+        const float yaw = t.eulerAngles().y * 3.14159265f / 180.0f;
+        view.side = std::clamp(at.x + std::abs(at.z) * std::sin(yaw), -0.05f, 0.05f);
+        view.turn = t.eulerAngles().y;
     }
     // The figures are found again when the scene changes (a figure of the old one gone).
     bool stale = figuresOf_ != &engine || figuresScene_ != engine.activeSceneName();
@@ -348,16 +353,7 @@ void WindowDisplay::drawFigures(const engine::Engine& engine, double) {
         const auto* layout = root->getComponent<engine::Layout>();
         Outfit outfit;
         dressOutfit(*root, outfit);
-        // The figure is 1.8 m tall in its box; the camera's height is the box's eye line
-        // at home, and the zoom grows the figure round the point the camera looks at.
-        const float h = layout->height * zoom, w = layout->width * zoom;
-        const float pivotY = layout->y + layout->height * (1.0f - lookHeight / 1.8f);
-        const float homePivot = layout->y + layout->height * (1.0f - kHomeHeight / 1.8f);
-        const float cx = layout->x + layout->width / 2;
-        const float top = homePivot - (pivotY - layout->y) * zoom;
-        canvas_.clip(0, 0, 160, 90);
-        drawCharacter(canvas_, cx - w / 2, top, w, h, outfit);  // standing still: a still menu can sleep
-        canvas_.unclip();
+        drawFigureOnStage(canvas_, layout->x, layout->y, layout->width, layout->height, outfit, view);
     }
 }
 
@@ -440,7 +436,9 @@ void WindowDisplay::draw(double now) {
         }
         world_.drawWeaponPanel(canvas_, *arena);
         world_.drawCues(canvas_, *arena, engine);
-        world_.drawCrosshair(canvas_, *mission_, engine, pointerX_, pointerY_, pointerInside_);
+        // Over a panel (pause, results) the pointer is a plain pointer: no aim mark.
+        if (inMission())
+            world_.drawCrosshair(canvas_, *mission_, engine, pointerX_, pointerY_, pointerInside_);
     }
     // Over the scene, in the Ui's order: the toast, the message waiting, the help, an ad.
     drawStatus();
@@ -474,13 +472,19 @@ void WindowDisplay::drawStatus() {
                  pal::kInkDim, false, Align::Centre, false);
 }
 
-// A toast: a dark rounded strip low over the scene, as a phone's toast is.
+// A toast: a dark pill as wide as its text, low in the middle of the screen, as a phone's
+// toast is (below a screen's main row of buttons, beside the Back in its corner).
 void WindowDisplay::drawToast() {
     const view::OverlayStack::Toast* toast = ui_->overlays().toast();
     if (!toast || toast->text.empty()) return;
-    canvas_.chamfer(30, 74, 100, 10, 2, Rgba{20, 22, 26, 225});
-    canvas_.frame(30, 74, 100, 10, 0.25f, pal::kPanelEdge);
-    canvas_.text(toast->text, 32, 74.5f, 96, 9, 3.2f, pal::kInk, false);
+    constexpr float kSize = 3.2f;
+    const float textW = static_cast<float>(canvas_.fonts().measure(
+                            toast->text, static_cast<int>(std::lround(canvas_.px(kSize))), false)) /
+                        std::max(0.01f, canvas_.stage().unit());
+    const float w = std::clamp(textW + 8.0f, 30.0f, 110.0f), x = 80 - w / 2;
+    canvas_.chamfer(x, 78, w, 8, 2, Rgba{20, 22, 26, 235});
+    canvas_.frame(x, 78, w, 8, 0.25f, pal::kPanelEdge);
+    canvas_.text(toast->text, x + 2, 78, w - 4, 8, kSize, pal::kInk, false);
 }
 
 // The message waiting (a shared text, an opened link, the game's own): its title, its
