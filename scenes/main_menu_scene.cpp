@@ -363,6 +363,7 @@ void kindCards(engine::Engine& e, engine::Object& panelObject, Changer& changer,
         std::is_same_v<decltype(changer.Btns), engine::Array<engine::Ref<engine::Object>>>;
     for (int i = 0; i < count; ++i) {
         // Whole grid units throughout, so every card comes out the same on the grid.
+        // NOLINTNEXTLINE(bugprone-integer-division): the row of the shelf is a whole number
         const Rect cardRect{1 + 18.0f * static_cast<float>(i % 4), 8 + 14.0f * static_cast<float>(i / 4), 17,
                             13};
         const std::string name = item + " " + std::to_string(i + 1);

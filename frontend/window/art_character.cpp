@@ -277,7 +277,7 @@ void figure(const Frame& f, const Outfit& o, double breath, bool fromBehind) {
 void drawCharacter(Canvas& c, float x, float y, float w, float h, const Outfit& o, double breath) {
     // The figure is half as wide as it is tall; it stands on the bottom of its box.
     const float height = std::min(h, w * 2.0f) * 0.98f;
-    const float bob = static_cast<float>(std::sin(breath * 2.0) * 0.003);
+    const auto bob = static_cast<float>(std::sin(breath * 2.0) * 0.003);
     figure(Frame{c, x + w / 2, y + h - height, height, bob}, o, breath, false);
 }
 

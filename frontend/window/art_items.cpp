@@ -338,7 +338,7 @@ void drawIcon(Canvas& c, float x, float y, float w, float h, Icon icon) {
 // searchlight sweeping, and the player's helicopter coming in from the left over the
 // first half minute. `t` is the intro's time in seconds.
 void drawCutScene(Canvas& c, float x, float y, float w, float h, double t) {
-    const float s = static_cast<float>(t);
+    const auto s = static_cast<float>(t);
     auto X = [&](float u) { return x + u * w; };
     auto Y = [&](float v) { return y + v * h; };
     // The sky, from night above to the last light at the horizon.

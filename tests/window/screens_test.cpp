@@ -121,7 +121,7 @@ TEST_F(Screens, TheStudioViewEasesToThePartAndSettles) {
     frames(40);
     ASSERT_TRUE(click("Caps"));
     auto shot = [&](const char* name) {
-        const std::filesystem::path path = kOutput / (std::string("studio_easing_") + name + ".png");
+        std::filesystem::path path = kOutput / (std::string("studio_easing_") + name + ".png");
         shootTo(path);
         return path;
     };
