@@ -47,6 +47,7 @@
 #include "scenes/mode_choice.hpp"
 #include "scenes/panel_switch.hpp"
 #include "scenes/pose_readout.hpp"
+#include "scenes/price_mark.hpp"
 #include "scenes/results_summary.hpp"
 #include "scenes/vehicle_buttons.hpp"
 
@@ -98,6 +99,7 @@ void registerTypes() {
     engine::registerType<NPCSpawner>();
     engine::registerType<ButtonSound>();
     engine::registerType<VehicleButtons>();
+    engine::registerType<PriceMark>();
     kit::registerTypes();
 }
 

@@ -36,6 +36,7 @@
 #include "scenes/mode_choice.hpp"
 #include "scenes/panel_switch.hpp"
 #include "scenes/pose_readout.hpp"
+#include "scenes/price_mark.hpp"
 #include "scenes/scene_utilities.hpp"
 #include "scenes/store_panels.hpp"
 #include "scenes/ui_builder.hpp"
@@ -350,6 +351,12 @@ void addSlot(engine::Array<engine::Ref<engine::Button>>& slots, engine::Button& 
     slots.push_back(button);
 }
 
+// The price table of a changer's kind.
+template <class Derived, const wardrobe::ChangerKind& Kind, wardrobe::ButtonSlot Widget>
+constexpr const wardrobe::ChangerKind& kindOf(const wardrobe::WardrobeChanger<Derived, Kind, Widget>&) {
+    return Kind;
+}
+
 // A kind panel: a title and one card per item, four to a row. A card's children are its
 // preview button (0), its buy button (1: price label, gem icon), its video button (2:
 // videos still needed, video icon) and, except for the gloves, its lock (3).
@@ -372,6 +379,8 @@ void kindCards(engine::Engine& e, engine::Object& panelObject, Changer& changer,
         withRoles(text(e, buy.object(), "Price", {1, 0, 11, 4.5f}, ""), Role::Price);
         icon(e, buy.object(), "GemIcon", {12, 0.5f, 4, 3.5f}, "gem_icon", "gems");
         buy.onClick.bind(changer, purchaseOp, i);
+        if (const auto& prices = kindOf(changer).prices; static_cast<std::size_t>(i) < prices.size())
+            markPrice(buy.object(), progress::kGems, prices[static_cast<std::size_t>(i)].gems);
         addSlot(changer.Btns, buy);
 
         engine::Button& video =

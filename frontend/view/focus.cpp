@@ -103,6 +103,14 @@ int firstFocus(const SceneView& scene, const HitTest& hits, int layer) {
 
 // [SECTION] Where the focus goes
 
+int FocusMemory::mainActionOf(const SceneView& scene, int layer) {
+    for (int i = 0; i < scene.size(); ++i) {
+        const Element& e = scene[i];
+        if (e.layer == layer && e.interactive() && e.roles.has(engine::Role::MainAction)) return i;
+    }
+    return -1;
+}
+
 bool FocusMemory::settle(const SceneView& scene, const HitTest& hits, bool automatic) {
     const int before = scene.find(widget_.get());
     focused_ = before;
@@ -122,7 +130,17 @@ bool FocusMemory::settle(const SceneView& scene, const HitTest& hits, bool autom
         if (!onLayer(scene, hits, layer_, wanted)) wanted = automatic ? firstFocus(scene, hits, layer_) : -1;
     } else if (!onLayer(scene, hits, layer_, wanted)) {
         wanted = automatic ? firstFocus(scene, hits, layer_) : -1;
+    } else if (automatic && mainActionWaited_ && wanted >= 0 && scene[wanted].kind == ElementKind::Button) {
+        // A press made the layer's main action usable (a level chosen: Next): the focus
+        // goes on to it, as the player's next step is there.
+        const int main = mainActionOf(scene, layer_);
+        if (main >= 0 && scene[main].widget == mainAction_.get() && onLayer(scene, hits, layer_, main))
+            wanted = main;
     }
+    // What the layer's main action is now, for the next settle.
+    const int main = mainActionOf(scene, layer_);
+    mainAction_ = engine::Ref<engine::Component>(main >= 0 ? scene[main].widget : nullptr);
+    mainActionWaited_ = main >= 0 && !onLayer(scene, hits, layer_, main);
     if (wanted < 0) {
         focused_ = -1;
         widget_ = nullptr;

@@ -80,6 +80,11 @@ void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle&
         b.detail.insert(0, ps.glyphs == Glyphs::Ascii ? U"v " : U"\u2713 ");
         if (ps.colors) s.ink = Ink::Green;
     }
+    // A price the player cannot pay yet: a cross before the label, and red. The label is
+    // fitted into what the cross leaves, so the cross is never the part given up.
+    const bool owed = unaffordable(e);
+    if (owed && ps.colors) s.ink = Ink::Red;
+    const int mark = owed ? 2 : 0;
     LabelFit& fit = b.fit;
     // Disabled: the caption between dashes, so it reads "cannot be pressed" without colour;
     // when they would cost the label what it says, dim alone marks it.
@@ -88,6 +93,7 @@ void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle&
         fitLabel(b.caption, b.detail, r.width - 2 - dashes, r.height, ps.glyphs, fit);
         if (fit.lostNumber) dashes = 0;
     }
+    dashes += mark;  // from here, the columns the dashes and the cross take
     // Brackets first; a number that would not fit inside them is worth more than they are,
     // and so is the name when dropping them keeps it.
     bool brackets = r.width >= 3;
@@ -102,16 +108,17 @@ void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle&
     const int room = brackets ? r.width - 2 : r.width;
     const char32_t open = focused ? U'>' : U'[';
     const char32_t close = focused ? U'<' : U']';
-    const char32_t pad = dashes > 0 ? U'-' : U' ';
+    const char32_t pad = dashes > mark ? U'-' : U' ';
     const int count = std::max(1, fit.lineCount);
     const int top = r.y + (r.height - count) / 2;
     for (int i = 0; i < count; ++i) {
         std::u32string& inner = b.scratch;
         inner.clear();
         if (i < fit.lineCount) inner = fit.lines[static_cast<std::size_t>(i)];
+        if (owed && i == 0) inner.insert(0, ps.glyphs == Glyphs::Ascii ? U"x " : U"\u2717 ");
         // Disabled: dashes hug the caption; enabled, the spaces inside the brackets go
         // first when room is short.
-        if (dashes > 0 || textWidth(inner) + 2 <= room) {
+        if (dashes > mark || textWidth(inner) + 2 <= room) {
             inner.insert(inner.begin(), pad);
             inner += pad;
         }
@@ -229,6 +236,11 @@ void paintField(const Element& e, bool focused, bool editing, std::string_view t
 void paintText(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
     Style s{inkOf(e.color, ps.colors), static_cast<std::uint8_t>(e.bold ? attr::kBold : 0)};
     safeLinesInto(e.caption, ps.glyphs, b.scratch);
+    // A price the player cannot pay yet, as on a button: a cross before it, and red.
+    if (e.roles.has(engine::Role::Unaffordable)) {
+        b.scratch.insert(0, ps.glyphs == Glyphs::Ascii ? U"x " : U"\u2717 ");
+        if (ps.colors) s.ink = Ink::Red;
+    }
     const int count = wrapInto(b.scratch, e.rect.width, b.lines);
     const int rows = std::min(count, e.rect.height);
     for (int i = 0; i < rows; ++i) {
