@@ -64,6 +64,8 @@ bool ScreenArranger::clear(const SceneView& scene, const CellRect& rect, int fir
         if (j >= first && j <= last) continue;
         const Element& e = scene[j];
         if (e.layer != self.layer || drawnOn(scene, first, j) || !overlaps(rect, e.rect)) continue;
+        // A background or a fade lies over the whole screen, not beside anything.
+        if ((e.roles & (engine::Role::Backdrop | engine::Role::Fade)).any()) continue;
         if (!overlaps(rect, footprint(e, glyphs))) continue;
         bool inner = false;
         for (int k = first; k <= last && !inner; ++k) inner = e.object && within(e.object, scene[k].object);
