@@ -6,11 +6,11 @@
 #include "engine/widgets.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/progress/keys.hpp"
+#include "game/stores/price_marks.hpp"
 #include "game/stores/shop_manager.hpp"
 #include "game/stores/shop_offers.hpp"
 #include "game/stores/store_script.hpp"
 #include "game/stores/vehicle_store.hpp"
-#include "scenes/price_mark.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace scenes {
@@ -52,14 +52,15 @@ engine::Object& offerCard(engine::Engine& e, engine::Object& tab, const std::str
     engine::Text& costs = withRoles(text(e, card, "Costs", {2, 12, rect.width - 4, 6},
                                          gems > 0 ? std::to_string(gems) + " gems" : "Free"),
                                     Role::Price);
-    if (gems > 0) markPrice(costs.object(), progress::kGems, gems);
+    if (gems > 0) stores::priceMarks(tab, progress::kGems).add(costs.object(), gems);
     return card;
 }
 
-// The Buy button of a shop offer, marked while the gems fall short of it.
-engine::Button& offerButton(engine::Engine& e, engine::Object& card, Rect rect, int gems) {
+// The Buy button of a shop offer on `tab`, marked while the gems fall short of it.
+engine::Button& offerButton(engine::Engine& e, engine::Object& tab, engine::Object& card, Rect rect,
+                            int gems) {
     engine::Button& buy = button(e, card, "BuyButton", rect, "Buy");
-    markPrice(buy.object(), progress::kGems, gems);
+    stores::priceMarks(tab, progress::kGems).add(buy.object(), gems);
     return buy;
 }
 
@@ -119,7 +120,8 @@ void buildGunStore(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
                   Role::GunModel, i);
         text(e, gun.object(), "Name", {1, 5, 16, 3}, name);
         engine::Text& label = withRoles(text(e, gun.object(), "LockedLabel", {1, 8, 12, 3}, ""), Role::Price);
-        markPrice(label.object(), progress::kGems, stores::kGuns[static_cast<std::size_t>(i)].price);
+        stores::priceMarks(store, progress::kGems)
+            .add(label.object(), stores::kGuns[static_cast<std::size_t>(i)].price);
         icon(e, gun.object(), "Lock", {13, 8, 4, 3}, "lock", "locked");
         script.ButtonImgs.push_back(gun.object().getComponent<engine::Image>());
     }
@@ -137,10 +139,10 @@ void buildGunStore(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
     engine::Button& buy =
         withRoles(button(e, offer, "BuyButton", {37, 0, 30, 10}, "Buy"), Role::MainAction | Role::Price);
     buy.onClick.bind(script, "onPurchase");
-    PriceMark& owed = markPrice(buy.object(), progress::kGems, 0);
+    // Buy pays for the gun on show.
     for (int i = 0; i < static_cast<int>(stores::kGuns.size()); ++i) {
-        owed.shown.push_back(script.Guns[i]);
-        owed.prices.push_back(stores::kGuns[static_cast<std::size_t>(i)].price);
+        stores::priceMarks(store, progress::kGems)
+            .add(buy.object(), stores::kGuns[static_cast<std::size_t>(i)].price, script.Guns[i].get());
     }
     script.buyBtn = offer;
 }
@@ -167,12 +169,12 @@ void fillVehicleStore(engine::Engine& e, engine::Object& vehicles, MainMenu& men
     store.priceImg = priceTag;
     icon(e, priceTag, "GemIcon", {0, 0, 8, 8}, "gem_icon", "gems");
     store.price = withRoles(text(e, priceTag, "Price", {9, 0, 21, 8}, ""), Role::Price);
-    markPrice(store.price->object(), progress::kGems, stores::kVehiclePrice);
+    stores::priceMarks(vehicles, progress::kGems).add(store.price->object(), stores::kVehiclePrice);
 
     engine::Button& buy =
         withRoles(button(e, vehicles, "BuyButton", {125, 77, 30, 10}, "Buy"), Role::MainAction | Role::Price);
     buy.onClick.bind(store, "onPurchase");
-    markPrice(buy.object(), progress::kGems, stores::kVehiclePrice);
+    stores::priceMarks(vehicles, progress::kGems).add(buy.object(), stores::kVehiclePrice);
     buy.object().setActive(false);
     store.buyBtn = buy.object();
     // Choosing an available vehicle is leaving with it on show.
@@ -217,7 +219,7 @@ void fillShop(engine::Engine& e, engine::Object& shop, MainMenu& menu) {
     engine::Object& grenades =
         offerCard(e, items, "GrenadeOffer", {3, 3, 70, 46},
                   std::to_string(stores::kGrenadeOffer.grant) + " Grenades", stores::kGrenadeOffer.gems);
-    offerButton(e, grenades, {2, 22, 66, 10}, stores::kGrenadeOffer.gems)
+    offerButton(e, items, grenades, {2, 22, 66, 10}, stores::kGrenadeOffer.gems)
         .onClick.bind(menu, "OnGrenadePurchase");
     button(e, grenades, "WatchVideoButton", {2, 34, 66, 10},
            "Watch a video: " + std::to_string(stores::kGrenadeVideo.amount) + " Grenades")
@@ -225,7 +227,8 @@ void fillShop(engine::Engine& e, engine::Object& shop, MainMenu& menu) {
     engine::Object& health =
         offerCard(e, items, "HealthOffer", {77, 3, 70, 46},
                   std::to_string(stores::kHealthOffer.grant) + " Health Kits", stores::kHealthOffer.gems);
-    offerButton(e, health, {2, 22, 66, 10}, stores::kHealthOffer.gems).onClick.bind(menu, "OnHealthPurchase");
+    offerButton(e, items, health, {2, 22, 66, 10}, stores::kHealthOffer.gems)
+        .onClick.bind(menu, "OnHealthPurchase");
     button(e, health, "WatchVideoButton", {2, 34, 66, 10},
            "Watch a video: " + std::to_string(stores::kHealthVideo.amount) + " Health Kit")
         .onClick.bind(menu, "WatchVideoReward", 1);
@@ -235,12 +238,12 @@ void fillShop(engine::Engine& e, engine::Object& shop, MainMenu& menu) {
     engine::Object& small =
         offerCard(e, cash, "SmallCashOffer", {3, 3, 46, 46},
                   std::to_string(stores::kSmallCashOffer.grant) + " Cash", stores::kSmallCashOffer.gems);
-    offerButton(e, small, {2, 34, 42, 10}, stores::kSmallCashOffer.gems)
+    offerButton(e, cash, small, {2, 34, 42, 10}, stores::kSmallCashOffer.gems)
         .onClick.bind(menu, "OnCashPurchase", 0);
     engine::Object& large =
         offerCard(e, cash, "LargeCashOffer", {52, 3, 46, 46},
                   std::to_string(stores::kLargeCashOffer.grant) + " Cash", stores::kLargeCashOffer.gems);
-    offerButton(e, large, {2, 34, 42, 10}, stores::kLargeCashOffer.gems)
+    offerButton(e, cash, large, {2, 34, 42, 10}, stores::kLargeCashOffer.gems)
         .onClick.bind(menu, "OnCashPurchase", 1);
     engine::Object& cashVideo = offerCard(e, cash, "VideoOffer", {101, 3, 46, 46},
                                           std::to_string(stores::kCashTabVideo.amount) + " Cash", 0);
