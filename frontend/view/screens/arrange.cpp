@@ -187,7 +187,7 @@ bool ScreenArranger::labelFits(const Element& e, CellRect rect, Glyphs glyphs) {
 }
 
 // The row in as few rows of cells as lets every label fit: its own rows, and the free
-// rows just above and below it. Fewer rows of buttons first, as the scene drew one.
+// rows just above and below it; for as many rows, buttons one line tall first.
 void ScreenArranger::arrangeRow(SceneView& scene, const Group& row, Glyphs glyphs) {
     bool fits = true;
     CellRect bounds = scene[row.first].rect;
@@ -207,7 +207,8 @@ void ScreenArranger::arrangeRow(SceneView& scene, const Group& row, Glyphs glyph
         ++bottom;
     const int band = bottom - top;
     for (int used = 1; used <= band; ++used) {
-        for (int rows = 1; rows <= used; ++rows) {
+        // One line a button first: a price kept on one line reads as one.
+        for (int rows = used; rows >= 1; --rows) {
             if (used % rows != 0) continue;
             const int lines = used / rows;
             if (rows == 1 && lines <= bounds.height) continue;  // as the scene has it
