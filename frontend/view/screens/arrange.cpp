@@ -75,11 +75,11 @@ bool ScreenArranger::clear(const SceneView& scene, const CellRect& rect, int fir
 }
 
 void ScreenArranger::arrange(SceneView& scene, Glyphs glyphs) {
+    arranged_.assign(static_cast<std::size_t>(scene.size()), 0);
     for (int i = 0; i < scene.size(); ++i) {
         if (scene[i].kind == ElementKind::Panel) arrangeCards(scene, i);
     }
     // Rows of sibling buttons of one size.
-    arranged_.assign(static_cast<std::size_t>(scene.size()), 0);
     for (int i = 0; i < scene.size();) {
         const Element& first = scene[i];
         if (!first.interactive() || !first.object) {
@@ -168,7 +168,6 @@ void ScreenArranger::arrangeCards(SceneView& scene, int panel) {
             } else {
                 e.rect = {x0, y, 0, 0};
             }
-            arranged_.resize(std::max(arranged_.size(), static_cast<std::size_t>(i) + 1), 0);
             arranged_[static_cast<std::size_t>(i)] = 1;
         }
     }
