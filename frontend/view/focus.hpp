@@ -59,6 +59,9 @@ public:
     bool settle(const SceneView& scene, const HitTest& hits, bool automatic);
     // Focuses `element` (ignored when out of range) and remembers it for its layer.
     void set(const SceneView& scene, int element);
+    // The focused button was pressed: should that make the layer's main action usable
+    // (now or in a later frame, while the focus stays), the focus goes on to it.
+    void notePress() { pressed_ = true; }
 
     [[nodiscard]] int focused() const { return focused_; }
     // The layer the focus moves in (see topLayer).
@@ -86,6 +89,7 @@ private:
     // The layer's main action at the last settle, and whether it could not be used then.
     engine::Ref<engine::Component> mainAction_;
     bool mainActionWaited_ = false;
+    bool pressed_ = false;
 };
 
 }  // namespace view
