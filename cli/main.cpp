@@ -175,13 +175,20 @@ int runScript(const std::string& file, const std::string& savePath, bool json, [
 // this terminal, with one line saying which and why.
 int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceTerminal,
              [[maybe_unused]] char** argv) {
-    if (forceTerminal) return frontend::play(vornhelm(), options);
+#ifdef VORNHELM_WINDOW_PROGRAM
+    // Handed over before anything is made: the window program makes the recording itself.
+    std::string handOverWhy;
+    if (!forceTerminal) handOverToWindow(argv, handOverWhy);
+#endif
+    // A recording that cannot be kept is refused here, before a window opens.
+    frontend::PlayRecording recording(options, frontend::savePathOf(options));
+    if (forceTerminal) return frontend::play(vornhelm(), options, recording);
 #ifdef VORNHELM_WINDOW
     std::string why;
     window::OpenWindow win = window::openWindow({}, why);
     if (win.host) {
         std::cerr << "vornhelm: playing in a window (--terminal plays here instead)\n";
-        return window::playInWindow(vornhelm(), options, std::move(win));
+        return window::playInWindow(vornhelm(), options, std::move(win), recording);
     }
     if (forceWindow) {
         std::cerr << "vornhelm: cannot play in a window: " << why << "\n";
@@ -191,8 +198,7 @@ int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceT
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
         std::cerr << "vornhelm: playing in the terminal: " << why << "\n";
 #elif defined(VORNHELM_WINDOW_PROGRAM)
-    std::string why;
-    handOverToWindow(argv, why);
+    const std::string& why = handOverWhy;
     if (forceWindow) {
         std::cerr << "vornhelm: cannot play in a window: " << why << "\n";
         return 2;
@@ -206,7 +212,7 @@ int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceT
         return 2;
     }
 #endif
-    return frontend::play(vornhelm(), options);
+    return frontend::play(vornhelm(), options, recording);
 }
 
 }  // namespace
