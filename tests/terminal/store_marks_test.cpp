@@ -40,7 +40,7 @@ protected:
     // The row of the screen that shows `text`, or "".
     [[nodiscard]] std::string rowWith(const std::string& text) const {
         for (int y = 0; y < picture().height(); ++y) {
-            if (const std::string row = picture().row(y); row.find(text) != std::string::npos) return row;
+            if (std::string row = picture().row(y); row.find(text) != std::string::npos) return row;
         }
         return {};
     }
