@@ -25,7 +25,11 @@ void Canvas::vertex(float x, float y, Rgba c) {
 
 void Canvas::flush() {
     if (vertices_.empty()) return;
+    bool opaque = true;
+    for (const SDL_Vertex& v : vertices_) opaque = opaque && v.color.a == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     vertices_.clear();
 }
 
@@ -33,7 +37,9 @@ void Canvas::rectPx(float x, float y, float w, float h, Rgba c) {
     if (w <= 0 || h <= 0 || c.a == 0) return;
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const SDL_FRect r{x, y, w, h};
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &r);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Canvas::framePx(float x, float y, float w, float h, float t, Rgba c) {
