@@ -25,6 +25,11 @@ void Canvas::vertex(float x, float y, Rgba c) {
 
 void Canvas::flush() {
     if (vertices_.empty()) return;
+    if (soft_.usable()) {
+        soft_.fill(vertices_.data(), static_cast<int>(vertices_.size()));
+        vertices_.clear();
+        return;
+    }
     bool opaque = true;
     for (const SDL_Vertex& v : vertices_) opaque = opaque && v.color.a == 255;
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

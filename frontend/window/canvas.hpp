@@ -1,8 +1,9 @@
 // The drawing surface every picture of the window is made with: filled rectangles,
 // circles, rings, thick lines, convex polygons and fitted text, in units of the 160 x 90
 // layout grid (placed on the letterboxed stage) or, for the battlefield, in output
-// pixels. Shapes go through SDL's geometry call, so the same code draws on the GPU and
-// in the software renderer; the vertex list is reused, so drawing allocates nothing.
+// pixels. Shapes are triangle lists for SDL's geometry call on a GPU, and for the software
+// renderer go through SoftFill (soft_fill.hpp), which draws the same pixels far cheaper;
+// the vertex list is reused, so drawing allocates nothing.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 
 #include "frontend/window/host.hpp"
 #include "frontend/window/palette.hpp"
+#include "frontend/window/soft_fill.hpp"
 #include "frontend/window/text.hpp"
 
 namespace window {
@@ -22,7 +24,7 @@ struct Pt {
 
 class Canvas {
 public:
-    Canvas(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+    Canvas(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts), soft_(renderer) {}
 
     void setStage(const Stage& stage) { stage_ = stage; }
     [[nodiscard]] const Stage& stage() const { return stage_; }
@@ -76,6 +78,7 @@ private:
 
     SDL_Renderer* renderer_;
     Fonts& fonts_;
+    SoftFill soft_;  // the shapes' fills when the renderer is the software one
     Stage stage_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<Pt> points_;

@@ -1,0 +1,326 @@
+#include "frontend/window/soft_fill.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace window {
+
+namespace {
+
+// The software renderer keeps a corner in whole pixels (the coordinate cut toward zero)
+// doubled, so that a pixel's centre (2x + 1) is a whole number too.
+std::int64_t doubled(float v) { return static_cast<std::int64_t>(static_cast<int>(v)) * 2; }
+
+std::int64_t cross(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by, std::int64_t cx,
+                   std::int64_t cy) {
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+// A pixel centre on the edge a-b is the triangle's when the edge is a top or a left one.
+bool topLeft(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by, bool clockwise) {
+    if (clockwise) return (ay == by && ax < bx) || by < ay;
+    return (ay == by && bx < ax) || ay < by;
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The overlap of two rectangles as the renderer works it out (an empty one draws nothing).
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return {a.x, a.y, 0, 0};
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool sameColour(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+SoftFill::SoftFill(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SoftFill::~SoftFill() {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+}
+
+bool SoftFill::usable() {
+    if (checked_ == 0) {
+        checked_ = -1;
+        SDL_RendererInfo info;
+        if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+            // The scratch texture blends as the renderer's own scratch surface does only
+            // onto a picture without alpha of its own (or one of the scratch's format).
+            SDL_Window* window = SDL_RenderGetWindow(renderer_);
+            const SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+            if (surface &&
+                (surface->format->Amask == 0 || surface->format->format == SDL_PIXELFORMAT_ARGB8888))
+                checked_ = 1;
+        }
+    }
+    return checked_ == 1 && SDL_GetRenderTarget(renderer_) == nullptr;
+}
+
+bool SoftFill::scratchFits(int width, int height) {
+    if (scratch_ && scratchW_ >= width && scratchH_ >= height) return true;
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchW_ = std::max(width, scratchW_);
+    scratchH_ = std::max(height, scratchH_);
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, scratchW_,
+                                 scratchH_);
+    if (scratch_) SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+    return scratch_ != nullptr;
+}
+
+void SoftFill::fill(const SDL_Vertex* v, int count) {
+    if (count < 3 || count % 3 != 0) return;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    bool uniform = true;
+    for (int i = 1; i < count; ++i) uniform = uniform && sameColour(v[i].color, v[0].color);
+    colour_ = v[0].color;
+    const bool opaque = colour_.a == 255;
+    if (!uniform || viewport.x != 0 || viewport.y != 0 || (!opaque && !scratchFits(width, height))) {
+        SDL_RenderGeometry(renderer_, nullptr, v, count, nullptr, 0);
+        return;
+    }
+    clip_ = {0, 0, width, height};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect r;
+        SDL_RenderGetClipRect(renderer_, &r);
+        clip_ = intersect(intersect(viewport, r), clip_);
+    }
+    if (static_cast<int>(rowStamp_.size()) < height) {
+        rowStamp_.resize(static_cast<std::size_t>(height), 0);
+        rowLo_.resize(static_cast<std::size_t>(height), 0);
+        rowHi_.resize(static_cast<std::size_t>(height), 0);
+    }
+
+    // The renderer's walk over the list: a vertex equal to one of the triangle before is
+    // taken as that one, and two triangles sharing two corners that make an upright
+    // rectangle are filled as a rectangle. Those pairs go to the renderer as they are.
+    auto same = [v](int a, int b) {
+        return v[a].position.x == v[b].position.x && v[a].position.y == v[b].position.y &&
+               sameColour(v[a].color, v[b].color);
+    };
+    int prev[3] = {-1, -1, -1};
+    auto remap = [&](int k) {
+        if (prev[0] == -1) return k;
+        for (int p : prev) {
+            if (same(p, k)) return p;
+        }
+        return k;
+    };
+    auto rectanglePair = [&](int k0, int k1, int k2) {
+        int shared = 0;
+        for (int p : prev) shared += (p == k0 || p == k1 || p == k2) ? 1 : 0;
+        if (shared != 2) return false;
+        auto x = [v](int k) { return v[k].position.x; };
+        auto y = [v](int k) { return v[k].position.y; };
+        int a = 0, b = 0;
+        if (x(k0) <= x(k1) && y(k0) <= y(k1)) {
+            a = x(k0) <= x(k2) && y(k0) <= y(k2) ? k0 : k2;
+        } else {
+            a = x(k1) <= x(k2) && y(k1) <= y(k2) ? k1 : k2;
+        }
+        if (x(k0) >= x(k1) && y(k0) >= y(k1)) {
+            b = x(k0) >= x(k2) && y(k0) >= y(k2) ? k0 : k2;
+        } else {
+            b = x(k1) >= x(k2) && y(k1) >= y(k2) ? k1 : k2;
+        }
+        const int c = (k0 != a && k0 != b) ? k0 : (k1 != a && k1 != b) ? k1 : k2;
+        const int c2 = (prev[0] != a && prev[0] != b)   ? prev[0]
+                       : (prev[1] != a && prev[1] != b) ? prev[1]
+                                                        : prev[2];
+        auto corner = [&](int k) { return (x(a) == x(k) && y(b) == y(k)) || (y(a) == y(k) && x(b) == x(k)); };
+        return corner(c) && corner(c2);  // one colour throughout, checked above
+    };
+
+    for (int i = 0; i < count; i += 3) {
+        const int k0 = remap(i), k1 = remap(i + 1), k2 = remap(i + 2);
+        if (prev[0] == -1) {
+            prev[0] = k0;
+            prev[1] = k1;
+            prev[2] = k2;
+            continue;
+        }
+        if (rectanglePair(k0, k1, k2)) {
+            flush();
+            const SDL_Vertex pair[6] = {v[prev[0]], v[prev[1]], v[prev[2]], v[k0], v[k1], v[k2]};
+            SDL_RenderGeometry(renderer_, nullptr, pair, 6, nullptr, 0);
+            prev[0] = -1;
+        } else {
+            triangle(v[prev[0]], v[prev[1]], v[prev[2]]);
+            prev[0] = k0;
+            prev[1] = k1;
+            prev[2] = k2;
+        }
+    }
+    if (prev[0] != -1) triangle(v[prev[0]], v[prev[1]], v[prev[2]]);
+    flush();
+}
+
+// The rows of one triangle as runs: the pixels whose centres the renderer's edge test
+// takes, in the same whole-number arithmetic.
+void SoftFill::triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const Fixed d0{doubled(a.position.x), doubled(a.position.y)};
+    const Fixed d1{doubled(b.position.x), doubled(b.position.y)};
+    const Fixed d2{doubled(c.position.x), doubled(c.position.y)};
+    const std::int64_t area = cross(d0.x, d0.y, d1.x, d1.y, d2.x, d2.y);
+    if (area == 0) return;
+    const std::int64_t minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+    const std::int64_t minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+    SDL_Rect box{static_cast<int>(minX >> 1), static_cast<int>(minY >> 1),
+                 static_cast<int>((maxX - minX) >> 1), static_cast<int>((maxY - minY) >> 1)};
+    box = intersect(box, clip_);
+    if (box.w <= 0 || box.h <= 0) return;
+
+    const bool clockwise = area > 0;
+    const std::int64_t sign = clockwise ? 1 : -1;
+    // Per edge: its value at the box's first pixel centre, its step along a row and down.
+    const std::int64_t px = static_cast<std::int64_t>(box.x) * 2 + 1,
+                       py = static_cast<std::int64_t>(box.y) * 2 + 1;
+    const std::int64_t start[3] = {sign * cross(d1.x, d1.y, d2.x, d2.y, px, py),
+                                   sign * cross(d2.x, d2.y, d0.x, d0.y, px, py),
+                                   sign * cross(d0.x, d0.y, d1.x, d1.y, px, py)};
+    const std::int64_t across[3] = {sign * (d1.y - d2.y) * 2, sign * (d2.y - d0.y) * 2,
+                                    sign * (d0.y - d1.y) * 2};
+    const std::int64_t down[3] = {sign * (d2.x - d1.x) * 2, sign * (d0.x - d2.x) * 2,
+                                  sign * (d1.x - d0.x) * 2};
+    // A centre on an edge counts as inside (value >= 0) only on a top or left edge.
+    const std::int64_t least[3] = {topLeft(d1.x, d1.y, d2.x, d2.y, clockwise) ? 0 : 1,
+                                   topLeft(d2.x, d2.y, d0.x, d0.y, clockwise) ? 0 : 1,
+                                   topLeft(d0.x, d0.y, d1.x, d1.y, clockwise) ? 0 : 1};
+    for (int row = 0; row < box.h; ++row) {
+        std::int64_t lo = 0, hi = box.w - 1;
+        for (int e = 0; e < 3 && lo <= hi; ++e) {
+            const std::int64_t at = start[e] + static_cast<std::int64_t>(row) * down[e] - least[e];
+            // at + x * across[e] >= 0
+            if (across[e] > 0) {
+                lo = std::max(lo, floorDiv(-at + across[e] - 1, across[e]));
+            } else if (across[e] < 0) {
+                hi = std::min(hi, floorDiv(at, -across[e]));
+            } else if (at < 0) {
+                hi = -1;
+            }
+        }
+        if (lo <= hi) {
+            spans_.push_back({box.y + row, box.x + static_cast<int>(lo), box.x + static_cast<int>(hi)});
+        }
+    }
+}
+
+void SoftFill::flush() {
+    if (spans_.empty()) return;
+    if (colour_.a == 255) {
+        flushOpaque();
+    } else {
+        flushSeeThrough();
+    }
+    spans_.clear();
+}
+
+// One colour written over: what is covered twice is the same as once, so each row's runs
+// are joined, and rows with the same run one above the other make one rectangle.
+void SoftFill::flushOpaque() {
+    rects_.clear();
+    ++stamp_;
+    int top = spans_.front().y, bottom = top;
+    for (const Span& s : spans_) {
+        const auto y = static_cast<std::size_t>(s.y);
+        if (rowStamp_[y] != stamp_) {
+            rowStamp_[y] = stamp_;
+            rowLo_[y] = s.x0;
+            rowHi_[y] = s.x1;
+            top = std::min(top, s.y);
+            bottom = std::max(bottom, s.y);
+        } else if (s.x0 <= rowHi_[y] + 1 && s.x1 >= rowLo_[y] - 1) {
+            rowLo_[y] = std::min(rowLo_[y], s.x0);
+            rowHi_[y] = std::max(rowHi_[y], s.x1);
+        } else {
+            rects_.push_back({static_cast<float>(rowLo_[y]), static_cast<float>(s.y),
+                              static_cast<float>(rowHi_[y] - rowLo_[y] + 1), 1.0f});
+            rowLo_[y] = s.x0;
+            rowHi_[y] = s.x1;
+        }
+    }
+    for (int y = top; y <= bottom;) {
+        const auto row = static_cast<std::size_t>(y);
+        if (rowStamp_[row] != stamp_) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end <= bottom && rowStamp_[static_cast<std::size_t>(end)] == stamp_ &&
+               rowLo_[static_cast<std::size_t>(end)] == rowLo_[row] &&
+               rowHi_[static_cast<std::size_t>(end)] == rowHi_[row])
+            ++end;
+        rects_.push_back({static_cast<float>(rowLo_[row]), static_cast<float>(y),
+                          static_cast<float>(rowHi_[row] - rowLo_[row] + 1), static_cast<float>(end - y)});
+        y = end;
+    }
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    SDL_SetRenderDrawColor(renderer_, colour_.r, colour_.g, colour_.b, colour_.a);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+}
+
+// See-through: the runs written into the scratch texture (nothing elsewhere) and that
+// blended onto the picture. A pixel two triangles cover is blended twice by the renderer,
+// so when one comes up the scratch is blended first and started anew.
+void SoftFill::flushSeeThrough() {
+    int x0 = spans_.front().x0, x1 = spans_.front().x1, y0 = spans_.front().y, y1 = y0;
+    for (const Span& s : spans_) {
+        x0 = std::min(x0, s.x0);
+        x1 = std::max(x1, s.x1);
+        y0 = std::min(y0, s.y);
+        y1 = std::max(y1, s.y);
+    }
+    const SDL_Rect area{0, 0, x1 - x0 + 1, y1 - y0 + 1};
+    const SDL_Rect to{x0, y0, area.w, area.h};
+    const std::uint32_t pixel = (static_cast<std::uint32_t>(colour_.a) << 24) |
+                                (static_cast<std::uint32_t>(colour_.r) << 16) |
+                                (static_cast<std::uint32_t>(colour_.g) << 8) | colour_.b;
+    void* pixels = nullptr;
+    int pitch = 0;
+    auto open = [&] {
+        if (SDL_LockTexture(scratch_, &area, &pixels, &pitch) != 0) return false;
+        for (int y = 0; y < area.h; ++y)
+            std::memset(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, 0,
+                        static_cast<std::size_t>(area.w) * 4);
+        return true;
+    };
+    auto blend = [&] {
+        SDL_UnlockTexture(scratch_);
+        SDL_RenderCopy(renderer_, scratch_, &area, &to);
+    };
+    if (!open()) return;
+    for (const Span& s : spans_) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(pixels) +
+                                                     static_cast<std::ptrdiff_t>(s.y - y0) * pitch) +
+                    (s.x0 - x0);
+        const int n = s.x1 - s.x0 + 1;
+        bool covered = false;
+        for (int i = 0; i < n && !covered; ++i) covered = row[i] != 0;
+        if (covered) {
+            blend();
+            if (!open()) return;
+            row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(pixels) +
+                                                   static_cast<std::ptrdiff_t>(s.y - y0) * pitch) +
+                  (s.x0 - x0);
+        }
+        std::fill(row, row + n, pixel);
+    }
+    blend();
+}
+
+}  // namespace window
