@@ -35,7 +35,13 @@ public:
     [[nodiscard]] float toX(float gridX) const { return stage_.x + gridX * stage_.unit(); }
     [[nodiscard]] float toY(float gridY) const { return stage_.y + gridY * stage_.unit(); }
 
+    // Off: every shape straight to SDL as drawn, nothing held back (what the faster way is
+    // checked against).
+    void setShortcuts(bool on) { shortcuts_ = on; }
     void clear(Rgba colour);
+    // After the last drawing of a frame, before the picture is shown or read: what is
+    // held back to save work (canvas.cpp, soft_fill.hpp) is drawn.
+    void finish();
 
     // [SECTION] In grid units
     void rect(float x, float y, float w, float h, Rgba c) { rectPx(toX(x), toY(y), px(w), px(h), c); }
@@ -75,11 +81,16 @@ public:
 private:
     void vertex(float x, float y, Rgba c);
     void flush();
+    void settleBase();
+    [[nodiscard]] bool coversPicture(const SDL_FRect& r) const;
 
     SDL_Renderer* renderer_;
     Fonts& fonts_;
     SoftFill soft_;  // the shapes' fills when the renderer is the software one
     Stage stage_;
+    bool shortcuts_ = true;
+    Rgba base_;  // the fill of the whole picture not yet made (haveBase_)
+    bool haveBase_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<Pt> points_;
 };

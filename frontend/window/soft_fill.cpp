@@ -85,9 +85,12 @@ void SoftFill::fill(const SDL_Vertex* v, int count) {
     colour_ = v[0].color;
     const bool opaque = colour_.a == 255;
     if (!uniform || viewport.x != 0 || viewport.y != 0 || (!opaque && !scratchFits(width, height))) {
+        settle();
         SDL_RenderGeometry(renderer_, nullptr, v, count, nullptr, 0);
         return;
     }
+    // See-through shapes are blended in the order they are drawn.
+    if (!opaque) settle();
     clip_ = {0, 0, width, height};
     if (SDL_RenderIsClipEnabled(renderer_)) {
         SDL_Rect r;
@@ -150,6 +153,7 @@ void SoftFill::fill(const SDL_Vertex* v, int count) {
         }
         if (rectanglePair(k0, k1, k2)) {
             flush();
+            settle();
             const SDL_Vertex pair[6] = {v[prev[0]], v[prev[1]], v[prev[2]], v[k0], v[k1], v[k2]};
             SDL_RenderGeometry(renderer_, nullptr, pair, 6, nullptr, 0);
             prev[0] = -1;
@@ -219,7 +223,7 @@ void SoftFill::flush() {
     if (colour_.a == 255) {
         flushOpaque();
     } else {
-        flushSeeThrough();
+        holdSeeThrough();
     }
     spans_.clear();
 }
@@ -263,6 +267,12 @@ void SoftFill::flushOpaque() {
                           static_cast<float>(rowHi_[row] - rowLo_[row] + 1), static_cast<float>(end - y)});
         y = end;
     }
+    if (!held_.empty()) {
+        for (const SDL_FRect& r : rects_) {
+            subtract(
+                {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)});
+        }
+    }
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
@@ -274,12 +284,160 @@ void SoftFill::flushOpaque() {
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);
 }
 
-// See-through: the runs written into the scratch texture (nothing elsewhere) and that
-// blended onto the picture. A pixel two triangles cover is blended twice by the renderer,
-// so when one comes up the scratch is blended first and started anew.
-void SoftFill::flushSeeThrough() {
-    int x0 = spans_.front().x0, x1 = spans_.front().x1, y0 = spans_.front().y, y1 = y0;
-    for (const Span& s : spans_) {
+// The shape's runs in row order, joined where they touch. Where two of its triangles
+// cover the same pixel the renderer blends it twice: such a shape is blended at once, in
+// its own order.
+void SoftFill::holdSeeThrough() {
+    split_.assign(spans_.begin(), spans_.end());
+    std::sort(split_.begin(), split_.end(),
+              [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    for (std::size_t i = 1; i < split_.size(); ++i) {
+        if (split_[i].y == split_[i - 1].y && split_[i].x0 <= split_[i - 1].x1) {
+            blendInOrder(spans_, colour_);
+            return;
+        }
+    }
+    held_.clear();
+    for (const Span& s : split_) {
+        if (!held_.empty() && held_.back().y == s.y && held_.back().x1 + 1 == s.x0) {
+            held_.back().x1 = s.x1;
+        } else {
+            held_.push_back(s);
+        }
+    }
+    heldColour_ = colour_;
+}
+
+void SoftFill::subtract(const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    const int a = r.x, b = r.x + r.w - 1;
+    std::size_t added = 0;
+    auto it = std::lower_bound(held_.begin(), held_.end(), r.y, [](const Span& s, int y) { return s.y < y; });
+    for (; it != held_.end() && it->y < r.y + r.h; ++it) {
+        Span& s = *it;
+        if (s.x0 > s.x1 || s.x1 < a || s.x0 > b) continue;
+        if (s.x0 >= a && s.x1 <= b) {
+            s.x0 = 1;
+            s.x1 = 0;
+        } else if (s.x0 < a && s.x1 > b) {
+            split_.push_back({s.y, b + 1, s.x1});
+            s.x1 = a - 1;
+            ++added;
+        } else if (s.x0 < a) {
+            s.x1 = a - 1;
+        } else {
+            s.x0 = b + 1;
+        }
+    }
+    if (added > 0) {
+        // The right-hand pieces of runs cut in two.
+        held_.insert(held_.end(), split_.end() - static_cast<std::ptrdiff_t>(added), split_.end());
+        split_.resize(split_.size() - added);
+        std::sort(held_.begin(), held_.end(),
+                  [](const Span& p, const Span& q) { return p.y != q.y ? p.y < q.y : p.x0 < q.x0; });
+    }
+}
+
+void SoftFill::covering(const SDL_FRect& rect) {
+    if (held_.empty()) return;
+    // As the renderer fills it: corner and size each cut to whole pixels, at least one.
+    SDL_Rect r{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
+               std::max(static_cast<int>(rect.h), 1)};
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Rect bounds{0, 0, width, height};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(renderer_, &c);
+        bounds = intersect(c, bounds);
+    }
+    split_.clear();
+    subtract(intersect(r, bounds));
+}
+
+void SoftFill::settle() {
+    if (held_.empty()) return;
+    held_.erase(std::remove_if(held_.begin(), held_.end(), [](const Span& s) { return s.x0 > s.x1; }),
+                held_.end());
+    if (!held_.empty()) {
+        // The runs were cut to the clip of their time; the one set since has no say.
+        SDL_Rect clip;
+        const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+        if (clipped) {
+            SDL_RenderGetClipRect(renderer_, &clip);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        blendRuns(held_, heldColour_);
+        if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+    }
+    held_.clear();
+}
+
+bool SoftFill::lock(const SDL_Rect& area, void*& pixels, int& pitch) {
+    if (SDL_LockTexture(scratch_, &area, &pixels, &pitch) != 0) return false;
+    for (int y = 0; y < area.h; ++y)
+        std::memset(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, 0,
+                    static_cast<std::size_t>(area.w) * 4);
+    return true;
+}
+
+namespace {
+
+std::uint32_t scratchPixel(SDL_Color c) {
+    return (static_cast<std::uint32_t>(c.a) << 24) | (static_cast<std::uint32_t>(c.r) << 16) |
+           (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+}
+
+std::uint32_t* rowAt(void* pixels, int pitch, int row, int column) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(pixels) +
+                                            static_cast<std::ptrdiff_t>(row) * pitch) +
+           column;
+}
+
+}  // namespace
+
+// Disjoint runs in row order, written into the scratch texture and blended in bands of
+// rows whose box is not mostly empty (a shadow's thin edges are two or three bands).
+void SoftFill::blendRuns(const std::vector<Span>& runs, SDL_Color colour) {
+    const std::uint32_t pixel = scratchPixel(colour);
+    std::size_t first = 0;
+    while (first < runs.size()) {
+        int x0 = runs[first].x0, x1 = runs[first].x1;
+        const int y0 = runs[first].y;
+        long covered = x1 - x0 + 1;
+        std::size_t end = first + 1;
+        for (; end < runs.size(); ++end) {
+            const Span& s = runs[end];
+            if (s.y > runs[end - 1].y + 1) break;
+            const int nx0 = std::min(x0, s.x0), nx1 = std::max(x1, s.x1);
+            const long area = static_cast<long>(nx1 - nx0 + 1) * (s.y - y0 + 1);
+            const long more = covered + (s.x1 - s.x0 + 1);
+            if (area > 2 * more + 64) break;
+            x0 = nx0;
+            x1 = nx1;
+            covered = more;
+        }
+        const SDL_Rect area{0, 0, x1 - x0 + 1, runs[end - 1].y - y0 + 1};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!lock(area, pixels, pitch)) return;
+        for (std::size_t i = first; i < end; ++i) {
+            std::uint32_t* row = rowAt(pixels, pitch, runs[i].y - y0, runs[i].x0 - x0);
+            std::fill(row, row + (runs[i].x1 - runs[i].x0 + 1), pixel);
+        }
+        SDL_UnlockTexture(scratch_);
+        const SDL_Rect to{x0, y0, area.w, area.h};
+        SDL_RenderCopy(renderer_, scratch_, &area, &to);
+        first = end;
+    }
+}
+
+// Runs that may overlap, blended in their order: when a pixel comes up a second time, what
+// is written so far is blended first and the scratch started anew, as the renderer
+// blends each triangle on its own.
+void SoftFill::blendInOrder(const std::vector<Span>& spans, SDL_Color colour) {
+    int x0 = spans.front().x0, x1 = spans.front().x1, y0 = spans.front().y, y1 = y0;
+    for (const Span& s : spans) {
         x0 = std::min(x0, s.x0);
         x1 = std::max(x1, s.x1);
         y0 = std::min(y0, s.y);
@@ -287,36 +445,23 @@ void SoftFill::flushSeeThrough() {
     }
     const SDL_Rect area{0, 0, x1 - x0 + 1, y1 - y0 + 1};
     const SDL_Rect to{x0, y0, area.w, area.h};
-    const std::uint32_t pixel = (static_cast<std::uint32_t>(colour_.a) << 24) |
-                                (static_cast<std::uint32_t>(colour_.r) << 16) |
-                                (static_cast<std::uint32_t>(colour_.g) << 8) | colour_.b;
+    const std::uint32_t pixel = scratchPixel(colour);
     void* pixels = nullptr;
     int pitch = 0;
-    auto open = [&] {
-        if (SDL_LockTexture(scratch_, &area, &pixels, &pitch) != 0) return false;
-        for (int y = 0; y < area.h; ++y)
-            std::memset(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch, 0,
-                        static_cast<std::size_t>(area.w) * 4);
-        return true;
-    };
     auto blend = [&] {
         SDL_UnlockTexture(scratch_);
         SDL_RenderCopy(renderer_, scratch_, &area, &to);
     };
-    if (!open()) return;
-    for (const Span& s : spans_) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(pixels) +
-                                                     static_cast<std::ptrdiff_t>(s.y - y0) * pitch) +
-                    (s.x0 - x0);
+    if (!lock(area, pixels, pitch)) return;
+    for (const Span& s : spans) {
+        std::uint32_t* row = rowAt(pixels, pitch, s.y - y0, s.x0 - x0);
         const int n = s.x1 - s.x0 + 1;
         bool covered = false;
         for (int i = 0; i < n && !covered; ++i) covered = row[i] != 0;
         if (covered) {
             blend();
-            if (!open()) return;
-            row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(pixels) +
-                                                   static_cast<std::ptrdiff_t>(s.y - y0) * pitch) +
-                  (s.x0 - x0);
+            if (!lock(area, pixels, pitch)) return;
+            row = rowAt(pixels, pitch, s.y - y0, s.x0 - x0);
         }
         std::fill(row, row + n, pixel);
     }

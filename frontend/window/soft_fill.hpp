@@ -33,7 +33,16 @@ public:
     [[nodiscard]] bool usable();
     // A triangle list (three vertices a triangle) in one colour, as SDL_RenderGeometry
     // with no texture would draw it; the draw blend mode is the renderer's (blending on).
+    //
+    // A see-through shape is held back until something else is drawn: the parts of it
+    // that opaque shapes and rectangles drawn meanwhile cover are never blended (they
+    // would end up under those anyway), which is most of a shadow under its button.
     void fill(const SDL_Vertex* vertices, int count);
+    // An opaque rectangle is about to be filled (as SDL_RenderFillRectF fills it): what it
+    // covers of a shape held back is dropped.
+    void covering(const SDL_FRect& rect);
+    // Blends the shape held back; before anything other than the above is drawn.
+    void settle();
 
 private:
     struct Fixed {
@@ -45,8 +54,12 @@ private:
 
     void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
     void flushOpaque();
-    void flushSeeThrough();
+    void holdSeeThrough();
+    void blendInOrder(const std::vector<Span>& spans, SDL_Color colour);
+    void blendRuns(const std::vector<Span>& runs, SDL_Color colour);
     void flush();
+    void subtract(const SDL_Rect& r);
+    bool lock(const SDL_Rect& area, void*& pixels, int& pitch);
     [[nodiscard]] bool scratchFits(int width, int height);
 
     SDL_Renderer* renderer_;
@@ -54,6 +67,9 @@ private:
     SDL_Rect clip_{};
     SDL_Color colour_{};
     std::vector<Span> spans_;
+    // The see-through shape held back: disjoint runs in row order (empty ones x0 > x1).
+    std::vector<Span> held_, split_;
+    SDL_Color heldColour_{};
     std::vector<SDL_FRect> rects_;
     // Per row, the run gathered so far (opaque shapes): stamp says whether it is this shape's.
     std::vector<int> rowLo_, rowHi_;
