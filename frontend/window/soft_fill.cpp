@@ -288,9 +288,8 @@ void SoftFill::flushOpaque() {
 // cover the same pixel the renderer blends it twice: such a shape is blended at once, in
 // its own order.
 void SoftFill::holdSeeThrough() {
-    split_.assign(spans_.begin(), spans_.end());
-    std::sort(split_.begin(), split_.end(),
-              [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    split_.resize(spans_.size());
+    inRowOrder(spans_, split_);
     for (std::size_t i = 1; i < split_.size(); ++i) {
         if (split_[i].y == split_[i - 1].y && split_[i].x0 <= split_[i - 1].x1) {
             blendInOrder(spans_, colour_);
@@ -306,6 +305,32 @@ void SoftFill::holdSeeThrough() {
         }
     }
     heldColour_ = colour_;
+}
+
+// Runs by row, then from the left: a counting sort over the rows (a shape has a run or
+// three a row, so within a row a few steps of insertion).
+void SoftFill::inRowOrder(const std::vector<Span>& from, std::vector<Span>& to) {
+    int top = from.front().y, bottom = top;
+    for (const Span& s : from) {
+        top = std::min(top, s.y);
+        bottom = std::max(bottom, s.y);
+    }
+    const auto rows = static_cast<std::size_t>(bottom - top + 2);
+    if (rowStart_.size() < rows) rowStart_.resize(rows);
+    std::fill(rowStart_.begin(), rowStart_.begin() + static_cast<std::ptrdiff_t>(rows), 0);
+    for (const Span& s : from) ++rowStart_[static_cast<std::size_t>(s.y - top) + 1];
+    for (std::size_t i = 1; i < rows; ++i) rowStart_[i] += rowStart_[i - 1];
+    rowNext_.assign(rowStart_.begin(), rowStart_.begin() + static_cast<std::ptrdiff_t>(rows));
+    for (const Span& s : from) {
+        const auto row = static_cast<std::size_t>(s.y - top);
+        auto at = static_cast<std::size_t>(rowNext_[row]++);
+        const auto first = static_cast<std::size_t>(rowStart_[row]);
+        while (at > first && to[at - 1].x0 > s.x0) {
+            to[at] = to[at - 1];
+            --at;
+        }
+        to[at] = s;
+    }
 }
 
 void SoftFill::subtract(const SDL_Rect& r) {
@@ -333,8 +358,9 @@ void SoftFill::subtract(const SDL_Rect& r) {
         // The right-hand pieces of runs cut in two.
         held_.insert(held_.end(), split_.end() - static_cast<std::ptrdiff_t>(added), split_.end());
         split_.resize(split_.size() - added);
-        std::sort(held_.begin(), held_.end(),
-                  [](const Span& p, const Span& q) { return p.y != q.y ? p.y < q.y : p.x0 < q.x0; });
+        order_.resize(held_.size());
+        inRowOrder(held_, order_);
+        held_.swap(order_);
     }
 }
 

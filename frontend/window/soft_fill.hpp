@@ -59,6 +59,7 @@ private:
     void blendRuns(const std::vector<Span>& runs, SDL_Color colour);
     void flush();
     void subtract(const SDL_Rect& r);
+    void inRowOrder(const std::vector<Span>& from, std::vector<Span>& to);
     bool lock(const SDL_Rect& area, void*& pixels, int& pitch);
     [[nodiscard]] bool scratchFits(int width, int height);
 
@@ -68,7 +69,8 @@ private:
     SDL_Color colour_{};
     std::vector<Span> spans_;
     // The see-through shape held back: disjoint runs in row order (empty ones x0 > x1).
-    std::vector<Span> held_, split_;
+    std::vector<Span> held_, split_, order_;
+    std::vector<int> rowStart_, rowNext_;
     SDL_Color heldColour_{};
     std::vector<SDL_FRect> rects_;
     // Per row, the run gathered so far (opaque shapes): stamp says whether it is this shape's.
