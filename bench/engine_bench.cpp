@@ -33,7 +33,7 @@ protected:
 class PendingCall : public engine::Behaviour {
 public:
     void Tick() { ++gWorkDone; }
-    static void reflect(engine::TypeBuilder<PendingCall>& t) { t.op("Tick", &PendingCall::Tick); }
+    static void reflect(engine::TypeBuilder<PendingCall>& t) { VH_OP(t, Tick); }
 
 protected:
     void onStart() override { invoke("Tick", kNeverDue); }
@@ -43,7 +43,7 @@ protected:
 class EveryFrameCall : public engine::Behaviour {
 public:
     void Tick() { ++gWorkDone; }
-    static void reflect(engine::TypeBuilder<EveryFrameCall>& t) { t.op("Tick", &EveryFrameCall::Tick); }
+    static void reflect(engine::TypeBuilder<EveryFrameCall>& t) { VH_OP(t, Tick); }
 
 protected:
     void onStart() override { invokeRepeating("Tick", 0, 0); }

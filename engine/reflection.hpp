@@ -3,14 +3,19 @@
 // operation through it, the scenario runner calls and checks through it, and the
 // terminal front end's inspector shows it.
 //
-// A class describes itself in a static function the engine finds by name:
+// A class describes itself in a static function the engine finds by name. The
+// registration macros take the member as written in the class and make its name from
+// it, so a name is spelled once and a renamed member cannot leave a stale string:
 //
 //     static void reflect(engine::TypeBuilder<MainMenu>& t) {
-//         t.instance("instance", &MainMenu::instance);
-//         t.field("ProfilePanel", &MainMenu::ProfilePanel);
-//         t.staticField("levelNum", &MainMenu::levelNum);
-//         t.op("OnPlayBtnClick", &MainMenu::OnPlayBtnClick);
+//         VH_INSTANCE(t, instance);
+//         VH_FIELD(t, ProfilePanel);
+//         VH_STATIC_FIELD(t, levelNum);
+//         VH_OP(t, OnPlayBtnClick);
 //     }
+//
+// The builder's own calls (t.field("name", &MainMenu::member)) stay for the rare member
+// whose published name differs from the one in the class.
 //
 // Static fields remember their value at registration, so a restart of the application
 // can put them back (registerType runs before the first scene is built).
@@ -180,6 +185,9 @@ constexpr FieldKind elementKind() {
 template <class T>
 class TypeBuilder {
 public:
+    // The class being described, for the registration macros below.
+    using Self = T;
+
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     // A field of every instance. C may be T or a base of T.
@@ -271,6 +279,18 @@ private:
     TypeInfo& info_;
 };
 
+// The registration macros: `builder` is the reflect function's TypeBuilder, `member` a
+// member of the class (or of one of its bases) as it is named in the class; the
+// published name is that same spelling.
+#define VH_FIELD(builder, member) \
+    (builder).field(#member, &std::remove_reference_t<decltype(builder)>::Self::member)
+#define VH_STATIC_FIELD(builder, member) \
+    (builder).staticField(#member, &std::remove_reference_t<decltype(builder)>::Self::member)
+#define VH_INSTANCE(builder, member) \
+    (builder).instance(#member, &std::remove_reference_t<decltype(builder)>::Self::member)
+#define VH_OP(builder, member) \
+    (builder).op(#member, &std::remove_reference_t<decltype(builder)>::Self::member)
+
 namespace detail {
 template <class T>
 concept Reflects = requires(TypeBuilder<T>& t) {
@@ -299,5 +319,14 @@ template <class T>
 void registerType() {
     (void)typeOf<T>();
 }
+
+// The classes a program registers, written down once: registerTypes registers each, and
+// names lists them by their registered name without registering any (tests compare it
+// with the classes the sources describe).
+template <class... T>
+struct TypeList {
+    static void registerTypes() { (registerType<T>(), ...); }
+    static std::vector<std::string> names() { return {shortTypeName(typeid(T).name())...}; }
+};
 
 }  // namespace engine

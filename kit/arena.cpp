@@ -44,9 +44,10 @@ void Arena::setAutonomous(bool on) {
 Arena& Arena::of(engine::Engine& engine) { return findOrMake<Arena>(engine); }
 
 void Arena::reflect(engine::TypeBuilder<Arena>& t) {
+    // A private member, published under its name without the trailing underscore.
     t.staticField("autonomous", &Arena::autonomous_);
-    t.field("navCellSize", &Arena::navCellSize);
-    t.field("navClearance", &Arena::navClearance);
+    VH_FIELD(t, navCellSize);
+    VH_FIELD(t, navClearance);
 }
 
 // [SECTION] Registration

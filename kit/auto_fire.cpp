@@ -40,11 +40,11 @@ void AutoFire::onFixedUpdate() {
 }
 
 void AutoFire::reflect(engine::TypeBuilder<AutoFire>& t) {
-    t.field("autoFire", &AutoFire::autoFire);
-    t.field("useSavedData", &AutoFire::useSavedData);
-    t.field("player", &AutoFire::player);
-    t.op("openSettings", &AutoFire::openSettings);
-    t.op("setAutoFire", &AutoFire::setAutoFire);
+    VH_FIELD(t, autoFire);
+    VH_FIELD(t, useSavedData);
+    VH_FIELD(t, player);
+    VH_OP(t, openSettings);
+    VH_OP(t, setAutoFire);
 }
 
 }  // namespace kit

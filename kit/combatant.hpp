@@ -73,13 +73,13 @@ protected:
 
     template <class T>
     static void reflectCombatant(engine::TypeBuilder<T>& t) {
-        t.field("hp", &Combatant::hp);
-        t.field("maxHp", &Combatant::maxHp);
-        t.field("collider", &Combatant::collider);
-        t.field("bodyRadius", &Combatant::bodyRadius);
-        t.field("bodyHeight", &Combatant::bodyHeight);
-        t.field("headRadius", &Combatant::headRadius);
-        t.field("headHeight", &Combatant::headHeight);
+        VH_FIELD(t, hp);
+        VH_FIELD(t, maxHp);
+        VH_FIELD(t, collider);
+        VH_FIELD(t, bodyRadius);
+        VH_FIELD(t, bodyHeight);
+        VH_FIELD(t, headRadius);
+        VH_FIELD(t, headHeight);
     }
 
 private:

@@ -100,18 +100,18 @@ protected:
     template <class T>
     static void reflectEnemy(engine::TypeBuilder<T>& t) {
         reflectCombatant(t);
-        t.field("dead", &Enemy::dead);
-        t.field("sightRange", &Enemy::sightRange);
-        t.field("attackRange", &Enemy::attackRange);
-        t.field("walkSpeed", &Enemy::walkSpeed);
-        t.field("runSpeed", &Enemy::runSpeed);
-        t.field("turnRate", &Enemy::turnRate);
-        t.field("removeDelay", &Enemy::removeDelay);
-        t.field("giveUpSeconds", &Enemy::giveUpSeconds);
-        t.field("state", &Enemy::state);
-        t.op("enterDeathState", &Enemy::enterDeathState);
-        t.op("reportHeadHit", &Enemy::reportHeadHit);
-        t.op("remove", &Enemy::remove);
+        VH_FIELD(t, dead);
+        VH_FIELD(t, sightRange);
+        VH_FIELD(t, attackRange);
+        VH_FIELD(t, walkSpeed);
+        VH_FIELD(t, runSpeed);
+        VH_FIELD(t, turnRate);
+        VH_FIELD(t, removeDelay);
+        VH_FIELD(t, giveUpSeconds);
+        VH_FIELD(t, state);
+        VH_OP(t, enterDeathState);
+        VH_OP(t, reportHeadHit);
+        VH_OP(t, remove);
     }
 
 private:

@@ -58,14 +58,14 @@ void EnemySoldier::attack(PlayerCharacter& target, float dt) {
 
 void EnemySoldier::reflect(engine::TypeBuilder<EnemySoldier>& t) {
     reflectEnemy(t);
-    t.field("damage", &EnemySoldier::damage);
-    t.field("fireRate", &EnemySoldier::fireRate);
-    t.field("spread", &EnemySoldier::spread);
-    t.field("bulletSpeed", &EnemySoldier::bulletSpeed);
-    t.field("range", &EnemySoldier::range);
-    t.field("magazineSize", &EnemySoldier::magazineSize);
-    t.field("magazineBullets", &EnemySoldier::magazineBullets);
-    t.field("reloadSeconds", &EnemySoldier::reloadSeconds);
+    VH_FIELD(t, damage);
+    VH_FIELD(t, fireRate);
+    VH_FIELD(t, spread);
+    VH_FIELD(t, bulletSpeed);
+    VH_FIELD(t, range);
+    VH_FIELD(t, magazineSize);
+    VH_FIELD(t, magazineBullets);
+    VH_FIELD(t, reloadSeconds);
 }
 
 }  // namespace kit

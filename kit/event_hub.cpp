@@ -18,8 +18,8 @@ void EventHub::resumeGame() {
 }
 
 void EventHub::reflect(engine::TypeBuilder<EventHub>& t) {
-    t.op("pauseGame", &EventHub::pauseGame);
-    t.op("resumeGame", &EventHub::resumeGame);
+    VH_OP(t, pauseGame);
+    VH_OP(t, resumeGame);
 }
 
 }  // namespace kit

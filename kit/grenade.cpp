@@ -74,11 +74,11 @@ void Grenade::explode() {
 }
 
 void Grenade::reflect(engine::TypeBuilder<Grenade>& t) {
-    t.field("fuseSeconds", &Grenade::fuseSeconds);
-    t.field("blastRadius", &Grenade::blastRadius);
-    t.field("flightSeconds", &Grenade::flightSeconds);
-    t.field("exploded", &Grenade::exploded);
-    t.op("explode", &Grenade::explode);
+    VH_FIELD(t, fuseSeconds);
+    VH_FIELD(t, blastRadius);
+    VH_FIELD(t, flightSeconds);
+    VH_FIELD(t, exploded);
+    VH_OP(t, explode);
 }
 
 }  // namespace kit

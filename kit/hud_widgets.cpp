@@ -107,9 +107,9 @@ void CrosshairWidget::applyAlpha() {
 
 void CrosshairWidget::reflect(engine::TypeBuilder<CrosshairWidget>& t) {
     reflectWidget(t);
-    t.field("peaceful", &CrosshairWidget::peaceful);
-    t.field("enemy", &CrosshairWidget::enemy);
-    t.field("showWhileRunning", &CrosshairWidget::showWhileRunning);
+    VH_FIELD(t, peaceful);
+    VH_FIELD(t, enemy);
+    VH_FIELD(t, showWhileRunning);
 }
 
 // [SECTION] Health widget
@@ -142,7 +142,7 @@ void HealthWidget::applyAlpha() { setAlpha(bar, alpha); }
 
 void HealthWidget::reflect(engine::TypeBuilder<HealthWidget>& t) {
     reflectWidget(t);
-    t.field("bar", &HealthWidget::bar);
+    VH_FIELD(t, bar);
 }
 
 // [SECTION] Headshot indicator
@@ -172,11 +172,11 @@ void HeadshotIndicator::onUpdate() {
 }
 
 void HeadshotIndicator::reflect(engine::TypeBuilder<HeadshotIndicator>& t) {
-    t.field("content", &HeadshotIndicator::content);
-    t.field("image", &HeadshotIndicator::image);
-    t.field("showSeconds", &HeadshotIndicator::showSeconds);
-    t.field("reports", &HeadshotIndicator::reports);
-    t.op("showReport", &HeadshotIndicator::showReport);
+    VH_FIELD(t, content);
+    VH_FIELD(t, image);
+    VH_FIELD(t, showSeconds);
+    VH_FIELD(t, reports);
+    VH_OP(t, showReport);
 }
 
 }  // namespace kit

@@ -49,13 +49,13 @@ protected:
 
     template <class T>
     static void reflectWidget(engine::TypeBuilder<T>& t) {
-        t.field("content", &HudWidget::content);
-        t.field("player", &HudWidget::player);
-        t.field("fadeSeconds", &HudWidget::fadeSeconds);
-        t.field("shown", &HudWidget::shown);
-        t.field("alpha", &HudWidget::alpha);
-        t.op("show", &HudWidget::show);
-        t.op("hide", &HudWidget::hide);
+        VH_FIELD(t, content);
+        VH_FIELD(t, player);
+        VH_FIELD(t, fadeSeconds);
+        VH_FIELD(t, shown);
+        VH_FIELD(t, alpha);
+        VH_OP(t, show);
+        VH_OP(t, hide);
     }
 };
 

@@ -210,10 +210,10 @@ void PlayerBot::manageWeapon(PlayerCharacter& p) {
 }
 
 void PlayerBot::reflect(engine::TypeBuilder<PlayerBot>& t) {
-    t.field("player", &PlayerBot::player);
-    t.field("target", &PlayerBot::target);
-    t.field("engageShare", &PlayerBot::engageShare);
-    t.field("runBeyond", &PlayerBot::runBeyond);
+    VH_FIELD(t, player);
+    VH_FIELD(t, target);
+    VH_FIELD(t, engageShare);
+    VH_FIELD(t, runBeyond);
 }
 
 }  // namespace kit

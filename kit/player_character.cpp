@@ -456,39 +456,40 @@ void PlayerCharacter::playAnimation(const char* state) {
 
 void PlayerCharacter::reflect(engine::TypeBuilder<PlayerCharacter>& t) {
     reflectCombatant(t);
-    t.field("alive", &PlayerCharacter::alive);
-    t.field("running", &PlayerCharacter::running);
-    t.field("unarmed", &PlayerCharacter::unarmed);
-    t.field("aiming", &PlayerCharacter::aiming);
-    t.field("throwing", &PlayerCharacter::throwing);
-    t.field("reloading", &PlayerCharacter::reloading);
-    t.field("swapping", &PlayerCharacter::swapping);
-    t.field("driving", &PlayerCharacter::driving);
-    t.field("scoped", &PlayerCharacter::scoped);
-    t.field("moving", &PlayerCharacter::moving);
-    t.field("weapons", &PlayerCharacter::weapons);
-    t.field("startingWeapon", &PlayerCharacter::startingWeapon);
-    t.field("currentWeapon", &PlayerCharacter::currentWeapon);
-    t.field("aimTarget", &PlayerCharacter::aimTarget);
-    t.field("vehicle", &PlayerCharacter::vehicle);
-    t.field("walkSpeed", &PlayerCharacter::walkSpeed);
-    t.field("runSpeed", &PlayerCharacter::runSpeed);
-    t.field("swapSeconds", &PlayerCharacter::swapSeconds);
-    t.field("throwSeconds", &PlayerCharacter::throwSeconds);
-    t.field("throwDistance", &PlayerCharacter::throwDistance);
-    t.field("aimRange", &PlayerCharacter::aimRange);
-    t.field("grenadeBlastRadius", &PlayerCharacter::grenadeBlastRadius);
-    t.field("lowHealthShare", &PlayerCharacter::lowHealthShare);
+    VH_FIELD(t, alive);
+    VH_FIELD(t, running);
+    VH_FIELD(t, unarmed);
+    VH_FIELD(t, aiming);
+    VH_FIELD(t, throwing);
+    VH_FIELD(t, reloading);
+    VH_FIELD(t, swapping);
+    VH_FIELD(t, driving);
+    VH_FIELD(t, scoped);
+    VH_FIELD(t, moving);
+    VH_FIELD(t, weapons);
+    VH_FIELD(t, startingWeapon);
+    VH_FIELD(t, currentWeapon);
+    VH_FIELD(t, aimTarget);
+    VH_FIELD(t, vehicle);
+    VH_FIELD(t, walkSpeed);
+    VH_FIELD(t, runSpeed);
+    VH_FIELD(t, swapSeconds);
+    VH_FIELD(t, throwSeconds);
+    VH_FIELD(t, throwDistance);
+    VH_FIELD(t, aimRange);
+    VH_FIELD(t, grenadeBlastRadius);
+    VH_FIELD(t, lowHealthShare);
+    // A private member, published under its name without the trailing underscore.
     t.field("throwRefusal", &PlayerCharacter::throwRefusal_);
-    t.op("die", &PlayerCharacter::die);
-    t.op("throwGrenade", &PlayerCharacter::throwGrenade);
-    t.op("swapWeapon", &PlayerCharacter::swapWeapon);
-    t.op("useHealthKit", &PlayerCharacter::useHealthKit);
-    t.op("reload", &PlayerCharacter::reload);
-    t.op("setAiming", &PlayerCharacter::setAiming);
-    t.op("setRunning", &PlayerCharacter::setRunning);
-    t.op("enterVehicle", &PlayerCharacter::enterVehicle);
-    t.op("exitVehicle", &PlayerCharacter::exitVehicle);
+    VH_OP(t, die);
+    VH_OP(t, throwGrenade);
+    VH_OP(t, swapWeapon);
+    VH_OP(t, useHealthKit);
+    VH_OP(t, reload);
+    VH_OP(t, setAiming);
+    VH_OP(t, setRunning);
+    VH_OP(t, enterVehicle);
+    VH_OP(t, exitVehicle);
 }
 
 }  // namespace kit

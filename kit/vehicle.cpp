@@ -53,14 +53,14 @@ void DrivableVehicle::drive(Vector3 steering, bool boost, float dt) {
 }
 
 void DrivableVehicle::reflect(engine::TypeBuilder<DrivableVehicle>& t) {
-    t.field("topSpeed", &DrivableVehicle::topSpeed);
-    t.field("acceleration", &DrivableVehicle::acceleration);
-    t.field("turnRate", &DrivableVehicle::turnRate);
-    t.field("enterRadius", &DrivableVehicle::enterRadius);
-    t.field("radius", &DrivableVehicle::radius);
-    t.field("runOverSpeed", &DrivableVehicle::runOverSpeed);
-    t.field("speed", &DrivableVehicle::speed);
-    t.field("driver", &DrivableVehicle::driver);
+    VH_FIELD(t, topSpeed);
+    VH_FIELD(t, acceleration);
+    VH_FIELD(t, turnRate);
+    VH_FIELD(t, enterRadius);
+    VH_FIELD(t, radius);
+    VH_FIELD(t, runOverSpeed);
+    VH_FIELD(t, speed);
+    VH_FIELD(t, driver);
 }
 
 }  // namespace kit

@@ -32,18 +32,18 @@ void Weapon::refill() {
 }
 
 void Weapon::reflect(engine::TypeBuilder<Weapon>& t) {
-    t.field("icon", &Weapon::icon);
-    t.field("magazineSize", &Weapon::magazineSize);
-    t.field("magazineBullets", &Weapon::magazineBullets);
-    t.field("reserveBullets", &Weapon::reserveBullets);
-    t.field("fireRate", &Weapon::fireRate);
-    t.field("damage", &Weapon::damage);
-    t.field("spread", &Weapon::spread);
-    t.field("scopedSpread", &Weapon::scopedSpread);
-    t.field("range", &Weapon::range);
-    t.field("bulletSpeed", &Weapon::bulletSpeed);
-    t.field("reloadSeconds", &Weapon::reloadSeconds);
-    t.field("firstPersonScope", &Weapon::firstPersonScope);
+    VH_FIELD(t, icon);
+    VH_FIELD(t, magazineSize);
+    VH_FIELD(t, magazineBullets);
+    VH_FIELD(t, reserveBullets);
+    VH_FIELD(t, fireRate);
+    VH_FIELD(t, damage);
+    VH_FIELD(t, spread);
+    VH_FIELD(t, scopedSpread);
+    VH_FIELD(t, range);
+    VH_FIELD(t, bulletSpeed);
+    VH_FIELD(t, reloadSeconds);
+    VH_FIELD(t, firstPersonScope);
 }
 
 }  // namespace kit

@@ -16,12 +16,12 @@ void WeaponButton::onClick() {
 }
 
 void WeaponButton::reflect(engine::TypeBuilder<WeaponButton>& t) {
-    t.field("weaponImage", &WeaponButton::weaponImage);
-    t.field("disabledWeaponImage", &WeaponButton::disabledWeaponImage);
-    t.field("infoText", &WeaponButton::infoText);
-    t.field("buttonId", &WeaponButton::buttonId);
-    t.field("chooser", &WeaponButton::chooser);
-    t.op("onClick", &WeaponButton::onClick);
+    VH_FIELD(t, weaponImage);
+    VH_FIELD(t, disabledWeaponImage);
+    VH_FIELD(t, infoText);
+    VH_FIELD(t, buttonId);
+    VH_FIELD(t, chooser);
+    VH_OP(t, onClick);
 }
 
 // [SECTION] Opening, closing, picking
@@ -116,15 +116,15 @@ void WeaponChooser::kitSetIcon(WeaponButton& button, const std::string& icon, in
 }
 
 void WeaponChooser::reflect(engine::TypeBuilder<WeaponChooser>& t) {
-    t.instance("current", &WeaponChooser::current);
-    t.field("player", &WeaponChooser::player);
-    t.field("buttons", &WeaponChooser::buttons);
-    t.field("selectedGun", &WeaponChooser::selectedGun);
-    t.field("selectedButtonId", &WeaponChooser::selectedButtonId);
-    t.op("open", &WeaponChooser::open);
-    t.op("close", &WeaponChooser::close);
-    t.op("pick", &WeaponChooser::pick);
-    t.op("refreshButtons", &WeaponChooser::refreshButtons);
+    VH_INSTANCE(t, current);
+    VH_FIELD(t, player);
+    VH_FIELD(t, buttons);
+    VH_FIELD(t, selectedGun);
+    VH_FIELD(t, selectedButtonId);
+    VH_OP(t, open);
+    VH_OP(t, close);
+    VH_OP(t, pick);
+    VH_OP(t, refreshButtons);
 }
 
 }  // namespace kit

@@ -30,9 +30,9 @@ void Zombie::attack(PlayerCharacter& target, float dt) {
 
 void Zombie::reflect(engine::TypeBuilder<Zombie>& t) {
     reflectEnemy(t);
-    t.field("meleeDamage", &Zombie::meleeDamage);
-    t.field("meleeInterval", &Zombie::meleeInterval);
-    t.field("reach", &Zombie::reach);
+    VH_FIELD(t, meleeDamage);
+    VH_FIELD(t, meleeInterval);
+    VH_FIELD(t, reach);
 }
 
 }  // namespace kit

@@ -17,7 +17,7 @@ class AvatarPicture : public engine::Behaviour {
 public:
     int count = 0;  // avatars there are
 
-    static void reflect(engine::TypeBuilder<AvatarPicture>& t) { t.field("count", &AvatarPicture::count); }
+    static void reflect(engine::TypeBuilder<AvatarPicture>& t) { VH_FIELD(t, count); }
 
 protected:
     void onEnable() override {

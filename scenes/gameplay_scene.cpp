@@ -17,17 +17,17 @@
 #include "kit/prefabs.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/mission/auto_fire_switch.hpp"
+#include "game/mission/button_sound.hpp"
 #include "game/mission/game_play.hpp"
 #include "game/mission/kit_hooks.hpp"
+#include "game/mission/results_summary.hpp"
+#include "game/mission/vehicle_buttons.hpp"
 #include "game/progress/keys.hpp"
-#include "scenes/button_sound.hpp"
-#include "scenes/fade_image.hpp"
+#include "game/util/fade_image.hpp"
 #include "scenes/game_scenes.hpp"
 #include "scenes/level_generator.hpp"
-#include "scenes/results_summary.hpp"
 #include "scenes/scene_utilities.hpp"
 #include "scenes/ui_builder.hpp"
-#include "scenes/vehicle_buttons.hpp"
 
 namespace scenes {
 
@@ -39,14 +39,14 @@ constexpr float kHealthKitHp = 150.0f;
 struct Builder {
     engine::Engine& e;
     GamePlay& play;
-    ButtonSound& sound;
+    mission::ButtonSound& sound;
     // Counts the time in play, for the results panels; set with the HUD panel.
-    engine::Ref<scenes::MissionClock> clock = {};
+    engine::Ref<mission::MissionClock> clock = {};
 
     engine::Button& clickButton(engine::Object& parent, const std::string& name, Rect rect,
                                 const std::string& label) {
         engine::Button& b = button(e, parent, name, rect, label);
-        b.onClick.bind(sound, "Play");
+        b.onClick.bind(sound, "play");
         return b;
     }
 };
@@ -149,7 +149,7 @@ void buildHudPanel(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
                    kit::WeaponChooser& chooser) {
     engine::Object& hud = placed(b.e, &canvas, "GamePlayPanel", kFullScreen, "Mission HUD", false);
     b.play.GamePlayPanel = hud;
-    b.clock = hud.addComponent<scenes::MissionClock>();
+    b.clock = hud.addComponent<mission::MissionClock>();
     withRoles(b.clickButton(hud, "PauseButton", {146, 2, 12, 9}, "Pause"), engine::Role::PauseToggle)
         .onClick.bind(b.play, "OnPause");
     b.play.Enemies_Txt =
@@ -190,7 +190,7 @@ void buildControls(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
     getIn.onClick.bind(player, "enterVehicle");
     engine::Button& getOut = b.clickButton(vehicle, "GetOutButton", {0, 6, 19, 6}, "Get out");
     getOut.onClick.bind(player, "exitVehicle");
-    auto& shown = vehicle.addComponent<VehicleButtons>();
+    auto& shown = vehicle.addComponent<mission::VehicleButtons>();
     shown.player = player;
     shown.getIn = getIn.object();
     shown.getOut = getOut.object();
@@ -236,7 +236,7 @@ ResultTexts resultRows(Builder& b, engine::Object& panel) {
 
 // The results in words beside the controller's rows, written when the panel opens.
 void summaryColumn(Builder& b, engine::Object& panel, bool completed) {
-    auto& summary = panel.addComponent<scenes::ResultsSummary>();
+    auto& summary = panel.addComponent<mission::ResultsSummary>();
     summary.clock = b.clock;
     summary.completed = completed;
     const char* names[] = {"SummaryKills", "SummaryHeadshots", "SummaryCash", "SummaryGems", "SummaryTime"};
@@ -351,7 +351,7 @@ void buildGamePlay(engine::Engine& e) {
 
     engine::Object& controller = e.createObject("GamePlay");
     auto& play = controller.addComponent<GamePlay>();
-    auto& sound = controller.addComponent<ButtonSound>();
+    auto& sound = controller.addComponent<mission::ButtonSound>();
     sound.source = controller.addComponent<engine::AudioSource>();
     Builder b{e, play, sound};
 
@@ -376,7 +376,7 @@ void buildGamePlay(engine::Engine& e) {
     engine::Image& fade =
         withRoles(image(e, fadeCanvas, "FadeOutImg", kFullScreen, "fade", false), engine::Role::Fade);
     fade.color = engine::Color::kBlack;
-    fade.object().addComponent<FadeImage>();
+    fade.object().addComponent<util::FadeImage>();
     b.play.FadeOutImg = fade.object();
 
     if (!problems.empty()) {

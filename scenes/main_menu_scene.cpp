@@ -8,6 +8,7 @@
 // and kind, the camera poses, and the six changers on an object that is active from the
 // start (the studio calls every changer as it opens, so all of them must have started).
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -19,8 +20,12 @@
 #include "game/ads/main_thread_dispatcher.hpp"
 #include "game/menu/level_selection.hpp"
 #include "game/menu/main_menu.hpp"
+#include "game/menu/mode_choice.hpp"
 #include "game/menu/profile_script.hpp"
 #include "game/progress/keys.hpp"
+#include "game/util/fade_image.hpp"
+#include "game/util/panel_switch.hpp"
+#include "game/util/pose_readout.hpp"
 #include "game/wardrobe/bottom_changer.hpp"
 #include "game/wardrobe/cap_changer.hpp"
 #include "game/wardrobe/glasses_changer.hpp"
@@ -31,11 +36,7 @@
 #include "scenes/avatar_picture.hpp"
 #include "scenes/build_settings.hpp"
 #include "scenes/calendar_panel.hpp"
-#include "scenes/fade_image.hpp"
 #include "scenes/game_scenes.hpp"
-#include "scenes/mode_choice.hpp"
-#include "scenes/panel_switch.hpp"
-#include "scenes/pose_readout.hpp"
 #include "scenes/scene_utilities.hpp"
 #include "scenes/store_panels.hpp"
 #include "scenes/ui_builder.hpp"
@@ -101,35 +102,35 @@ engine::Button& buildMainScreen(engine::Engine& e, engine::Object& canvas, MainM
     engine::Object& popup = panel(e, &screen, "MainPopup", {40, 22, 80, 40}, "Pop-up", false);
     text(e, popup, "Message", {5, 5, 70, 16},
          "Your squad is ready whenever you are. Press Play to pick a mission.");
-    auto& popupSwitch = popup.addComponent<PanelSwitch>();
+    auto& popupSwitch = popup.addComponent<util::PanelSwitch>();
     popupSwitch.target = popup;
     withRoles(button(e, popup, "OkButton", {28, 27, 24, 9}, "OK"), Role::MainAction | Role::Back)
-        .onClick.bind(popupSwitch, "Hide");
+        .onClick.bind(popupSwitch, "hide");
     menu.MainPopup = popup;
     return play;
 }
 
 void buildModeChoice(engine::Engine& e, engine::Object& canvas, MainMenu& menu, engine::Button& play) {
     engine::Object& choice = panel(e, &canvas, "ModeChoice", {20, 15, 120, 60}, "Choose a mode", false);
-    auto& modeChoice = choice.addComponent<ModeChoice>();
+    auto& modeChoice = choice.addComponent<menu::ModeChoice>();
     text(e, choice, "Title", {5, 3, 110, 8}, "Choose a mode");
 
     engine::Button& campaign =
         withRoles(button(e, choice, "CampaignButton", {8, 16, 50, 24}, "Campaign"), Role::MainAction);
     campaign.onClick.bind(menu, "SelectMode1");
-    campaign.onClick.bind(modeChoice, "Hide");
+    campaign.onClick.bind(modeChoice, "hide");
     engine::Button& battle = button(e, choice, "BattlegroundButton", {62, 16, 50, 24}, "Battleground");
     battle.onClick.bind(menu, "SelectMode2");
-    battle.onClick.bind(modeChoice, "Hide");
+    battle.onClick.bind(modeChoice, "hide");
     engine::Button& back = withRoles(button(e, choice, "BackButton", {8, 46, 30, 10}, "Back"), Role::Back);
     back.onClick.bind(menu, "BackFromMode");
-    back.onClick.bind(modeChoice, "Hide");
+    back.onClick.bind(modeChoice, "hide");
     engine::Button& next = button(e, choice, "NextButton", {82, 46, 30, 10}, "Next");
     next.onClick.bind(menu, "ModeNextBtnClick");
-    next.onClick.bind(modeChoice, "HideIfModeChosen");
+    next.onClick.bind(modeChoice, "hideIfModeChosen");
 
     // The play button hides the menu's panels first, then shows the choice.
-    play.onClick.bind(modeChoice, "Show");
+    play.onClick.bind(modeChoice, "show");
 }
 
 // [SECTION] Settings and the exit dialog
@@ -148,7 +149,7 @@ void buildSettings(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
     text(e, settings, "QualityTitle", {5, 28, 90, 6}, "Graphics quality");
     const char* qualities[] = {"Low", "Medium", "High"};
     std::vector<engine::Button*> chooseButtons;
-    std::vector<PanelSwitch*> marks;
+    std::vector<util::PanelSwitch*> marks;
     for (int level = 0; level < 3; ++level) {
         const Rect rect{5 + 31.0f * static_cast<float>(level), 36, 28, 10};
         engine::Button& choose =
@@ -156,7 +157,7 @@ void buildSettings(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
         engine::Object& mark =
             icon(e, choose.object(), "Selected", {22, 1, 5, 8}, "tick", "chosen", false).object();
         menu.QuallityLabels.push_back(mark);
-        marks.push_back(&mark.addComponent<PanelSwitch>());
+        marks.push_back(&mark.addComponent<util::PanelSwitch>());
         marks.back()->target = mark;
         chooseButtons.push_back(&choose);
     }
@@ -164,7 +165,7 @@ void buildSettings(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
     // marks, so exactly one level is marked.
     for (int level = 0; level < 3; ++level) {
         for (int other = 0; other < 3; ++other) {
-            if (other != level) chooseButtons[level]->onClick.bind(*marks[other], "Hide");
+            if (other != level) chooseButtons[level]->onClick.bind(*marks[other], "hide");
         }
         chooseButtons[level]->onClick.bind(menu, "SetQualityLevel", level);
     }
@@ -385,6 +386,53 @@ void kindCards(engine::Engine& e, engine::Object& panelObject, Changer& changer,
     }
 }
 
+// The studio's side of one changer kind: the changer's item array and the model's
+// objects it drives, the kind's panel, the title over its cards, what one item is
+// called on a card, and the changer's operations its cards bind.
+template <class Changer>
+struct StudioKind {
+    wardrobe::ItemObjects Changer::*items;
+    wardrobe::ItemObjects ModelKinds::*models;
+    engine::Ref<engine::Object> MainMenu::*panel;
+    const char* title;
+    const char* item;
+    const char* showOp;
+    const char* purchaseOp;
+};
+
+// One row per kind, in the order the changers are created.
+const std::tuple kStudioKinds{
+    StudioKind<ShirtChanger>{&ShirtChanger::Shirts, &ModelKinds::shirts, &MainMenu::ShirtsPanel, "Shirts",
+                             "Shirt", "ShowShirt", "PurchaseShirt"},
+    StudioKind<BottomChanger>{&BottomChanger::Bottoms, &ModelKinds::bottoms, &MainMenu::BottomsPanel,
+                              "Bottoms", "Bottom", "ShowBottom", "PurchaseBottom"},
+    StudioKind<CapChanger>{&CapChanger::caps, &ModelKinds::caps, &MainMenu::HatsPanel, "Caps", "Cap",
+                           "ShowCap", "PurchaseCap"},
+    StudioKind<GlassesChanger>{&GlassesChanger::glasses, &ModelKinds::glasses, &MainMenu::GlassesPanel,
+                               "Glasses", "Glasses", "ShowGlasses", "PurchaseGlasses"},
+    StudioKind<ShoesChanger>{&ShoesChanger::shoes, &ModelKinds::shoes, &MainMenu::ShoesPanel, "Shoes",
+                             "Shoes", "ShowShoes", "PurchaseShoes"},
+    StudioKind<GlovesChanger>{&GlovesChanger::Gloves, &ModelKinds::gloves, &MainMenu::GlovesPanel, "Gloves",
+                              "Gloves", "ShowGlobes", "PurchaseGloves"},
+};
+
+// A changer of the kind on its own object under `changers`, named after its class,
+// wearing the model's objects and filling the kind's panel with its cards.
+template <class Changer>
+void studioChanger(engine::Engine& e, engine::Object& changers, MainMenu& menu, const ModelKinds& costume,
+                   const StudioKind<Changer>& kind) {
+    auto& changer =
+        e.createObject(engine::typeOf<Changer>().name, &changers).template addComponent<Changer>();
+    changer.*kind.items = costume.*kind.models;
+    engine::Object& panelObject = *(menu.*kind.panel);
+    kindCards(e, panelObject, changer, kind.title, kind.item, (changer.*kind.items).size(), kind.showOp,
+              kind.purchaseOp);
+    // The gloves have one lock, over their first card, instead of one on each card.
+    if constexpr (requires { changer.LockImg; }) {
+        changer.LockImg = icon(e, panelObject, "LockImg", {13.5f, 8.5f, 4, 4}, "lock", "locked").object();
+    }
+}
+
 // The pose the camera eases to: a position and Euler angles (pitch, yaw, roll).
 engine::Object& cameraPose(engine::Engine& e, const std::string& name, engine::Vector3 position,
                            engine::Vector3 angles) {
@@ -395,8 +443,8 @@ engine::Object& cameraPose(engine::Engine& e, const std::string& name, engine::V
 }
 
 // Returns the switch of the shirts button's highlight: the studio opens on the shirts.
-PanelSwitch& buildStudio(engine::Engine& e, engine::Object& canvas, MainMenu& menu,
-                         const ModelKinds& costume) {
+util::PanelSwitch& buildStudio(engine::Engine& e, engine::Object& canvas, MainMenu& menu,
+                               const ModelKinds& costume) {
     // The costume model stands in the world behind the studio, in the gap between the kind
     // buttons and the cards.
     engine::Object& studio =
@@ -425,17 +473,17 @@ PanelSwitch& buildStudio(engine::Engine& e, engine::Object& canvas, MainMenu& me
         {"ShoesButton", "Shoes", "OnShoesBtnClick"},    {"GlovesButton", "Gloves", "OnGlovesBtnClick"},
     };
     engine::Object& column = placed(e, &studio, "KindButtons", {2, 12, 22, 64}, "Kinds");
-    PanelSwitch* shirtsLight = nullptr;
+    util::PanelSwitch* shirtsLight = nullptr;
     for (int i = 0; i < 6; ++i) {
         engine::Button& kindButton =
             button(e, column, kinds[i].name, {0, 11.0f * static_cast<float>(i), 22, 9}, kinds[i].label);
         engine::Object& shine =
             icon(e, kindButton.object(), "Shine", {0, 0, 22, 9}, "shine", "chosen", false).object();
         menu.Btn_Shines.push_back(shine);
-        auto& light = kindButton.object().addComponent<PanelSwitch>();
+        auto& light = kindButton.object().addComponent<util::PanelSwitch>();
         light.target = shine;
         kindButton.onClick.bind(menu, kinds[i].handler);
-        kindButton.onClick.bind(light, "Show");
+        kindButton.onClick.bind(light, "show");
         if (i == 0) shirtsLight = &light;
     }
     withRoles(button(e, studio, "BackButton", kBackButtonRect, "Back"), Role::Back)
@@ -443,30 +491,8 @@ PanelSwitch& buildStudio(engine::Engine& e, engine::Object& canvas, MainMenu& me
 
     // The changers drive the panels from an object that is active from the start.
     engine::Object& changers = e.createObject("Wardrobe");
-    auto& shirts = e.createObject("ShirtChanger", &changers).addComponent<ShirtChanger>();
-    shirts.Shirts = costume.shirts;
-    kindCards(e, *menu.ShirtsPanel, shirts, "Shirts", "Shirt", progress::kShirts.count, "ShowShirt",
-              "PurchaseShirt");
-    auto& bottoms = e.createObject("BottomChanger", &changers).addComponent<BottomChanger>();
-    bottoms.Bottoms = costume.bottoms;
-    kindCards(e, *menu.BottomsPanel, bottoms, "Bottoms", "Bottom", progress::kBottoms.count, "ShowBottom",
-              "PurchaseBottom");
-    auto& caps = e.createObject("CapChanger", &changers).addComponent<CapChanger>();
-    caps.caps = costume.caps;
-    kindCards(e, *menu.HatsPanel, caps, "Caps", "Cap", progress::kCaps.count, "ShowCap", "PurchaseCap");
-    auto& glasses = e.createObject("GlassesChanger", &changers).addComponent<GlassesChanger>();
-    glasses.glasses = costume.glasses;
-    kindCards(e, *menu.GlassesPanel, glasses, "Glasses", "Glasses", progress::kGlasses.count, "ShowGlasses",
-              "PurchaseGlasses");
-    auto& shoes = e.createObject("ShoesChanger", &changers).addComponent<ShoesChanger>();
-    shoes.shoes = costume.shoes;
-    kindCards(e, *menu.ShoesPanel, shoes, "Shoes", "Shoes", progress::kShoes.count, "ShowShoes",
-              "PurchaseShoes");
-    auto& gloves = e.createObject("GlovesChanger", &changers).addComponent<GlovesChanger>();
-    gloves.Gloves = costume.gloves;
-    kindCards(e, *menu.GlovesPanel, gloves, "Gloves", "Gloves", progress::kGloves.count, "ShowGlobes",
-              "PurchaseGloves");
-    gloves.LockImg = icon(e, *menu.GlovesPanel, "LockImg", {13.5f, 8.5f, 4, 4}, "lock", "locked").object();
+    std::apply([&](const auto&... kind) { (studioChanger(e, changers, menu, costume, kind), ...); },
+               kStudioKinds);
 
     // The camera's poses around the costume model, which stands at the origin facing
     // the camera's home. The glasses are framed from the model's left (yaw 350) and the
@@ -498,7 +524,7 @@ void buildMainMenu(engine::Engine& e) {
     engine::Object& camera = e.createObject("MainCamera");
     camera.tag = "MainCamera";
     camera.addComponent<engine::Camera>();
-    camera.addComponent<PoseReadout>();
+    camera.addComponent<util::PoseReadout>();
     camera.transform().setPosition({0, 1.6f, -4});
     menu.MainCam = camera;
     engine::Object& home = e.createObject("DefaultCamPos");
@@ -528,9 +554,9 @@ void buildMainMenu(engine::Engine& e) {
     buildLoading(e, canvas, menu);
     buildProfile(e, canvas, menu);
     buildOtherPanels(e, canvas, menu);
-    PanelSwitch& shirtsLight = buildStudio(e, canvas, menu, costume);
+    util::PanelSwitch& shirtsLight = buildStudio(e, canvas, menu, costume);
     // Entering the studio lights the shirts button, as pressing it would.
-    menu.mainPanel->find("StudioButton")->getComponent<engine::Button>()->onClick.bind(shirtsLight, "Show");
+    menu.mainPanel->find("StudioButton")->getComponent<engine::Button>()->onClick.bind(shirtsLight, "show");
     buildCalendarPanel(e, canvas, menu);
     addDailyRewardButton(e, *menu.mainPanel, menu);
     addShopButtons(e, *menu.mainPanel, menu);
@@ -543,7 +569,7 @@ void buildMainMenu(engine::Engine& e) {
     // Last, so it covers everything while it fades.
     engine::Image& fade = withRoles(image(e, canvas, "FadeOutImg", kFullScreen, "fade", false), Role::Fade);
     fade.color = engine::Color::kBlack;
-    fade.object().addComponent<FadeImage>();
+    fade.object().addComponent<util::FadeImage>();
     menu.FadeOutImg = fade.object();
 
     // The ad services came with the first scene; the job queue lives with the menu.

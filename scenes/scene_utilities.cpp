@@ -1,5 +1,6 @@
 #include "scenes/scene_utilities.hpp"
 
+#include "game/mission/blast_shake.hpp"
 #include "game/util/camera_shake.hpp"
 #include "game/util/circle_slider.hpp"
 #include "game/util/look_at_obj.hpp"
@@ -7,7 +8,6 @@
 #include "game/util/rotate_object.hpp"
 #include "game/util/slider_run_to1.hpp"
 #include "game/util/slider_value_pass.hpp"
-#include "scenes/blast_shake.hpp"
 #include "scenes/ui_builder.hpp"
 
 namespace scenes {
@@ -61,7 +61,7 @@ void addTurntable(engine::Object* stand) {
 void addMissionCameraEffects(engine::Object& camera, engine::Object& player) {
     camera.addComponent<LookAtObj>().target = player;
     // The watcher before the shake, so the shake starts in the frame that sees the blast.
-    auto& watcher = camera.addComponent<BlastShake>();
+    auto& watcher = camera.addComponent<mission::BlastShake>();
     watcher.shake = camera.addComponent<CameraShake>();
 }
 

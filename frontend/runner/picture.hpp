@@ -12,8 +12,36 @@
 #include <string>
 
 #include "frontend/session.hpp"
+#include "frontend/view/cell_screen.hpp"
+#include "frontend/view/kit_mission.hpp"
+#include "frontend/view/platform_ads.hpp"
+#include "frontend/view/platform_notices.hpp"
+#include "frontend/view/ui.hpp"
 
 namespace frontend {
+
+// What PlayLoop hands its Ui, without a display: a picture of a script takes its frames
+// through these, kept from one picture to the next of a run so a toast is shown in the
+// pictures after it came, as in play, and not again and again.
+struct PictureParts {
+    view::Ui ui;
+    view::KitMission mission;
+    view::PlatformAdScreens ads;
+    view::PlatformNotices notices;
+
+    explicit PictureParts(view::UiOptions options = {});
+    ~PictureParts();
+    PictureParts(const PictureParts&) = delete;
+    PictureParts& operator=(const PictureParts&) = delete;
+
+    // Follows the session to its current frame: a new run of the application drops what
+    // the last picture knew of the old one; the notices that came in since are taken.
+    void follow(Session& session);
+
+private:
+    const engine::Engine* engine_ = nullptr;
+    std::int64_t frames_ = 0;
+};
 
 class TerminalPicture {
 public:
@@ -33,8 +61,8 @@ public:
     std::string text(Session& session);
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
+    std::unique_ptr<PictureParts> parts_;
+    view::CellScreen screen_;
     int width_ = kDefaultWidth, height_ = kDefaultHeight;
 };
 

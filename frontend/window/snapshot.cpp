@@ -6,10 +6,6 @@
 #include <string>
 
 #include "frontend/runner/picture.hpp"
-#include "frontend/view/kit_mission.hpp"
-#include "frontend/view/platform_ads.hpp"
-#include "frontend/view/platform_notices.hpp"
-#include "frontend/view/ui.hpp"
 #include "frontend/window/window_display.hpp"
 #include "frontend/window/window_play.hpp"
 
@@ -17,30 +13,8 @@ namespace window {
 
 namespace {
 
-// What PlayLoop hands the window's Ui, kept from one picture to the next of a run so a
-// toast is shown in the pictures after it came, as in play, and not again and again.
-struct Parts {
-    view::Ui ui;
-    view::KitMission mission;
-    view::PlatformAdScreens ads;
-    view::PlatformNotices notices;
-    const engine::Engine* engine = nullptr;
-    std::int64_t frames = 0;
-
-    Parts() {
-        ui.setMissionView(&mission);
-        ui.setAdScreens(&ads);
-    }
-    ~Parts() {
-        ui.setMissionView(nullptr);
-        ui.setAdScreens(nullptr);
-    }
-    Parts(const Parts&) = delete;
-    Parts& operator=(const Parts&) = delete;
-};
-
-Parts& parts() {
-    static Parts p;
+frontend::PictureParts& parts() {
+    static frontend::PictureParts p;
     return p;
 }
 
@@ -86,21 +60,14 @@ void snapshot(frontend::Session& session, const std::filesystem::path& file, int
     }
 
     engine::Engine& engine = session.engine();
-    Parts& p = parts();
-    // A new run of the application: what the last picture knew of the old one goes.
-    if (p.engine != &engine || engine.time().frameCount < p.frames) {
-        p.engine = &engine;
-        p.ads.attach(&session.platform(), &engine);
-        p.notices.attach(&session.platform());
-    }
-    p.frames = engine.time().frameCount;
+    frontend::PictureParts& p = parts();
+    p.follow(session);
     const double now = engine.clock().realSeconds();
     std::string why;
     bool written = false;
     {
         WindowDisplay display(*win.host, *win.fonts);
         p.ui.setHitTest(display.hitTest());
-        p.notices.poll(p.ui.notices());
         p.ui.resize(display.width(), display.height());
         p.ui.refresh(engine);
         p.ui.age(now);

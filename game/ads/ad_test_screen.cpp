@@ -3,11 +3,11 @@
 #include "game/ads/ads_manager.hpp"
 
 void test::reflect(engine::TypeBuilder<test>& t) {
-    t.op("bannerShow", &test::bannerShow);
-    t.op("bannerhide", &test::bannerhide);
-    t.op("interstitialshow", &test::interstitialshow);
-    t.op("rewardedVideo", &test::rewardedVideo);
-    t.op("ShowMediationTestSuite", &test::ShowMediationTestSuite);
+    VH_OP(t, bannerShow);
+    VH_OP(t, bannerhide);
+    VH_OP(t, interstitialshow);
+    VH_OP(t, rewardedVideo);
+    VH_OP(t, ShowMediationTestSuite);
 }
 
 void test::bannerShow() { AdsManager::Instance->ShowBannerAd(); }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kClass = "AdsManager";
 // The rectangle banner's custom size, in the network's size units.
 constexpr int kRectWidth = 240;
 constexpr int kRectHeight = 200;
@@ -56,51 +55,51 @@ std::string defaultDecimal(double value) {
 }  // namespace
 
 void AdsManager::reflect(engine::TypeBuilder<AdsManager>& t) {
-    t.field("AppID", &AdsManager::AppID);
-    t.field("BannerAdID", &AdsManager::BannerAdID);
-    t.field("InterstitialMediationID", &AdsManager::InterstitialMediationID);
-    t.field("InterstitialLoadingID", &AdsManager::InterstitialLoadingID);
-    t.field("InterstitialDelayedID", &AdsManager::InterstitialDelayedID);
-    t.field("RewardedVideoAdID", &AdsManager::RewardedVideoAdID);
-    t.field("RectBannerAdID", &AdsManager::RectBannerAdID);
-    t.field("NetworkGameId", &AdsManager::NetworkGameId);
-    t.field("IsShowTestAds", &AdsManager::IsShowTestAds);
-    t.field("ShowDebugLogs", &AdsManager::ShowDebugLogs);
-    t.field("delayed_Interstitial_key", &AdsManager::delayed_Interstitial_key);
-    t.field("delayed_Interstitial_value", &AdsManager::delayed_Interstitial_value);
-    t.field("isVideoCompleted", &AdsManager::isVideoCompleted);
-    t.field("isRewardedVideoAdLoaded", &AdsManager::isRewardedVideoAdLoaded);
-    t.field("isRectBannerAdLoaded", &AdsManager::isRectBannerAdLoaded);
-    t.instance("Instance", &AdsManager::Instance);
-    t.staticField("m_StartTime", &AdsManager::m_StartTime);
+    VH_FIELD(t, AppID);
+    VH_FIELD(t, BannerAdID);
+    VH_FIELD(t, InterstitialMediationID);
+    VH_FIELD(t, InterstitialLoadingID);
+    VH_FIELD(t, InterstitialDelayedID);
+    VH_FIELD(t, RewardedVideoAdID);
+    VH_FIELD(t, RectBannerAdID);
+    VH_FIELD(t, NetworkGameId);
+    VH_FIELD(t, IsShowTestAds);
+    VH_FIELD(t, ShowDebugLogs);
+    VH_FIELD(t, delayed_Interstitial_key);
+    VH_FIELD(t, delayed_Interstitial_value);
+    VH_FIELD(t, isVideoCompleted);
+    VH_FIELD(t, isRewardedVideoAdLoaded);
+    VH_FIELD(t, isRectBannerAdLoaded);
+    VH_INSTANCE(t, Instance);
+    VH_STATIC_FIELD(t, m_StartTime);
 
-    t.op("RequestBannerAd", &AdsManager::RequestBannerAd);
-    t.op("ShowBannerAd", &AdsManager::ShowBannerAd);
-    t.op("HideBannerAd", &AdsManager::HideBannerAd);
-    t.op("HideBannerAdBottom", &AdsManager::HideBannerAdBottom);
-    t.op("RequestBannerReposition", &AdsManager::RequestBannerReposition);
-    t.op("ShowBannerReposition", &AdsManager::ShowBannerReposition);
-    t.op("RequestRectBannerAd", &AdsManager::RequestRectBannerAd);
-    t.op("ShowRectBannerAd", &AdsManager::ShowRectBannerAd);
-    t.op("HideRectBannerAd", &AdsManager::HideRectBannerAd);
-    t.op("RequestInterstitialMediation", &AdsManager::RequestInterstitialMediation);
-    t.op("ShowInterstitialMediation", &AdsManager::ShowInterstitialMediation);
-    t.op("RequestInterstitialLoading", &AdsManager::RequestInterstitialLoading);
-    t.op("ShowInterstitialLoading", &AdsManager::ShowInterstitialLoading);
-    t.op("RequestInterstitialDelayed", &AdsManager::RequestInterstitialDelayed);
-    t.op("ShowInterstitialDelayed", &AdsManager::ShowInterstitialDelayed);
-    t.op("RequestRewardedVideoAd", &AdsManager::RequestRewardedVideoAd);
-    t.op("ShowRewardedVideoAd", &AdsManager::ShowRewardedVideoAd);
-    t.op("OnRewardedVideoComplete", &AdsManager::OnRewardedVideoComplete);
-    t.op("OnRewardedVideoSkipped", &AdsManager::OnRewardedVideoSkipped);
-    t.op("callRelevantRequest", &AdsManager::callRelevantRequest);
-    t.op("reloadScene", &AdsManager::reloadScene);
-    t.op("InItBannerEvents", &AdsManager::InItBannerEvents);
-    t.op("InItRectBannerEvents", &AdsManager::InItRectBannerEvents);
-    t.op("InitInterstitialMediationEvents", &AdsManager::InitInterstitialMediationEvents);
-    t.op("InitInterstitialLoadingEvents", &AdsManager::InitInterstitialLoadingEvents);
-    t.op("InitInterstitialDelayedEvents", &AdsManager::InitInterstitialDelayedEvents);
-    t.op("InItrewardVideoEvents", &AdsManager::InItrewardVideoEvents);
+    VH_OP(t, RequestBannerAd);
+    VH_OP(t, ShowBannerAd);
+    VH_OP(t, HideBannerAd);
+    VH_OP(t, HideBannerAdBottom);
+    VH_OP(t, RequestBannerReposition);
+    VH_OP(t, ShowBannerReposition);
+    VH_OP(t, RequestRectBannerAd);
+    VH_OP(t, ShowRectBannerAd);
+    VH_OP(t, HideRectBannerAd);
+    VH_OP(t, RequestInterstitialMediation);
+    VH_OP(t, ShowInterstitialMediation);
+    VH_OP(t, RequestInterstitialLoading);
+    VH_OP(t, ShowInterstitialLoading);
+    VH_OP(t, RequestInterstitialDelayed);
+    VH_OP(t, ShowInterstitialDelayed);
+    VH_OP(t, RequestRewardedVideoAd);
+    VH_OP(t, ShowRewardedVideoAd);
+    VH_OP(t, OnRewardedVideoComplete);
+    VH_OP(t, OnRewardedVideoSkipped);
+    VH_OP(t, callRelevantRequest);
+    VH_OP(t, reloadScene);
+    VH_OP(t, InItBannerEvents);
+    VH_OP(t, InItRectBannerEvents);
+    VH_OP(t, InitInterstitialMediationEvents);
+    VH_OP(t, InitInterstitialLoadingEvents);
+    VH_OP(t, InitInterstitialDelayedEvents);
+    VH_OP(t, InItrewardVideoEvents);
 }
 
 platform::PrimaryNetwork& AdsManager::network() { return platform::Platform::current().primary; }
@@ -143,7 +142,7 @@ void AdsManager::onCreate() {
     }
     object().keepOnLoad();
     network().initialize([](const platform::InitializationStatus&) {});
-    network().initialize(ads::onMainThread(*this, &AdsManager::LogAdapterStates, kClass, "LogAdapterStates"));
+    network().initialize(VH_ON_MAIN_THREAD(LogAdapterStates));
     if (IsShowTestAds) {
         const platform::PrimaryTestIds ids = network().testIds();
         AppID = ids.appId;
@@ -328,76 +327,54 @@ void AdsManager::reloadScene() { engine().loadScene(engine().activeSceneIndex())
 
 void AdsManager::InItBannerEvents() {
     platform::BannerView& banner = slot(myBannerView, "myBannerView");
-    banner.onAdLoaded.add(
-        ads::onMainThread(*this, &AdsManager::HandleOnAdLoaded, kClass, "HandleOnAdLoaded"));
-    banner.onAdFailedToLoad.add(
-        ads::onMainThread(*this, &AdsManager::HandleOnAdFailedToLoad, kClass, "HandleOnAdFailedToLoad"));
-    banner.onAdOpening.add(
-        ads::onMainThread(*this, &AdsManager::HandleOnAdOpened, kClass, "HandleOnAdOpened"));
-    banner.onAdClosed.add(
-        ads::onMainThread(*this, &AdsManager::HandleOnAdClosed, kClass, "HandleOnAdClosed"));
+    banner.onAdLoaded.add(VH_ON_MAIN_THREAD(HandleOnAdLoaded));
+    banner.onAdFailedToLoad.add(VH_ON_MAIN_THREAD(HandleOnAdFailedToLoad));
+    banner.onAdOpening.add(VH_ON_MAIN_THREAD(HandleOnAdOpened));
+    banner.onAdClosed.add(VH_ON_MAIN_THREAD(HandleOnAdClosed));
 }
 
 void AdsManager::InItRectBannerEvents() {
     platform::BannerView& banner = slot(myRectBannerView, "myRectBannerView");
-    banner.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdLoaded, kClass,
-                                            "HandleOnRectBannerAdLoaded"));
-    banner.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdFailedToLoad,
-                                                  kClass, "HandleOnRectBannerAdFailedToLoad"));
-    banner.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdOpened, kClass,
-                                             "HandleOnRectBannerAdOpened"));
-    banner.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleOnRectBannerAdClosed, kClass,
-                                            "HandleOnRectBannerAdClosed"));
+    banner.onAdLoaded.add(VH_ON_MAIN_THREAD(HandleOnRectBannerAdLoaded));
+    banner.onAdFailedToLoad.add(VH_ON_MAIN_THREAD(HandleOnRectBannerAdFailedToLoad));
+    banner.onAdOpening.add(VH_ON_MAIN_THREAD(HandleOnRectBannerAdOpened));
+    banner.onAdClosed.add(VH_ON_MAIN_THREAD(HandleOnRectBannerAdClosed));
 }
 
 void AdsManager::InitInterstitialMediationEvents() {
     platform::InterstitialAd& ad = slot(myInterstitialMediationAd, "myInterstitialMediationAd");
-    ad.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialMediationAdLoaded, kClass,
-                                        "HandleOnInterstatialMediationAdLoaded"));
-    ad.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialMediationAdFailedToLoad,
-                                              kClass, "HandleOnInterstatialMediationAdFailedToLoad"));
-    ad.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialMediationAdOpened, kClass,
-                                         "HandleOnInterstatialMediationAdOpened"));
-    ad.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialMediationAdClosed, kClass,
-                                        "HandleOnInterstatialMediationAdClosed"));
+    ad.onAdLoaded.add(VH_ON_MAIN_THREAD(HandleOnInterstatialMediationAdLoaded));
+    ad.onAdFailedToLoad.add(VH_ON_MAIN_THREAD(HandleOnInterstatialMediationAdFailedToLoad));
+    ad.onAdOpening.add(VH_ON_MAIN_THREAD(HandleOnInterstatialMediationAdOpened));
+    ad.onAdClosed.add(VH_ON_MAIN_THREAD(HandleOnInterstatialMediationAdClosed));
 }
 
 void AdsManager::InitInterstitialLoadingEvents() {
     platform::InterstitialAd& ad = slot(myInterstitialLoadingAd, "myInterstitialLoadingAd");
-    ad.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialLoadingAdLoaded, kClass,
-                                        "HandleOnInterstatialLoadingAdLoaded"));
-    ad.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialLoadingAdFailedToLoad,
-                                              kClass, "HandleOnInterstatialLoadingAdFailedToLoad"));
-    ad.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialLoadingAdOpened, kClass,
-                                         "HandleOnInterstatialLoadingAdOpened"));
-    ad.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialLoadingAdClosed, kClass,
-                                        "HandleOnInterstatialLoadingAdClosed"));
+    ad.onAdLoaded.add(VH_ON_MAIN_THREAD(HandleOnInterstatialLoadingAdLoaded));
+    ad.onAdFailedToLoad.add(VH_ON_MAIN_THREAD(HandleOnInterstatialLoadingAdFailedToLoad));
+    ad.onAdOpening.add(VH_ON_MAIN_THREAD(HandleOnInterstatialLoadingAdOpened));
+    ad.onAdClosed.add(VH_ON_MAIN_THREAD(HandleOnInterstatialLoadingAdClosed));
 }
 
 void AdsManager::InitInterstitialDelayedEvents() {
     platform::InterstitialAd& ad = slot(myInterstitialDelayedAd, "myInterstitialDelayedAd");
-    ad.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialDelayedAdLoaded, kClass,
-                                        "HandleOnInterstatialDelayedAdLoaded"));
-    ad.onAdFailedToLoad.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialDelayedAdFailedToLoad,
-                                              kClass, "HandleOnInterstatialDelayedAdFailedToLoad"));
-    ad.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialDelayedAdOpened, kClass,
-                                         "HandleOnInterstatialDelayedAdOpened"));
-    ad.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleOnInterstatialDelayedAdClosed, kClass,
-                                        "HandleOnInterstatialDelayedAdClosed"));
+    ad.onAdLoaded.add(VH_ON_MAIN_THREAD(HandleOnInterstatialDelayedAdLoaded));
+    ad.onAdFailedToLoad.add(VH_ON_MAIN_THREAD(HandleOnInterstatialDelayedAdFailedToLoad));
+    ad.onAdOpening.add(VH_ON_MAIN_THREAD(HandleOnInterstatialDelayedAdOpened));
+    ad.onAdClosed.add(VH_ON_MAIN_THREAD(HandleOnInterstatialDelayedAdClosed));
 }
 
 void AdsManager::InItrewardVideoEvents() {
     platform::RewardedAd& ad = slot(rewardBasedVideo, "rewardBasedVideo");
-    ad.onAdLoaded.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoLoaded, kClass,
-                                        "HandleRewardBasedVideoLoaded"));
-    ad.onAdFailedToLoad.add(ads::onMainThreadWithScene(*this, &AdsManager::rewardedFailedToLoadIn, kClass,
+    ad.onAdLoaded.add(VH_ON_MAIN_THREAD(HandleRewardBasedVideoLoaded));
+    // The failure needs the scene the network reported in, so it goes through the
+    // scene-taking form; the log names it after the event it handles.
+    ad.onAdFailedToLoad.add(ads::onMainThreadWithScene(*this, &AdsManager::rewardedFailedToLoadIn,
                                                        "HandleRewardBasedVideoFailedToLoad"));
-    ad.onAdOpening.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoOpened, kClass,
-                                         "HandleRewardBasedVideoOpened"));
-    ad.onAdClosed.add(ads::onMainThread(*this, &AdsManager::HandleRewardBasedVideoClosed, kClass,
-                                        "HandleRewardBasedVideoClosed"));
-    ad.onUserEarnedReward.add(
-        ads::onMainThread(*this, &AdsManager::HandleUserEarnedReward, kClass, "HandleUserEarnedReward"));
+    ad.onAdOpening.add(VH_ON_MAIN_THREAD(HandleRewardBasedVideoOpened));
+    ad.onAdClosed.add(VH_ON_MAIN_THREAD(HandleRewardBasedVideoClosed));
+    ad.onUserEarnedReward.add(VH_ON_MAIN_THREAD(HandleUserEarnedReward));
 }
 
 // [SECTION] Handlers

@@ -15,17 +15,22 @@
 
 namespace ads {
 
+// The name the log gives the handler's class: the one scripts and the inspector use.
+template <class T>
+const std::string& className() {
+    return engine::typeOf<T>().name;
+}
+
 template <class T, class... Args>
-std::function<void(Args...)> onMainThread(T& self, void (T::*handler)(Args...), const char* className,
-                                          const char* operation) {
+std::function<void(Args...)> onMainThread(T& self, void (T::*handler)(Args...), const char* operation) {
     engine::Engine* engine = &self.engine();
     engine::Ref<T> target(self);
-    return [engine, target, handler, className, operation](Args... args) {
-        engine->post([engine, target, handler, className, operation,
+    return [engine, target, handler, operation](Args... args) {
+        engine->post([engine, target, handler, operation,
                       saved = std::tuple<std::decay_t<Args>...>(args...)]() mutable {
             T* live = target.get();
             if (!live) return;
-            engine->guarded(className, operation,
+            engine->guarded(className<T>(), operation,
                             [&] { std::apply([&](auto&... a) { (live->*handler)(a...); }, saved); });
         });
     };
@@ -36,19 +41,23 @@ std::function<void(Args...)> onMainThread(T& self, void (T::*handler)(Args...), 
 // in the callback, on whatever thread the network uses, and passed first.
 template <class T, class... Args>
 std::function<void(Args...)> onMainThreadWithScene(T& self, void (T::*handler)(const std::string&, Args...),
-                                                   const char* className, const char* operation) {
+                                                   const char* operation) {
     engine::Engine* engine = &self.engine();
     engine::Ref<T> target(self);
-    return [engine, target, handler, className, operation](Args... args) {
-        engine->post([engine, target, handler, className, operation,
-                      scene = engine->activeSceneNameFromAnyThread(),
+    return [engine, target, handler, operation](Args... args) {
+        engine->post([engine, target, handler, operation, scene = engine->activeSceneNameFromAnyThread(),
                       saved = std::tuple<std::decay_t<Args>...>(args...)]() mutable {
             T* live = target.get();
             if (!live) return;
-            engine->guarded(className, operation,
+            engine->guarded(className<T>(), operation,
                             [&] { std::apply([&](auto&... a) { (live->*handler)(scene, a...); }, saved); });
         });
     };
 }
 
 }  // namespace ads
+
+// Inside a member of an ad service: `handler` (a member of the same class) wrapped for
+// the main thread, and named in the log as it is written here.
+#define VH_ON_MAIN_THREAD(handler) \
+    ::ads::onMainThread(*this, &std::remove_cvref_t<decltype(*this)>::handler, #handler)

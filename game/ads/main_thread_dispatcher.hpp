@@ -19,9 +19,7 @@ public:
 
     void AddJob(std::function<void()> newJob);
 
-    static void reflect(engine::TypeBuilder<MainThreadDispatcher>& t) {
-        t.instance("wkr", &MainThreadDispatcher::wkr);
-    }
+    static void reflect(engine::TypeBuilder<MainThreadDispatcher>& t) { VH_INSTANCE(t, wkr); }
 
 protected:
     void onCreate() override;

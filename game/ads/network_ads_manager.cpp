@@ -4,29 +4,25 @@
 #include "game/ads/ads_manager.hpp"
 #include "game/ads/main_thread.hpp"
 
-namespace {
-constexpr const char* kClass = "NetworkAdsManager";
-}
-
 void NetworkAdsManager::reflect(engine::TypeBuilder<NetworkAdsManager>& t) {
-    t.field("_androidGameId", &NetworkAdsManager::_androidGameId);
-    t.field("_testMode", &NetworkAdsManager::_testMode);
-    t.field("_gameId", &NetworkAdsManager::_gameId);
-    t.field("_BannerId", &NetworkAdsManager::_BannerId);
-    t.field("_InterstitialId", &NetworkAdsManager::_InterstitialId);
-    t.field("_RewardedUnitId", &NetworkAdsManager::_RewardedUnitId);
-    t.instance("instance", &NetworkAdsManager::instance);
+    VH_FIELD(t, _androidGameId);
+    VH_FIELD(t, _testMode);
+    VH_FIELD(t, _gameId);
+    VH_FIELD(t, _BannerId);
+    VH_FIELD(t, _InterstitialId);
+    VH_FIELD(t, _RewardedUnitId);
+    VH_INSTANCE(t, instance);
 
-    t.op("InitializeAds", &NetworkAdsManager::InitializeAds);
-    t.op("LoadBanner", &NetworkAdsManager::LoadBanner);
-    t.op("OnBannerLoaded", &NetworkAdsManager::OnBannerLoaded);
-    t.op("OnBannerError", &NetworkAdsManager::OnBannerError);
-    t.op("ShowBannerAd", &NetworkAdsManager::ShowBannerAd);
-    t.op("HideBannerAd", &NetworkAdsManager::HideBannerAd);
-    t.op("LoadInterstitialAd", &NetworkAdsManager::LoadInterstitialAd);
-    t.op("ShowInterstitialAd", &NetworkAdsManager::ShowInterstitialAd);
-    t.op("LoadRewardedAd", &NetworkAdsManager::LoadRewardedAd);
-    t.op("ShowRewardedAd", &NetworkAdsManager::ShowRewardedAd);
+    VH_OP(t, InitializeAds);
+    VH_OP(t, LoadBanner);
+    VH_OP(t, OnBannerLoaded);
+    VH_OP(t, OnBannerError);
+    VH_OP(t, ShowBannerAd);
+    VH_OP(t, HideBannerAd);
+    VH_OP(t, LoadInterstitialAd);
+    VH_OP(t, ShowInterstitialAd);
+    VH_OP(t, LoadRewardedAd);
+    VH_OP(t, ShowRewardedAd);
 }
 
 platform::SecondaryNetwork& NetworkAdsManager::network() { return platform::Platform::current().secondary; }
@@ -49,8 +45,8 @@ void NetworkAdsManager::InitializeAds() {
 
 void NetworkAdsManager::LoadBanner() {
     platform::BannerLoadCallbacks callbacks;
-    callbacks.loaded = ads::onMainThread(*this, &NetworkAdsManager::OnBannerLoaded, kClass, "OnBannerLoaded");
-    callbacks.error = ads::onMainThread(*this, &NetworkAdsManager::OnBannerError, kClass, "OnBannerError");
+    callbacks.loaded = VH_ON_MAIN_THREAD(OnBannerLoaded);
+    callbacks.error = VH_ON_MAIN_THREAD(OnBannerError);
     network().loadBanner(_BannerId, std::move(callbacks));
 }
 
@@ -62,10 +58,9 @@ void NetworkAdsManager::OnBannerError(std::string message) {
 
 void NetworkAdsManager::ShowBannerAd() {
     platform::BannerShowCallbacks callbacks;
-    callbacks.clicked =
-        ads::onMainThread(*this, &NetworkAdsManager::OnBannerClicked, kClass, "OnBannerClicked");
-    callbacks.hidden = ads::onMainThread(*this, &NetworkAdsManager::OnBannerHidden, kClass, "OnBannerHidden");
-    callbacks.shown = ads::onMainThread(*this, &NetworkAdsManager::OnBannerShown, kClass, "OnBannerShown");
+    callbacks.clicked = VH_ON_MAIN_THREAD(OnBannerClicked);
+    callbacks.hidden = VH_ON_MAIN_THREAD(OnBannerHidden);
+    callbacks.shown = VH_ON_MAIN_THREAD(OnBannerShown);
     network().showBanner(_BannerId, std::move(callbacks));
 }
 
@@ -88,8 +83,7 @@ void NetworkAdsManager::LoadRewardedAd() {
 
 void NetworkAdsManager::ShowRewardedAd() {
     if (!rewardedShowOptions.resultCallback) {
-        rewardedShowOptions.resultCallback = ads::onMainThread(
-            *this, &NetworkAdsManager::OnRewardedShowResult, kClass, "OnRewardedShowResult");
+        rewardedShowOptions.resultCallback = VH_ON_MAIN_THREAD(OnRewardedShowResult);
     }
     network().show(_RewardedUnitId, rewardedShowOptions);
 }
@@ -100,11 +94,10 @@ void NetworkAdsManager::OnBannerShown() {}
 
 platform::ShowListener NetworkAdsManager::showListener() {
     platform::ShowListener listener;
-    listener.failure = ads::onMainThread(*this, &NetworkAdsManager::OnShowFailure, kClass, "OnShowFailure");
-    listener.start = ads::onMainThread(*this, &NetworkAdsManager::OnShowStart, kClass, "OnShowStart");
-    listener.click = ads::onMainThread(*this, &NetworkAdsManager::OnShowClick, kClass, "OnShowClick");
-    listener.complete =
-        ads::onMainThread(*this, &NetworkAdsManager::OnShowComplete, kClass, "OnShowComplete");
+    listener.failure = VH_ON_MAIN_THREAD(OnShowFailure);
+    listener.start = VH_ON_MAIN_THREAD(OnShowStart);
+    listener.click = VH_ON_MAIN_THREAD(OnShowClick);
+    listener.complete = VH_ON_MAIN_THREAD(OnShowComplete);
     return listener;
 }
 

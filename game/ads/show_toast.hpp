@@ -29,7 +29,5 @@ public:
     static void showToast(const platform::AndroidBridge& bridge,
                           const std::shared_ptr<platform::Activity>& activity, const std::string& text);
 
-    static void reflect(engine::TypeBuilder<ShowToast>& t) {
-        t.staticField("toastString", &ShowToast::toastString);
-    }
+    static void reflect(engine::TypeBuilder<ShowToast>& t) { VH_STATIC_FIELD(t, toastString); }
 };

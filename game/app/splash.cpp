@@ -8,12 +8,12 @@
 using engine::PrefsStore;
 
 void splash::reflect(engine::TypeBuilder<splash>& t) {
-    t.field("privacyPanel", &splash::privacyPanel);
-    t.field("loadingPanel", &splash::loadingPanel);
-    t.field("loadingImg", &splash::loadingImg);
-    t.field("privacyPolicyUrl", &splash::privacyPolicyUrl);
-    t.op("Accept", &splash::Accept);
-    t.op("PrivacyPolicy", &splash::PrivacyPolicy);
+    VH_FIELD(t, privacyPanel);
+    VH_FIELD(t, loadingPanel);
+    VH_FIELD(t, loadingImg);
+    VH_FIELD(t, privacyPolicyUrl);
+    VH_OP(t, Accept);
+    VH_OP(t, PrivacyPolicy);
 }
 
 void splash::onStart() {

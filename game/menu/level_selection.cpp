@@ -15,12 +15,12 @@ engine::Button& buttonOf(const engine::Ref<engine::Object>& level) {
 }  // namespace
 
 void Level_Selection::reflect(engine::TypeBuilder<Level_Selection>& t) {
-    t.field("levels", &Level_Selection::levels);
-    t.field("lockedImg", &Level_Selection::lockedImg);
-    t.field("shines", &Level_Selection::shines);
-    t.field("nextBtn", &Level_Selection::nextBtn);
-    t.instance("instance", &Level_Selection::instance);
-    t.op("HideShines", &Level_Selection::HideShines);
+    VH_FIELD(t, levels);
+    VH_FIELD(t, lockedImg);
+    VH_FIELD(t, shines);
+    VH_FIELD(t, nextBtn);
+    VH_INSTANCE(t, instance);
+    VH_OP(t, HideShines);
 }
 
 void Level_Selection::onStart() { instance = this; }

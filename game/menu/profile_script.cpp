@@ -8,13 +8,13 @@ using engine::PrefsStore;
 using namespace progress;
 
 void Profile_Script::reflect(engine::TypeBuilder<Profile_Script>& t) {
-    t.field("ShineImgs", &Profile_Script::ShineImgs);
-    t.field("Avatars", &Profile_Script::Avatars);
-    t.field("SelectedImg", &Profile_Script::SelectedImg);
-    t.field("Inpt", &Profile_Script::Inpt);
-    t.op("HideShines", &Profile_Script::HideShines);
-    t.op("SelectAvatar", &Profile_Script::SelectAvatar);
-    t.op("SaveData", &Profile_Script::SaveData);
+    VH_FIELD(t, ShineImgs);
+    VH_FIELD(t, Avatars);
+    VH_FIELD(t, SelectedImg);
+    VH_FIELD(t, Inpt);
+    VH_OP(t, HideShines);
+    VH_OP(t, SelectAvatar);
+    VH_OP(t, SaveData);
 }
 
 // The stored avatar in the large picture, but no highlight until the player picks one;

@@ -14,9 +14,7 @@ class AutoFireSwitch : public engine::Behaviour {
 public:
     engine::Ref<kit::AutoFire> autoFire;
 
-    static void reflect(engine::TypeBuilder<AutoFireSwitch>& t) {
-        t.field("autoFire", &AutoFireSwitch::autoFire);
-    }
+    static void reflect(engine::TypeBuilder<AutoFireSwitch>& t) { VH_FIELD(t, autoFire); }
 
 protected:
     void onEnable() override {

@@ -27,31 +27,31 @@ engine::Vector3 closestPointOf(const engine::Component& volume, engine::Vector3 
 }  // namespace
 
 void NPCSpawner::reflect(engine::TypeBuilder<NPCSpawner>& t) {
-    t.instance("instance", &NPCSpawner::instance);
-    t.field("spawnDelay", &NPCSpawner::spawnDelay);
-    t.field("NpcsBoss", &NPCSpawner::NpcsBoss);
-    t.field("maxActiveNpcs", &NPCSpawner::maxActiveNpcs);
-    t.field("NpcsToSpawn", &NPCSpawner::NpcsToSpawn);
-    t.field("spawnedNpcAmt", &NPCSpawner::spawnedNpcAmt);
-    t.field("totalspawnedNpcAmt", &NPCSpawner::totalspawnedNpcAmt);
-    t.field("points", &NPCSpawner::points);
-    t.field("activePoint", &NPCSpawner::activePoint);
-    t.field("tempNum", &NPCSpawner::tempNum);
-    t.field("num", &NPCSpawner::num);
-    t.field("BossspwanRadius", &NPCSpawner::BossspwanRadius);
-    t.field("bossPos", &NPCSpawner::bossPos);
-    t.field("AttackingPoints", &NPCSpawner::AttackingPoints);
-    t.field("timeLeft", &NPCSpawner::timeLeft);
-    t.field("firstWaypoint", &NPCSpawner::firstWaypoint);
-    t.field("unlimitedSpawning", &NPCSpawner::unlimitedSpawning);
-    t.field("huntPlayer", &NPCSpawner::huntPlayer);
-    t.field("pauseSpawning", &NPCSpawner::pauseSpawning);
-    t.field("BossPoints", &NPCSpawner::BossPoints);
-    t.field("bossActivePoint", &NPCSpawner::bossActivePoint);
-    t.field("pickups", &NPCSpawner::pickups);
-    t.field("enemies", &NPCSpawner::enemies);
-    t.op("pointsRandom", &NPCSpawner::pointsRandom);
-    t.op("GotoHome", &NPCSpawner::GotoHome);
+    VH_INSTANCE(t, instance);
+    VH_FIELD(t, spawnDelay);
+    VH_FIELD(t, NpcsBoss);
+    VH_FIELD(t, maxActiveNpcs);
+    VH_FIELD(t, NpcsToSpawn);
+    VH_FIELD(t, spawnedNpcAmt);
+    VH_FIELD(t, totalspawnedNpcAmt);
+    VH_FIELD(t, points);
+    VH_FIELD(t, activePoint);
+    VH_FIELD(t, tempNum);
+    VH_FIELD(t, num);
+    VH_FIELD(t, BossspwanRadius);
+    VH_FIELD(t, bossPos);
+    VH_FIELD(t, AttackingPoints);
+    VH_FIELD(t, timeLeft);
+    VH_FIELD(t, firstWaypoint);
+    VH_FIELD(t, unlimitedSpawning);
+    VH_FIELD(t, huntPlayer);
+    VH_FIELD(t, pauseSpawning);
+    VH_FIELD(t, BossPoints);
+    VH_FIELD(t, bossActivePoint);
+    VH_FIELD(t, pickups);
+    VH_FIELD(t, enemies);
+    VH_OP(t, pointsRandom);
+    VH_OP(t, GotoHome);
 }
 
 void NPCSpawner::onStart() {

@@ -12,12 +12,12 @@ constexpr float kLongestWait = 10.0f;
 }  // namespace
 
 void Specifec_Levels_Properties::reflect(engine::TypeBuilder<Specifec_Levels_Properties>& t) {
-    t.field("Total_Enemies", &Specifec_Levels_Properties::Total_Enemies);
-    t.field("Enemies_WayPoints", &Specifec_Levels_Properties::Enemies_WayPoints);
-    t.field("enemy", &Specifec_Levels_Properties::enemy);
-    t.field("SkyBox", &Specifec_Levels_Properties::SkyBox);
-    t.field("light", &Specifec_Levels_Properties::light);
-    t.instance("instance", &Specifec_Levels_Properties::instance);
+    VH_FIELD(t, Total_Enemies);
+    VH_FIELD(t, Enemies_WayPoints);
+    VH_FIELD(t, enemy);
+    VH_FIELD(t, SkyBox);
+    VH_FIELD(t, light);
+    VH_INSTANCE(t, instance);
 }
 
 void Specifec_Levels_Properties::onCreate() { instance = this; }

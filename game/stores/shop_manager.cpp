@@ -3,15 +3,15 @@
 #include "game/menu/main_menu.hpp"
 
 void Shop_Manager::reflect(engine::TypeBuilder<Shop_Manager>& t) {
-    t.field("ItemShopPanel", &Shop_Manager::ItemShopPanel);
-    t.field("CashShopPanel", &Shop_Manager::CashShopPanel);
-    t.field("GemShopPanel", &Shop_Manager::GemShopPanel);
-    t.field("ItemBtn", &Shop_Manager::ItemBtn);
-    t.field("CashBtn", &Shop_Manager::CashBtn);
-    t.field("GenBtn", &Shop_Manager::GenBtn);
-    t.instance("instance", &Shop_Manager::instance);
-    t.op("ShowPanel", &Shop_Manager::ShowPanel);
-    t.op("HideAll", &Shop_Manager::HideAll);
+    VH_FIELD(t, ItemShopPanel);
+    VH_FIELD(t, CashShopPanel);
+    VH_FIELD(t, GemShopPanel);
+    VH_FIELD(t, ItemBtn);
+    VH_FIELD(t, CashBtn);
+    VH_FIELD(t, GenBtn);
+    VH_INSTANCE(t, instance);
+    VH_OP(t, ShowPanel);
+    VH_OP(t, HideAll);
 }
 
 void Shop_Manager::onStart() { instance = this; }

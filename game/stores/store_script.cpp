@@ -30,31 +30,31 @@ std::string stores::lockedLabel(int k) {
 }
 
 void Store_Script::reflect(engine::TypeBuilder<Store_Script>& t) {
-    t.field("Guns", &Store_Script::Guns);
-    t.field("startBtn", &Store_Script::startBtn);
-    t.field("buyBtn", &Store_Script::buyBtn);
-    t.field("GunName", &Store_Script::GunName);
-    t.field("MainCanvas", &Store_Script::MainCanvas);
-    t.field("ButtonImgs", &Store_Script::ButtonImgs);
-    t.field("SelectedImg", &Store_Script::SelectedImg);
-    t.field("DisableImg", &Store_Script::DisableImg);
-    t.field("power", &Store_Script::power);
-    t.field("capacity", &Store_Script::capacity);
-    t.field("damage", &Store_Script::damage);
-    t.field("powerImg", &Store_Script::powerImg);
-    t.field("capacityImg", &Store_Script::capacityImg);
-    t.field("damageImg", &Store_Script::damageImg);
-    t.field("num", &Store_Script::num);
+    VH_FIELD(t, Guns);
+    VH_FIELD(t, startBtn);
+    VH_FIELD(t, buyBtn);
+    VH_FIELD(t, GunName);
+    VH_FIELD(t, MainCanvas);
+    VH_FIELD(t, ButtonImgs);
+    VH_FIELD(t, SelectedImg);
+    VH_FIELD(t, DisableImg);
+    VH_FIELD(t, power);
+    VH_FIELD(t, capacity);
+    VH_FIELD(t, damage);
+    VH_FIELD(t, powerImg);
+    VH_FIELD(t, capacityImg);
+    VH_FIELD(t, damageImg);
+    VH_FIELD(t, num);
 
-    t.op("Select_Gun", &Store_Script::Select_Gun);
-    t.op("onNext", &Store_Script::onNext);
-    t.op("onPrev", &Store_Script::onPrev);
-    t.op("onPurchase", &Store_Script::onPurchase);
-    t.op("OnVideoBtnClick", &Store_Script::OnVideoBtnClick);
-    t.op("OnVideoReward", &Store_Script::OnVideoReward);
-    t.op("hideGuns", &Store_Script::hideGuns);
-    t.op("Highlight_SelectedGun", &Store_Script::Highlight_SelectedGun);
-    t.op("ChangeGun_Name", &Store_Script::ChangeGun_Name);
+    VH_OP(t, Select_Gun);
+    VH_OP(t, onNext);
+    VH_OP(t, onPrev);
+    VH_OP(t, onPurchase);
+    VH_OP(t, OnVideoBtnClick);
+    VH_OP(t, OnVideoReward);
+    VH_OP(t, hideGuns);
+    VH_OP(t, Highlight_SelectedGun);
+    VH_OP(t, ChangeGun_Name);
 }
 
 // [SECTION] Opening, closing, the frame

@@ -8,16 +8,16 @@ using engine::PrefsStore;
 using namespace progress;
 
 void Vehicle_Store::reflect(engine::TypeBuilder<Vehicle_Store>& t) {
-    t.field("vehicles", &Vehicle_Store::vehicles);
-    t.field("startBtn", &Vehicle_Store::startBtn);
-    t.field("buyBtn", &Vehicle_Store::buyBtn);
-    t.field("price", &Vehicle_Store::price);
-    t.field("priceImg", &Vehicle_Store::priceImg);
-    t.field("num", &Vehicle_Store::num);
-    t.op("onNext", &Vehicle_Store::onNext);
-    t.op("onPrev", &Vehicle_Store::onPrev);
-    t.op("onPurchase", &Vehicle_Store::onPurchase);
-    t.op("hidevehicles", &Vehicle_Store::hidevehicles);
+    VH_FIELD(t, vehicles);
+    VH_FIELD(t, startBtn);
+    VH_FIELD(t, buyBtn);
+    VH_FIELD(t, price);
+    VH_FIELD(t, priceImg);
+    VH_FIELD(t, num);
+    VH_OP(t, onNext);
+    VH_OP(t, onPrev);
+    VH_OP(t, onPurchase);
+    VH_OP(t, hidevehicles);
 }
 
 // "currentVehicle" only ever holds an available vehicle, so its availability is not

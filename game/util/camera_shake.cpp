@@ -1,10 +1,10 @@
 #include "game/util/camera_shake.hpp"
 
 void CameraShake::reflect(engine::TypeBuilder<CameraShake>& t) {
-    t.field("camTransform", &CameraShake::camTransform);
-    t.field("shakeDuration", &CameraShake::shakeDuration);
-    t.field("shakeAmount", &CameraShake::shakeAmount);
-    t.field("decreaseFactor", &CameraShake::decreaseFactor);
+    VH_FIELD(t, camTransform);
+    VH_FIELD(t, shakeDuration);
+    VH_FIELD(t, shakeAmount);
+    VH_FIELD(t, decreaseFactor);
 }
 
 void CameraShake::onCreate() {

@@ -3,11 +3,11 @@
 #include <string>
 
 void CircleSlider::reflect(engine::TypeBuilder<CircleSlider>& t) {
-    t.field("b", &CircleSlider::b);
-    t.field("image", &CircleSlider::image);
-    t.field("speed", &CircleSlider::speed);
-    t.field("time", &CircleSlider::time);
-    t.field("progress", &CircleSlider::progress);
+    VH_FIELD(t, b);
+    VH_FIELD(t, image);
+    VH_FIELD(t, speed);
+    VH_FIELD(t, time);
+    VH_FIELD(t, progress);
 }
 
 void CircleSlider::onStart() { image = getComponent<engine::Image>(); }

@@ -40,15 +40,15 @@ std::string cardText(const platform::DailyReward& reward) {
 }  // namespace
 
 void DailyRewardsView::reflect(engine::TypeBuilder<DailyRewardsView>& t) {
-    t.field("rewardTexts", &DailyRewardsView::rewardTexts);
-    t.field("claimedMarks", &DailyRewardsView::claimedMarks);
-    t.field("offeredMarks", &DailyRewardsView::offeredMarks);
-    t.field("claimBtn", &DailyRewardsView::claimBtn);
-    t.field("timerTxt", &DailyRewardsView::timerTxt);
-    t.instance("instance", &DailyRewardsView::instance);
-    t.op("ClaimPrize", &DailyRewardsView::ClaimPrize);
-    t.op("OnClaimPrize", &DailyRewardsView::OnClaimPrize);
-    t.op("Refresh", &DailyRewardsView::Refresh);
+    VH_FIELD(t, rewardTexts);
+    VH_FIELD(t, claimedMarks);
+    VH_FIELD(t, offeredMarks);
+    VH_FIELD(t, claimBtn);
+    VH_FIELD(t, timerTxt);
+    VH_INSTANCE(t, instance);
+    VH_OP(t, ClaimPrize);
+    VH_OP(t, OnClaimPrize);
+    VH_OP(t, Refresh);
 }
 
 void DailyRewardsView::onCreate() { instance = this; }

@@ -12,7 +12,7 @@ public:
     void OnClaimPrizeDailyRewards(int day);
 
     static void reflect(engine::TypeBuilder<IntegrationDailyRewards>& t) {
-        t.op("OnClaimPrizeDailyRewards", &IntegrationDailyRewards::OnClaimPrizeDailyRewards);
+        VH_OP(t, OnClaimPrizeDailyRewards);
     }
 
 protected:

@@ -10,8 +10,8 @@ public:
     float speed = 10;  // degrees per second
 
     static void reflect(engine::TypeBuilder<JustRotate>& t) {
-        t.field("canRotate", &JustRotate::canRotate);
-        t.field("speed", &JustRotate::speed);
+        VH_FIELD(t, canRotate);
+        VH_FIELD(t, speed);
     }
 
 protected:

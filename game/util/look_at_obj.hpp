@@ -8,7 +8,7 @@ class LookAtObj : public engine::Behaviour {
 public:
     engine::Ref<engine::Object> target;
 
-    static void reflect(engine::TypeBuilder<LookAtObj>& t) { t.field("target", &LookAtObj::target); }
+    static void reflect(engine::TypeBuilder<LookAtObj>& t) { VH_FIELD(t, target); }
 
 protected:
     void onUpdate() override {

@@ -1,13 +1,13 @@
 #include "game/util/pressed_btn.hpp"
 
 void PressedBtn::reflect(engine::TypeBuilder<PressedBtn>& t) {
-    t.field("btn", &PressedBtn::btn);
-    t.field("myIcons", &PressedBtn::myIcons);
-    t.field("myTexts", &PressedBtn::myTexts);
-    t.op("OnPointerDown", &PressedBtn::OnPointerDown);
-    t.op("OnPointerUp", &PressedBtn::OnPointerUp);
-    t.op("OnPointerEnter", &PressedBtn::OnPointerEnter);
-    t.op("OnPointerExit", &PressedBtn::OnPointerExit);
+    VH_FIELD(t, btn);
+    VH_FIELD(t, myIcons);
+    VH_FIELD(t, myTexts);
+    VH_OP(t, OnPointerDown);
+    VH_OP(t, OnPointerUp);
+    VH_OP(t, OnPointerEnter);
+    VH_OP(t, OnPointerExit);
 }
 
 // The pointer reaches the object's PointerEvents; one is added if the scene gave none.

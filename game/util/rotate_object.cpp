@@ -1,12 +1,12 @@
 #include "game/util/rotate_object.hpp"
 
 void RotateObject::reflect(engine::TypeBuilder<RotateObject>& t) {
-    t.field("Xaxis", &RotateObject::Xaxis);
-    t.field("Yaxis", &RotateObject::Yaxis);
-    t.field("Zaxis", &RotateObject::Zaxis);
-    t.field("IsInUpdate", &RotateObject::IsInUpdate);
-    t.field("speed", &RotateObject::speed);
-    t.field("IsInFixedUpdate", &RotateObject::IsInFixedUpdate);
+    VH_FIELD(t, Xaxis);
+    VH_FIELD(t, Yaxis);
+    VH_FIELD(t, Zaxis);
+    VH_FIELD(t, IsInUpdate);
+    VH_FIELD(t, speed);
+    VH_FIELD(t, IsInFixedUpdate);
 }
 
 void RotateObject::onUpdate() {

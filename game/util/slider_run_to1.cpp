@@ -1,10 +1,10 @@
 #include "game/util/slider_run_to1.hpp"
 
 void SliderRunTo1::reflect(engine::TypeBuilder<SliderRunTo1>& t) {
-    t.field("b", &SliderRunTo1::b);
-    t.field("slider", &SliderRunTo1::slider);
-    t.field("speed", &SliderRunTo1::speed);
-    t.field("time", &SliderRunTo1::time);
+    VH_FIELD(t, b);
+    VH_FIELD(t, slider);
+    VH_FIELD(t, speed);
+    VH_FIELD(t, time);
 }
 
 void SliderRunTo1::onStart() { slider = getComponent<engine::Slider>(); }

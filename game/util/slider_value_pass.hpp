@@ -15,8 +15,8 @@ public:
     void UpdateProgress(float content);
 
     static void reflect(engine::TypeBuilder<SliderValuePass>& t) {
-        t.field("progress", &SliderValuePass::progress);
-        t.op("UpdateProgress", &SliderValuePass::UpdateProgress);
+        VH_FIELD(t, progress);
+        VH_OP(t, UpdateProgress);
     }
 
 protected:

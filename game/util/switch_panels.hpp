@@ -15,9 +15,9 @@ public:
     }
 
     static void reflect(engine::TypeBuilder<SwitchPanels>& t) {
-        t.field("Menu", &SwitchPanels::Menu);
-        t.field("Panel", &SwitchPanels::Panel);
-        t.op("OnToggleClick", &SwitchPanels::OnToggleClick);
+        VH_FIELD(t, Menu);
+        VH_FIELD(t, Panel);
+        VH_OP(t, OnToggleClick);
     }
 
 protected:

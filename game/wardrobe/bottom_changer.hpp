@@ -36,10 +36,10 @@ public:
     void PurchaseBottom(int num) { purchase(num); }
 
     static void reflect(engine::TypeBuilder<BottomChanger>& t) {
-        t.field("Bottoms", &BottomChanger::Bottoms);
+        VH_FIELD(t, Bottoms);
         reflectShared(t);
-        t.op("ShowBottom", &BottomChanger::ShowBottom);
-        t.op("PurchaseBottom", &BottomChanger::PurchaseBottom);
+        VH_OP(t, ShowBottom);
+        VH_OP(t, PurchaseBottom);
     }
 
 private:

@@ -37,10 +37,10 @@ public:
     void PurchaseCap(int num) { purchase(num); }
 
     static void reflect(engine::TypeBuilder<CapChanger>& t) {
-        t.field("caps", &CapChanger::caps);
+        VH_FIELD(t, caps);
         reflectShared(t);
-        t.op("ShowCap", &CapChanger::ShowCap);
-        t.op("PurchaseCap", &CapChanger::PurchaseCap);
+        VH_OP(t, ShowCap);
+        VH_OP(t, PurchaseCap);
     }
 
 private:

@@ -39,10 +39,10 @@ public:
     void PurchaseGlasses(int num) { purchase(num); }
 
     static void reflect(engine::TypeBuilder<GlassesChanger>& t) {
-        t.field("glasses", &GlassesChanger::glasses);
+        VH_FIELD(t, glasses);
         reflectShared(t);
-        t.op("ShowGlasses", &GlassesChanger::ShowGlasses);
-        t.op("PurchaseGlasses", &GlassesChanger::PurchaseGlasses);
+        VH_OP(t, ShowGlasses);
+        VH_OP(t, PurchaseGlasses);
     }
 
 private:

@@ -40,10 +40,10 @@ public:
     void PurchaseGloves(int num) { purchase(num); }
 
     static void reflect(engine::TypeBuilder<GlovesChanger>& t) {
-        t.field("Gloves", &GlovesChanger::Gloves);
+        VH_FIELD(t, Gloves);
         reflectShared(t);
-        t.op("ShowGlobes", &GlovesChanger::ShowGlobes);
-        t.op("PurchaseGloves", &GlovesChanger::PurchaseGloves);
+        VH_OP(t, ShowGlobes);
+        VH_OP(t, PurchaseGloves);
     }
 
 private:

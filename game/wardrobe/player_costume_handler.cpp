@@ -35,13 +35,13 @@ void wearCurrentItems(engine::Engine& e, std::string_view type, std::string_view
 }  // namespace wardrobe
 
 void PlayerCostumeHandler::reflect(engine::TypeBuilder<PlayerCostumeHandler>& t) {
-    t.field("Shirts", &PlayerCostumeHandler::Shirts);
-    t.field("Bottoms", &PlayerCostumeHandler::Bottoms);
-    t.field("Shoes", &PlayerCostumeHandler::Shoes);
-    t.field("Caps", &PlayerCostumeHandler::Caps);
-    t.field("Glasses", &PlayerCostumeHandler::Glasses);
-    t.field("Gloves", &PlayerCostumeHandler::Gloves);
-    t.op("UpdatePlayer", &PlayerCostumeHandler::UpdatePlayer);
+    VH_FIELD(t, Shirts);
+    VH_FIELD(t, Bottoms);
+    VH_FIELD(t, Shoes);
+    VH_FIELD(t, Caps);
+    VH_FIELD(t, Glasses);
+    VH_FIELD(t, Gloves);
+    VH_OP(t, UpdatePlayer);
 }
 
 void PlayerCostumeHandler::onEnable() {

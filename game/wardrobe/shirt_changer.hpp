@@ -38,10 +38,10 @@ public:
     void PurchaseShirt(int num) { purchase(num); }
 
     static void reflect(engine::TypeBuilder<ShirtChanger>& t) {
-        t.field("Shirts", &ShirtChanger::Shirts);
+        VH_FIELD(t, Shirts);
         reflectShared(t);
-        t.op("ShowShirt", &ShirtChanger::ShowShirt);
-        t.op("PurchaseShirt", &ShirtChanger::PurchaseShirt);
+        VH_OP(t, ShowShirt);
+        VH_OP(t, PurchaseShirt);
     }
 
 private:

@@ -37,10 +37,10 @@ public:
     void PurchaseShoes(int num) { purchase(num); }
 
     static void reflect(engine::TypeBuilder<ShoesChanger>& t) {
-        t.field("shoes", &ShoesChanger::shoes);
+        VH_FIELD(t, shoes);
         reflectShared(t);
-        t.op("ShowShoes", &ShoesChanger::ShowShoes);
-        t.op("PurchaseShoes", &ShoesChanger::PurchaseShoes);
+        VH_OP(t, ShowShoes);
+        VH_OP(t, PurchaseShoes);
     }
 
 private:

@@ -212,16 +212,16 @@ protected:
     // The fields and operations every kind shares, in the order of the kind's own
     // fields: the named class lists its item array first, then calls this.
     static void reflectShared(engine::TypeBuilder<Derived>& t) {
-        t.field("Btns", &WardrobeChanger::Btns);
-        t.field("videoBtns", &WardrobeChanger::videoBtns);
-        if constexpr (Kind.singleLockImage) t.field("LockImg", &Derived::LockImg);
-        t.field("indexNum", &WardrobeChanger::indexNum);
-        t.instance("instance", &WardrobeChanger::instance);
-        t.op("UpdateInfo", &WardrobeChanger::UpdateInfo);
-        t.op("ShowCurrentItem", &WardrobeChanger::ShowCurrentItem);
-        t.op("HideAll", &WardrobeChanger::HideAll);
-        t.op("OnVideoBtnClick", &WardrobeChanger::OnVideoBtnClick);
-        t.op("RewardForMobile", &WardrobeChanger::RewardForMobile);
+        VH_FIELD(t, Btns);
+        VH_FIELD(t, videoBtns);
+        if constexpr (Kind.singleLockImage) VH_FIELD(t, LockImg);
+        VH_FIELD(t, indexNum);
+        VH_INSTANCE(t, instance);
+        VH_OP(t, UpdateInfo);
+        VH_OP(t, ShowCurrentItem);
+        VH_OP(t, HideAll);
+        VH_OP(t, OnVideoBtnClick);
+        VH_OP(t, RewardForMobile);
     }
 
 private:

@@ -28,7 +28,7 @@ public:
     }
     void Ping() { note("Ping"); }
 
-    static void reflect(engine::TypeBuilder<Recorder>& t) { t.op("Ping", &Recorder::Ping); }
+    static void reflect(engine::TypeBuilder<Recorder>& t) { VH_OP(t, Ping); }
 
 protected:
     void onCreate() override { note("create"); }

@@ -36,19 +36,19 @@ public:
     void SetName(const std::string& v) { note("SetName " + v); }
 
     static void reflect(engine::TypeBuilder<ReflectProbe>& t) {
-        t.instance("instance", &ReflectProbe::instance);
-        t.field("score", &ReflectProbe::score);
-        t.field("speed", &ReflectProbe::speed);
-        t.field("music", &ReflectProbe::music);
-        t.field("playerName", &ReflectProbe::playerName);
-        t.field("target", &ReflectProbe::target);
-        t.field("spawnPoints", &ReflectProbe::spawnPoints);
-        t.staticField("levelNum", &ReflectProbe::levelNum);
-        t.op("Reset", &ReflectProbe::Reset);
-        t.op("SetMusic", &ReflectProbe::SetMusic);
-        t.op("SetLevel", &ReflectProbe::SetLevel);
-        t.op("SetSpeed", &ReflectProbe::SetSpeed);
-        t.op("SetName", &ReflectProbe::SetName);
+        VH_INSTANCE(t, instance);
+        VH_FIELD(t, score);
+        VH_FIELD(t, speed);
+        VH_FIELD(t, music);
+        VH_FIELD(t, playerName);
+        VH_FIELD(t, target);
+        VH_FIELD(t, spawnPoints);
+        VH_STATIC_FIELD(t, levelNum);
+        VH_OP(t, Reset);
+        VH_OP(t, SetMusic);
+        VH_OP(t, SetLevel);
+        VH_OP(t, SetSpeed);
+        VH_OP(t, SetName);
     }
 
 protected:
@@ -263,6 +263,46 @@ TEST_F(ReflectionTest, OperationsAreCalledByNameWithEachArgumentKind) {
             EXPECT_THAT(line, HasSubstr(engine::kindName(engine::kindOf(c.argument)))) << what;
         }
     }
+}
+
+// A class that shares its fields and operations through a templated base, as the
+// wardrobe changers do: the registration names what the base declares, and reads and
+// writes reach the base's members of the derived object.
+template <class Derived>
+class SharedCounter : public engine::Behaviour {
+public:
+    int count = 0;
+    void Bump() { ++count; }
+
+protected:
+    static void reflectShared(engine::TypeBuilder<Derived>& t) {
+        VH_FIELD(t, count);
+        VH_OP(t, Bump);
+    }
+};
+
+class TallyProbe : public SharedCounter<TallyProbe> {
+public:
+    float rate = 0;
+
+    static void reflect(engine::TypeBuilder<TallyProbe>& t) {
+        VH_FIELD(t, rate);
+        reflectShared(t);
+    }
+};
+
+TEST_F(ReflectionTest, InheritedMembersAreRegisteredUnderTheirOwnNames) {
+    const engine::TypeInfo& tally = engine::typeOf<TallyProbe>();
+    ASSERT_EQ(tally.fields.size(), 2U);
+    EXPECT_EQ(tally.fields[0].name, "rate");
+    EXPECT_EQ(tally.fields[1].name, "count");
+    ASSERT_NE(tally.findOp("Bump"), nullptr);
+
+    auto& p = engine.createObject("Tally").addComponent<TallyProbe>();
+    tally.findField("count")->set(&p, 0, engine::Value(4));
+    tally.findOp("Bump")->call(p, engine::Value{});
+    EXPECT_EQ(p.count, 5);
+    EXPECT_EQ(tally.findField("count")->get(&p, 0), engine::Value(5));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ public:
     }
     void Tick() { journal->push_back("tick " + std::to_string(engine().time().frameCount)); }
 
-    static void reflect(engine::TypeBuilder<Waiter>& t) { t.op("Tick", &Waiter::Tick); }
+    static void reflect(engine::TypeBuilder<Waiter>& t) { VH_OP(t, Tick); }
 };
 
 class RoutineTest : public EngineTest {

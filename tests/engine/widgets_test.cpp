@@ -31,12 +31,12 @@ public:
     void Fail() { throw engine::EngineError("out of gems"); }
 
     static void reflect(engine::TypeBuilder<WidgetProbe>& t) {
-        t.op("Show", &WidgetProbe::Show);
-        t.op("SetLevel", &WidgetProbe::SetLevel);
-        t.op("SetVolume", &WidgetProbe::SetVolume);
-        t.op("SetName", &WidgetProbe::SetName);
-        t.op("SetMusic", &WidgetProbe::SetMusic);
-        t.op("Fail", &WidgetProbe::Fail);
+        VH_OP(t, Show);
+        VH_OP(t, SetLevel);
+        VH_OP(t, SetVolume);
+        VH_OP(t, SetName);
+        VH_OP(t, SetMusic);
+        VH_OP(t, Fail);
     }
 
 private:

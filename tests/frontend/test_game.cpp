@@ -5,29 +5,29 @@
 namespace runnertest {
 
 void Probe::reflect(engine::TypeBuilder<Probe>& t) {
-    t.instance("instance", &Probe::instance);
-    t.staticField("visits", &Probe::visits);
-    t.field("count", &Probe::count);
-    t.field("speed", &Probe::speed);
-    t.field("flag", &Probe::flag);
-    t.field("label", &Probe::label);
-    t.field("panel", &Probe::panel);
-    t.field("title", &Probe::title);
-    t.field("missing", &Probe::missing);
-    t.field("items", &Probe::items);
-    t.op("Increment", &Probe::Increment);
-    t.op("Add", &Probe::Add);
-    t.op("SetLabel", &Probe::SetLabel);
-    t.op("SetSpeed", &Probe::SetSpeed);
-    t.op("SetFlag", &Probe::SetFlag);
-    t.op("Click", &Probe::Click);
-    t.op("SaveCount", &Probe::SaveCount);
-    t.op("Fail", &Probe::Fail);
-    t.op("Next", &Probe::Next);
-    t.op("Leave", &Probe::Leave);
-    t.op("Link", &Probe::Link);
-    t.op("Slow", &Probe::Slow);
-    t.op("Log", &Probe::Log);
+    VH_INSTANCE(t, instance);
+    VH_STATIC_FIELD(t, visits);
+    VH_FIELD(t, count);
+    VH_FIELD(t, speed);
+    VH_FIELD(t, flag);
+    VH_FIELD(t, label);
+    VH_FIELD(t, panel);
+    VH_FIELD(t, title);
+    VH_FIELD(t, missing);
+    VH_FIELD(t, items);
+    VH_OP(t, Increment);
+    VH_OP(t, Add);
+    VH_OP(t, SetLabel);
+    VH_OP(t, SetSpeed);
+    VH_OP(t, SetFlag);
+    VH_OP(t, Click);
+    VH_OP(t, SaveCount);
+    VH_OP(t, Fail);
+    VH_OP(t, Next);
+    VH_OP(t, Leave);
+    VH_OP(t, Link);
+    VH_OP(t, Slow);
+    VH_OP(t, Log);
 }
 
 void Probe::SaveCount() { engine::PrefsStore::setInt("count", count); }

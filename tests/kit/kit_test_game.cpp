@@ -6,11 +6,11 @@
 namespace kittest {
 
 void Tally::reflect(engine::TypeBuilder<Tally>& t) {
-    t.instance("instance", &Tally::instance);
-    t.field("kills", &Tally::kills);
-    t.field("headHits", &Tally::headHits);
-    t.field("playerDeaths", &Tally::playerDeaths);
-    t.field("swapsAsked", &Tally::swapsAsked);
+    VH_INSTANCE(t, instance);
+    VH_FIELD(t, kills);
+    VH_FIELD(t, headHits);
+    VH_FIELD(t, playerDeaths);
+    VH_FIELD(t, swapsAsked);
 }
 
 namespace {

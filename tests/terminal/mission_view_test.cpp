@@ -198,8 +198,8 @@ public:
     void OnGrenade() { ++grenades; }
     void OnPause() { ++pauses; }
     static void reflect(engine::TypeBuilder<CountingButtons>& t) {
-        t.op("OnGrenade", &CountingButtons::OnGrenade);
-        t.op("OnPause", &CountingButtons::OnPause);
+        VH_OP(t, OnGrenade);
+        VH_OP(t, OnPause);
     }
 };
 
@@ -584,8 +584,8 @@ public:
         engine().time().timeScale = 1;
     }
     static void reflect(engine::TypeBuilder<PauseButtons>& t) {
-        t.op("OnPause", &PauseButtons::OnPause);
-        t.op("OnResume", &PauseButtons::OnResume);
+        VH_OP(t, OnPause);
+        VH_OP(t, OnResume);
     }
 };
 

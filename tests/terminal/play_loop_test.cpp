@@ -30,8 +30,8 @@ public:
     }
     void Quit() { engine().app().quit(); }
     static void reflect(engine::TypeBuilder<Counter>& t) {
-        t.op("Add", &Counter::Add);
-        t.op("Quit", &Counter::Quit);
+        VH_OP(t, Add);
+        VH_OP(t, Quit);
     }
 };
 

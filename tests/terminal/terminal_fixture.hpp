@@ -38,15 +38,15 @@ public:
     void Close() { dialog->setActive(false); }
 
     static void reflect(engine::TypeBuilder<Recorder>& t) {
-        t.op("Press", &Recorder::Press);
-        t.op("Flag", &Recorder::Flag);
-        t.op("Level", &Recorder::Level);
-        t.op("Edit", &Recorder::Edit);
-        t.op("Done", &Recorder::Done);
-        t.op("Link", &Recorder::Link);
-        t.op("Quit", &Recorder::Quit);
-        t.op("Open", &Recorder::Open);
-        t.op("Close", &Recorder::Close);
+        VH_OP(t, Press);
+        VH_OP(t, Flag);
+        VH_OP(t, Level);
+        VH_OP(t, Edit);
+        VH_OP(t, Done);
+        VH_OP(t, Link);
+        VH_OP(t, Quit);
+        VH_OP(t, Open);
+        VH_OP(t, Close);
     }
 };
 

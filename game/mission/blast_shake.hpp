@@ -1,4 +1,4 @@
-// Scene glue for the mission's camera: when a grenade goes off anywhere in the fight,
+// The mission camera's reaction to grenades: when a grenade goes off anywhere in the fight,
 // the camera's CameraShake gets a fresh shake. The kit only records its blasts, so this
 // watches for one newer than the last it saw.
 #pragma once
@@ -9,7 +9,7 @@
 #include "kit/arena.hpp"
 #include "game/util/camera_shake.hpp"
 
-namespace scenes {
+namespace mission {
 
 class BlastShake : public engine::Behaviour {
 public:
@@ -17,8 +17,8 @@ public:
     float seconds = 0.5f;
 
     static void reflect(engine::TypeBuilder<BlastShake>& t) {
-        t.field("shake", &BlastShake::shake);
-        t.field("seconds", &BlastShake::seconds);
+        VH_FIELD(t, shake);
+        VH_FIELD(t, seconds);
     }
 
 protected:
@@ -36,4 +36,4 @@ private:
     double lastSeen_ = -1;
 };
 
-}  // namespace scenes
+}  // namespace mission

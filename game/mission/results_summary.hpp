@@ -15,13 +15,13 @@
 #include "game/menu/main_menu.hpp"
 #include "game/mission/game_play.hpp"
 
-namespace scenes {
+namespace mission {
 
 class MissionClock : public engine::Behaviour {
 public:
     float seconds = 0;
 
-    static void reflect(engine::TypeBuilder<MissionClock>& t) { t.field("seconds", &MissionClock::seconds); }
+    static void reflect(engine::TypeBuilder<MissionClock>& t) { VH_FIELD(t, seconds); }
 
 protected:
     void onUpdate() override { seconds += engine().time().deltaTime; }
@@ -35,13 +35,13 @@ public:
     engine::Ref<engine::Text> killsTxt, headshotsTxt, cashTxt, gemsTxt, timeTxt;
 
     static void reflect(engine::TypeBuilder<ResultsSummary>& t) {
-        t.field("clock", &ResultsSummary::clock);
-        t.field("completed", &ResultsSummary::completed);
-        t.field("killsTxt", &ResultsSummary::killsTxt);
-        t.field("headshotsTxt", &ResultsSummary::headshotsTxt);
-        t.field("cashTxt", &ResultsSummary::cashTxt);
-        t.field("gemsTxt", &ResultsSummary::gemsTxt);
-        t.field("timeTxt", &ResultsSummary::timeTxt);
+        VH_FIELD(t, clock);
+        VH_FIELD(t, completed);
+        VH_FIELD(t, killsTxt);
+        VH_FIELD(t, headshotsTxt);
+        VH_FIELD(t, cashTxt);
+        VH_FIELD(t, gemsTxt);
+        VH_FIELD(t, timeTxt);
     }
 
     // Whole seconds as minutes and two-digit seconds: 83 s reads "1:23", an hour "60:00".
@@ -67,4 +67,4 @@ protected:
     }
 };
 
-}  // namespace scenes
+}  // namespace mission

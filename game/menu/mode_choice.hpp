@@ -8,21 +8,21 @@
 #include "engine/engine.hpp"
 #include "game/menu/main_menu.hpp"
 
-namespace scenes {
+namespace menu {
 
 class ModeChoice : public engine::Behaviour {
 public:
-    void Show() { object().setActive(true); }
-    void Hide() { object().setActive(false); }
-    void HideIfModeChosen() {
-        if (MainMenu::Mode1 || MainMenu::Mode2) Hide();
+    void show() { object().setActive(true); }
+    void hide() { object().setActive(false); }
+    void hideIfModeChosen() {
+        if (MainMenu::Mode1 || MainMenu::Mode2) hide();
     }
 
     static void reflect(engine::TypeBuilder<ModeChoice>& t) {
-        t.op("Show", &ModeChoice::Show);
-        t.op("Hide", &ModeChoice::Hide);
-        t.op("HideIfModeChosen", &ModeChoice::HideIfModeChosen);
+        VH_OP(t, show);
+        VH_OP(t, hide);
+        VH_OP(t, hideIfModeChosen);
     }
 };
 
-}  // namespace scenes
+}  // namespace menu

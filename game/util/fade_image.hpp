@@ -6,13 +6,13 @@
 #include "engine/engine.hpp"
 #include "engine/widgets.hpp"
 
-namespace scenes {
+namespace util {
 
 class FadeImage : public engine::Behaviour {
 public:
     float seconds = 0.4f;
 
-    static void reflect(engine::TypeBuilder<FadeImage>& t) { t.field("seconds", &FadeImage::seconds); }
+    static void reflect(engine::TypeBuilder<FadeImage>& t) { VH_FIELD(t, seconds); }
 
 protected:
     void onEnable() override;
@@ -22,4 +22,4 @@ private:
     float elapsed_ = 0;
 };
 
-}  // namespace scenes
+}  // namespace util

@@ -1,6 +1,6 @@
-#include "scenes/fade_image.hpp"
+#include "game/util/fade_image.hpp"
 
-namespace scenes {
+namespace util {
 
 void FadeImage::onEnable() {
     elapsed_ = 0;
@@ -18,4 +18,4 @@ void FadeImage::onUpdate() {
     if (image) image->color.a = 1 - elapsed_ / seconds;
 }
 
-}  // namespace scenes
+}  // namespace util

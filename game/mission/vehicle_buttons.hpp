@@ -11,7 +11,7 @@
 #include "kit/player_character.hpp"
 #include "kit/vehicle.hpp"
 
-namespace scenes {
+namespace mission {
 
 class VehicleButtons : public engine::Behaviour {
 public:
@@ -19,9 +19,9 @@ public:
     engine::Ref<engine::Object> getIn, getOut;
 
     static void reflect(engine::TypeBuilder<VehicleButtons>& t) {
-        t.field("player", &VehicleButtons::player);
-        t.field("getIn", &VehicleButtons::getIn);
-        t.field("getOut", &VehicleButtons::getOut);
+        VH_FIELD(t, player);
+        VH_FIELD(t, getIn);
+        VH_FIELD(t, getOut);
     }
 
 protected:
@@ -44,4 +44,4 @@ private:
     }
 };
 
-}  // namespace scenes
+}  // namespace mission

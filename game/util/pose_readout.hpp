@@ -7,7 +7,7 @@
 
 #include "engine/engine.hpp"
 
-namespace scenes {
+namespace util {
 
 class PoseReadout : public engine::Behaviour {
 public:
@@ -15,12 +15,12 @@ public:
     float pitch = 0, yaw = 0, roll = 0;
 
     static void reflect(engine::TypeBuilder<PoseReadout>& t) {
-        t.field("x", &PoseReadout::x);
-        t.field("y", &PoseReadout::y);
-        t.field("z", &PoseReadout::z);
-        t.field("pitch", &PoseReadout::pitch);
-        t.field("yaw", &PoseReadout::yaw);
-        t.field("roll", &PoseReadout::roll);
+        VH_FIELD(t, x);
+        VH_FIELD(t, y);
+        VH_FIELD(t, z);
+        VH_FIELD(t, pitch);
+        VH_FIELD(t, yaw);
+        VH_FIELD(t, roll);
     }
 
 protected:
@@ -40,4 +40,4 @@ private:
     }
 };
 
-}  // namespace scenes
+}  // namespace util

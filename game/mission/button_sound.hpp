@@ -1,6 +1,5 @@
-// The click of the mission's buttons: scene content bound to each button ahead of its
-// handler, so a press sounds like one in the menu. As there, it plays only while
-// "sound" is 0.
+// The click of the mission's buttons: bound to each button ahead of its handler, so a
+// press sounds like one in the menu. As there, it plays only while "sound" is 0.
 #pragma once
 
 #include <string>
@@ -10,22 +9,22 @@
 #include "engine/prefs_store.hpp"
 #include "game/progress/keys.hpp"
 
-namespace scenes {
+namespace mission {
 
 class ButtonSound : public engine::Behaviour {
 public:
     engine::Ref<engine::AudioSource> source;
     std::string clip = "click";
 
-    void Play() {
+    void play() {
         if (engine::PrefsStore::getInt(progress::kSound) == 0) source->playOneShot(clip);
     }
 
     static void reflect(engine::TypeBuilder<ButtonSound>& t) {
-        t.field("source", &ButtonSound::source);
-        t.field("clip", &ButtonSound::clip);
-        t.op("Play", &ButtonSound::Play);
+        VH_FIELD(t, source);
+        VH_FIELD(t, clip);
+        VH_OP(t, play);
     }
 };
 
-}  // namespace scenes
+}  // namespace mission
