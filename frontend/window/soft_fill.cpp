@@ -9,7 +9,13 @@ namespace {
 
 // The software renderer keeps a corner in whole pixels (the coordinate cut toward zero)
 // doubled, so that a pixel's centre (2x + 1) is a whole number too.
-std::int64_t doubled(float v) { return static_cast<std::int64_t>(static_cast<int>(v)) * 2; }
+// A corner far off the picture (or not a number) is kept far off: the cut to a whole number
+// stays defined, and products of such corners fit in 64 bits.
+std::int64_t doubled(float v) {
+    if (!(v > -1e8f)) v = -1e8f;
+    if (v > 1e8f) v = 1e8f;
+    return static_cast<std::int64_t>(static_cast<int>(v)) * 2;
+}
 
 std::int64_t cross(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by, std::int64_t cx,
                    std::int64_t cy) {
@@ -232,7 +238,11 @@ void SoftFill::flush() {
 // are joined, and rows with the same run one above the other make one rectangle.
 void SoftFill::flushOpaque() {
     rects_.clear();
-    ++stamp_;
+    if (++stamp_ == 0) {
+        // Once in four billion shapes: no row may keep a stamp from the last time round.
+        std::fill(rowStamp_.begin(), rowStamp_.end(), 0);
+        stamp_ = 1;
+    }
     int top = spans_.front().y, bottom = top;
     for (const Span& s : spans_) {
         const auto y = static_cast<std::size_t>(s.y);
