@@ -1,8 +1,14 @@
 // main(): the `vornhelm` command. `run` plays a scenario script headless on a virtual
 // clock; `play` is the game in a window or a terminal.
+//
+// Built twice where the window front end is available (cli/CMakeLists.txt): vornhelm, with
+// no SDL, and libexec/vornhelm beside it, with it. The first starts the second in its place
+// (exec, the same arguments) for `play` without --terminal and for a script with a .png
+// snapshot, so a headless run does not load SDL's libraries.
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, declared here
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -31,6 +37,32 @@ namespace {
 constexpr const char* kVersion = "vornhelm " VORNHELM_VERSION;
 
 frontend::Game vornhelm() { return frontend::Game{"Vornhelm", scenes::registerTypes, scenes::install}; }
+
+#ifdef VORNHELM_WINDOW_PROGRAM
+// Replaces this process with the window program beside this one (same arguments, same
+// environment, same process id, so a signal or a tmux pane sees no difference). Returns
+// only when it cannot be started, with `why` saying so.
+void handOverToWindow(char** argv, std::string& why) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        why = "cannot tell where this program is (" + ec.message() +
+              "), so " VORNHELM_WINDOW_PROGRAM " beside it cannot be started";
+        return;
+    }
+    const std::filesystem::path program = self.parent_path() / VORNHELM_WINDOW_PROGRAM;
+    execv(program.c_str(), argv);
+    why = "the window front end " + program.string() + " cannot be started (" + std::strerror(errno) +
+          "; building vornhelm builds it)";
+}
+
+bool takesWindowPictures(const script::Script& script) {
+    return std::any_of(script.steps.begin(), script.steps.end(), [](const script::Step& step) {
+        const auto* snapshot = std::get_if<script::Snapshot>(&step.command);
+        return snapshot != nullptr && snapshot->file.ends_with(".png");
+    });
+}
+#endif
 
 // What a signal must remove of the throwaway save: the paths are made before the handler is
 // installed, and unlink/rmdir are safe in a handler.
@@ -101,7 +133,7 @@ private:
     std::vector<int> handled_;
 };
 
-int runScript(const std::string& file, const std::string& savePath, bool json) {
+int runScript(const std::string& file, const std::string& savePath, bool json, [[maybe_unused]] char** argv) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
         std::cerr << "vornhelm: cannot read " << file << ": it is a folder, not a script\n";
@@ -119,6 +151,13 @@ int runScript(const std::string& file, const std::string& savePath, bool json) {
         std::cerr << error->toString() << "\n";
         return 2;
     }
+#ifdef VORNHELM_WINDOW_PROGRAM
+    if (takesWindowPictures(std::get<script::Script>(parsed))) {
+        std::string why;
+        handOverToWindow(argv, why);
+        std::cerr << "vornhelm: " << why << "; the script's .png snapshots will fail\n";
+    }
+#endif
     std::optional<ThrowawaySave> throwaway;
     std::filesystem::path save = savePath;
     if (save.empty()) {
@@ -128,26 +167,42 @@ int runScript(const std::string& file, const std::string& savePath, bool json) {
 #ifdef VORNHELM_WINDOW
     window::installSnapshot();  // `snapshot FILE.png`: the window's picture, drawn in memory
 #endif
-    frontend::Runner runner(vornhelm(), {save, json}, std::cout, std::cerr);
+    frontend::Runner runner(vornhelm(), {save, json, throwaway.has_value()}, std::cout, std::cerr);
     return runner.run(std::get<script::Script>(parsed));
 }
 
 // `vornhelm play`: in a window when one can be opened (or --window says so), else in
 // this terminal, with one line saying which and why.
-int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceTerminal) {
-    if (forceTerminal) return frontend::play(vornhelm(), options);
+int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceTerminal,
+             [[maybe_unused]] char** argv) {
+#ifdef VORNHELM_WINDOW_PROGRAM
+    // Handed over before anything is made: the window program makes the recording itself.
+    std::string handOverWhy;
+    if (!forceTerminal) handOverToWindow(argv, handOverWhy);
+#endif
+    // A recording that cannot be kept is refused here, before a window opens.
+    frontend::PlayRecording recording(options, frontend::savePathOf(options));
+    if (forceTerminal) return frontend::play(vornhelm(), options, recording);
 #ifdef VORNHELM_WINDOW
     std::string why;
     window::OpenWindow win = window::openWindow({}, why);
     if (win.host) {
         std::cerr << "vornhelm: playing in a window (--terminal plays here instead)\n";
-        return window::playInWindow(vornhelm(), options, std::move(win));
+        return window::playInWindow(vornhelm(), options, std::move(win), recording);
     }
     if (forceWindow) {
         std::cerr << "vornhelm: cannot play in a window: " << why << "\n";
         return 2;
     }
     // Said only where the terminal game can start: otherwise its own error is the one line.
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+        std::cerr << "vornhelm: playing in the terminal: " << why << "\n";
+#elif defined(VORNHELM_WINDOW_PROGRAM)
+    const std::string& why = handOverWhy;
+    if (forceWindow) {
+        std::cerr << "vornhelm: cannot play in a window: " << why << "\n";
+        return 2;
+    }
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
         std::cerr << "vornhelm: playing in the terminal: " << why << "\n";
 #else
@@ -157,7 +212,7 @@ int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceT
         return 2;
     }
 #endif
-    return frontend::play(vornhelm(), options);
+    return frontend::play(vornhelm(), options, recording);
 }
 
 }  // namespace
@@ -243,7 +298,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     }
 
     try {
-        if (*run) return runScript(file, savePath, json);
+        if (*run) return runScript(file, savePath, json, argv);
         frontend::PlayOptions options;
         options.savePath = playSave;
         if (seedOption->count() > 0) options.seed = seed;
@@ -251,7 +306,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         if (!scene.empty()) options.scene = scene;
         if (!recordFile.empty()) options.recordFile = recordFile;
         options.version = kVersion;
-        return playGame(options, forceWindow, forceTerminal);
+        return playGame(options, forceWindow, forceTerminal, argv);
     } catch (const engine::SaveError& e) {
         std::cerr << e.what() << "\n";
         return 2;

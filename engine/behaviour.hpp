@@ -26,6 +26,8 @@ class Behaviour : public Component {
 public:
     enum class Life : unsigned char { Fresh, Created, Destroyed };
 
+    Behaviour() { behaviour_ = this; }
+
     [[nodiscard]] Life life() const { return life_; }
     [[nodiscard]] bool started() const { return started_; }
 

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Engine;
 class Object;
 class Transform;
@@ -28,12 +29,19 @@ public:
     template <class T>
     T* getComponent() const;
 
+    // This component as a behaviour, or null: what dynamic_cast<Behaviour*> answers, for
+    // the engine's walks over every component of a scene (building, waking and destroying
+    // one walks thousands, and a dynamic_cast costs a few hundred instructions each).
+    [[nodiscard]] Behaviour* asBehaviour() const { return behaviour_; }
+
 protected:
     Component() = default;
     virtual void enabledChanged() {}
 
 private:
     friend class Object;
+    friend class Behaviour;
+    Behaviour* behaviour_ = nullptr;  // set by Behaviour's constructor
     Object* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;

@@ -283,7 +283,7 @@ void Engine::activateTree(Object& o) {
     if (building_ == 0) {
         // By index: a callback may add components or children.
         for (std::size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) {
-            if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get())) wake(*b);
+            if (auto* b = o.components_[i]->asBehaviour()) wake(*b);
         }
     }
     for (std::size_t i = 0; i < o.children_.size() && o.activeInHierarchy_; ++i) {
@@ -295,7 +295,7 @@ void Engine::activateTree(Object& o) {
 void Engine::deactivateTree(Object& o) {
     o.activeInHierarchy_ = false;
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get())) sleep(*b, true);
+        if (auto* b = o.components_[i]->asBehaviour()) sleep(*b, true);
     }
     for (std::size_t i = 0; i < o.children_.size(); ++i) {
         Object& c = *o.children_[i];
@@ -342,7 +342,7 @@ void Engine::enabledChanged(Behaviour& b) {
 void Engine::awaken(Object& root) {
     if (!root.activeInHierarchy_) return;
     for (std::size_t i = 0; i < root.components_.size() && root.activeInHierarchy_; ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(root.components_[i].get())) wake(*b);
+        if (auto* b = root.components_[i]->asBehaviour()) wake(*b);
     }
     for (std::size_t i = 0; i < root.children_.size() && root.activeInHierarchy_; ++i) {
         awaken(*root.children_[i]);
@@ -353,7 +353,7 @@ void Engine::disableTree(Object& o) {
     if (o.activeInHierarchy_) {
         o.activeInHierarchy_ = false;
         for (const auto& c : o.components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) sleep(*b, true);
+            if (auto* b = c->asBehaviour()) sleep(*b, true);
         }
     }
     for (std::size_t i = 0; i < o.children_.size(); ++i) disableTree(*o.children_[i]);
@@ -361,7 +361,7 @@ void Engine::disableTree(Object& o) {
 
 void Engine::destroyCallbacks(Object& o) {
     for (const auto& c : o.components_) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = c->asBehaviour();
         if (!b) continue;
         stopRoutines(*b);
         cancelInvoke(*b, nullptr);
@@ -374,7 +374,7 @@ void Engine::destroyCallbacks(Object& o) {
 
 void Engine::forget(Object& o) {
     for (const auto& c : o.components_) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = c->asBehaviour();
         if (!b) continue;
         if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) {
             behaviours_[b->slot_] = nullptr;

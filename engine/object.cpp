@@ -72,7 +72,7 @@ void Object::attach(std::unique_ptr<Component> component, const TypeInfo* type) 
     c.object_ = this;
     c.type_ = type;
     components_.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) engine_->attached(*b);
+    if (auto* b = c.asBehaviour()) engine_->attached(*b);
 }
 
 Transform& Component::transform() const { return object_->transform(); }

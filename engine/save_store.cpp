@@ -333,11 +333,11 @@ std::pair<std::uint64_t, std::uint64_t> fileId(const fs::path& path) {
 
 }  // namespace
 
-std::unique_ptr<SaveStore> SaveStore::open(const fs::path& path, SaveLog log) {
+std::unique_ptr<SaveStore> SaveStore::open(const fs::path& path, SaveLog log, SaveDurability durability) {
     if (path.empty())
         throw SaveError(
             "SAVE: no save file was named; name a file, or leave the option out to use your own save");
-    std::unique_ptr<SaveStore> store(new SaveStore(path, std::move(log)));
+    std::unique_ptr<SaveStore> store(new SaveStore(path, std::move(log), durability));
     Leftovers leftovers(path);
     std::error_code error;
     leftovers.createFolders(error);
@@ -358,7 +358,8 @@ std::unique_ptr<SaveStore> SaveStore::open(const fs::path& path, SaveLog log) {
     return store;
 }
 
-SaveStore::SaveStore(fs::path path, SaveLog log) : path_(std::move(path)), log_(std::move(log)) {}
+SaveStore::SaveStore(fs::path path, SaveLog log, SaveDurability durability)
+    : path_(std::move(path)), log_(std::move(log)), durability_(durability) {}
 
 SaveStore::~SaveStore() {
     // A destructor must not throw; close() only could through the log sink or memory.
@@ -434,6 +435,14 @@ void SaveStore::openReadWrite(bool createTable) {
         throw SaveError(unopenableMessage(path_, "it is write-protected"));
     sqlite3_busy_timeout(db_, kSaveBusyTimeoutMs);
 
+    // A scratch save is deleted when the program ends, so a power cut loses it whatever is
+    // synced, and nothing else can: a program crash loses nothing committed without syncs
+    // either. So it is never synced, from the switch to WAL on (which syncs the new file
+    // three or four times). The syncs were a third of a headless run's time.
+    const bool scratch = durability_ == SaveDurability::Scratch;
+    if (scratch && sqlite3_exec(db_, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("set synchronous");
+
     sqlite3_stmt* mode = nullptr;
     std::string journal;
     if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode = WAL", -1, &mode, nullptr) == SQLITE_OK &&
@@ -447,7 +456,7 @@ void SaveStore::openReadWrite(bool createTable) {
     if (journal != "wal")
         emit("SAVE: " + path_.string() + " stays in " + journal + " journal mode (no WAL here)");
 
-    if (sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (!scratch && sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail("set synchronous");
     if (createTable && sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK)
         fail("create table");

@@ -20,6 +20,7 @@
 // when flush() returns, so the program crashing or being killed loses nothing committed; a
 // power cut may lose the last few commits (never half of one), as the WAL is synced only at a
 // checkpoint. save() also checkpoints, so what an explicit save wrote survives a power cut.
+// A scratch save (SaveDurability::Scratch) is the same but never synced, see below.
 //
 // A save that exists but is not a sound save is never written to: open() first reads it
 // through a read-only connection (header, PRAGMA integrity_check, the shape of the prefs
@@ -75,6 +76,18 @@ public:
 
 using SaveValue = std::variant<int32_t, std::string>;
 
+// What the store does to keep its writes through a power cut.
+enum class SaveDurability {
+    // A player's save, or any save someone keeps: WAL with synchronous=NORMAL (see above).
+    Full,
+    // A save deleted when the program ends (`vornhelm run` without --save): synchronous=OFF,
+    // so no write waits for the disk. A power cut takes the save away with the program, so
+    // syncing it buys nothing; what a crash or a kill of the program may lose is the same as
+    // with Full (nothing committed: the operating system holds the writes), and so is every
+    // check at open, the lock and the handling of a file replaced under the game.
+    Scratch,
+};
+
 // Control characters (and any byte of `also`) as \xNN, so text that came from a save (a key,
 // a stored value, SQLite echoing the file's schema) never acts on the terminal it is printed to.
 std::string escapeControls(std::string_view text, std::string_view also = {});
@@ -100,7 +113,8 @@ public:
     // Opens the save at `path`, creating its folders and the file when absent. Throws
     // SaveError when the file exists but is damaged or is not a save (left untouched), or
     // cannot be opened or created.
-    static std::unique_ptr<SaveStore> open(const std::filesystem::path& path, SaveLog log = {});
+    static std::unique_ptr<SaveStore> open(const std::filesystem::path& path, SaveLog log = {},
+                                           SaveDurability durability = SaveDurability::Full);
 
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -151,7 +165,7 @@ public:
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
 private:
-    SaveStore(std::filesystem::path path, SaveLog log);
+    SaveStore(std::filesystem::path path, SaveLog log, SaveDurability durability);
 
     // Opens or creates the file itself, refuses what is not a writable regular file, and
     // takes the lock. True when it created the file.
@@ -175,6 +189,7 @@ private:
 
     const std::filesystem::path path_;
     const SaveLog log_;
+    const SaveDurability durability_;
 
     mutable std::mutex mutex_;
     sqlite3* db_ = nullptr;

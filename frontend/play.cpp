@@ -111,6 +111,18 @@ PlayRecording::PlayRecording(const PlayOptions& options, const std::filesystem::
     recorder_.emplace(*options.recordFile, *recordingClock_);
 }
 
+PlayRecording::~PlayRecording() {
+    if (!recorder_ || started_) return;
+    const std::filesystem::path file = recorder_->file();
+    recorder_.reset();
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+}
+
+std::filesystem::path savePathOf(const PlayOptions& options) {
+    return options.savePath.empty() ? engine::defaultSavePath() : options.savePath;
+}
+
 engine::Clock& PlayRecording::clock() {
     if (recordingClock_) return recordingClock_->clock();
     return system_;
@@ -118,6 +130,7 @@ engine::Clock& PlayRecording::clock() {
 
 void PlayRecording::start(Session& session, const PlayOptions& options, std::uint64_t seed,
                           const std::string& frontEnd, int width, int height) {
+    started_ = true;
     if (recorder_) {
         recorder_->start(session, {options.version, frontEnd, width, height, seed, options.scene});
     } else {
@@ -182,6 +195,11 @@ void tellKeyProblems(const std::vector<std::string>& problems, view::Ui& ui, ter
 }
 
 int play(const Game& game, const PlayOptions& options) {
+    PlayRecording recording(options, savePathOf(options));
+    return play(game, options, recording);
+}
+
+int play(const Game& game, const PlayOptions& options, PlayRecording& recording) {
     std::setlocale(LC_ALL, "");
     const view::Glyphs glyphs = terminal::localeIsUtf8() ? view::Glyphs::Unicode : view::Glyphs::Ascii;
 
@@ -196,10 +214,7 @@ int play(const Game& game, const PlayOptions& options) {
     // The save and the first scene before the terminal is touched: a damaged save or an
     // unknown scene stops here with its message on a normal terminal. A recorded session
     // runs on a clock its recording can say again.
-    const std::filesystem::path savePath =
-        options.savePath.empty() ? engine::defaultSavePath() : options.savePath;
-    PlayRecording recording(options, savePath);
-    Session session(game, recording.clock(), savePath);
+    Session session(game, recording.clock(), savePathOf(options));
     // A long game keeps no log in memory: every line goes to the file as it comes.
     session.setLogListener([&log](const std::string& line) { log.write(line); });
     session.setKeepLog(false);

@@ -128,10 +128,13 @@ void tellKeyProblems(const std::vector<std::string>& problems, view::Ui& ui, ter
 // `--record FILE` for any front end's play: made before the save is touched, so a
 // recording that would overwrite the save or cannot be written stops play with a
 // record::RecordError and the save as it was. Without a file it records nothing and the
-// session runs on the system's clock.
+// session runs on the system's clock. `vornhelm play` makes it before it picks a front
+// end, so a refused recording is said before any window opens.
 class PlayRecording {
 public:
     PlayRecording(const PlayOptions& options, const std::filesystem::path& savePath);
+    // A recording that never started (no front end could play) leaves no empty file behind.
+    ~PlayRecording();
     PlayRecording(const PlayRecording&) = delete;
     PlayRecording& operator=(const PlayRecording&) = delete;
 
@@ -151,11 +154,17 @@ private:
     engine::SystemClock system_;
     std::optional<record::RecordingClock> recordingClock_;
     std::optional<record::Recorder> recorder_;
+    bool started_ = false;
 };
+
+// The save `play` uses: the one named, else the player's own.
+std::filesystem::path savePathOf(const PlayOptions& options);
 
 // The terminal program: the save and the first scene first (a damaged save throws
 // engine::SaveError before the terminal is touched), then the terminal until the game or
 // a signal quits; the save is written on the way out. Returns the exit status.
 int play(const Game& game, const PlayOptions& options);
+// The same with the recording already made (see PlayRecording).
+int play(const Game& game, const PlayOptions& options, PlayRecording& recording);
 
 }  // namespace frontend

@@ -6,8 +6,9 @@
 
 namespace frontend {
 
-Session::Session(Game game, engine::Clock& clock, std::filesystem::path savePath)
-    : game_(std::move(game)), clock_(clock), savePath_(std::move(savePath)) {
+Session::Session(Game game, engine::Clock& clock, std::filesystem::path savePath,
+                 engine::SaveDurability durability)
+    : game_(std::move(game)), clock_(clock), savePath_(std::move(savePath)), durability_(durability) {
     if (game_.registerTypes) game_.registerTypes();
 }
 
@@ -17,7 +18,8 @@ Session::~Session() {
 
 engine::SaveStore& Session::store() {
     if (!store_)
-        store_ = engine::SaveStore::open(savePath_, [this](const std::string& line) { logLine(line); });
+        store_ = engine::SaveStore::open(
+            savePath_, [this](const std::string& line) { logLine(line); }, durability_);
     return *store_;
 }
 

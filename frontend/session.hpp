@@ -21,7 +21,9 @@ namespace frontend {
 
 class Session {
 public:
-    Session(Game game, engine::Clock& clock, std::filesystem::path savePath);
+    // `durability`: Scratch for a save the caller deletes when it is done with it.
+    Session(Game game, engine::Clock& clock, std::filesystem::path savePath,
+            engine::SaveDurability durability = engine::SaveDurability::Full);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -85,6 +87,7 @@ private:
     Game game_;
     engine::Clock& clock_;
     std::filesystem::path savePath_;
+    engine::SaveDurability durability_;
     std::uint64_t seed_ = 1;
     std::optional<std::string> startScene_;
     std::unique_ptr<engine::SaveStore> store_;

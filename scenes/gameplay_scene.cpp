@@ -321,18 +321,22 @@ std::optional<int> chosenSlot() {
     return std::nullopt;
 }
 
-// Every level is built and checked as the mission reads it; the one the menu chose is
-// also checked as planned. A fault is one logged scene error naming each problem, and
-// the rest of the scene still comes up.
+// Every level is built; the one the menu chose is checked as planned and as the mission
+// reads it (the tests check every shipped level both ways, and the built check's walks
+// over fifty levels were 3% of a one-mission run). A fault is one logged scene
+// error naming each problem, and the rest of the scene still comes up.
 std::vector<std::string> buildLevels(Builder& b) {
     const std::vector<LevelPlan>& plans = missionPlans();
     std::vector<std::string> problems;
-    if (const std::optional<int> slot = chosenSlot()) problems = planProblems(*slot);
+    const std::optional<int> slot = chosenSlot();
+    if (slot) problems = planProblems(*slot);
     engine::Object& holder = b.e.createObject("Levels");
     auto add = [&](int index) {
         const LevelPlan& plan = plans[static_cast<std::size_t>(planSlot(index))];
         const BuiltLevel built = buildLevel(b.e, &holder, plan);
-        for (std::string& p : checkLevelRoot(*built.root)) problems.push_back(std::move(p));
+        if (slot && planSlot(index) == *slot) {
+            for (std::string& p : checkLevelRoot(*built.root)) problems.push_back(std::move(p));
+        }
         b.play.Vehicle_1.push_back(built.vehicle);
         return built.root;
     };

@@ -95,7 +95,8 @@ Runner::Runner(Game game, RunOptions options, std::ostream& out, std::ostream& e
     : options_(std::move(options)),
       out_(out),
       err_(err),
-      session_(std::move(game), clock_, options_.savePath) {}
+      session_(std::move(game), clock_, options_.savePath,
+               options_.scratchSave ? engine::SaveDurability::Scratch : engine::SaveDurability::Full) {}
 
 Runner::~Runner() = default;
 

@@ -19,6 +19,9 @@ namespace frontend {
 struct RunOptions {
     std::filesystem::path savePath;
     bool json = false;  // dump as one JSON object per line
+    // The save is the caller's scratch file, deleted after the run: written without syncs
+    // (engine::SaveDurability::Scratch).
+    bool scratchSave = false;
 };
 
 // What the handlers of one kind of step may use of the runner.

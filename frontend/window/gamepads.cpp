@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/arena.hpp"
+#include "kit/player_character.hpp"
+#include "frontend/view/kit_mission.hpp"
+
 namespace window {
 
 namespace {
@@ -16,6 +20,33 @@ float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
 float stronger(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
 
 }  // namespace
+
+StickAim::StickAim() {
+    // The same cone and lead as the mission's aim keys, so a stick and a key aim alike.
+    assist_.coneDegrees = view::KitMission::kCatchDegrees;
+    assist_.loseSeconds = static_cast<float>(view::KitMission::kLoseSeconds);
+    assist_.wayMetres = view::KitMission::kAimMetres;
+}
+
+engine::Vector3 StickAim::aim(kit::Arena& arena, const kit::PlayerCharacter& player, float x, float y,
+                              double now) {
+    const float length = std::sqrt(x * x + y * y);
+    const engine::Vector3 way = length > 0 ? engine::Vector3{x / length, 0, -y / length} : caughtWay_;
+    const float along = way.x * caughtWay_.x + way.z * caughtWay_.z;
+    const bool turned = !caught_ || along < kit::cosDegrees(kRecatchDegrees);
+    const kit::Combatant* held = turned ? nullptr : assist_.follow(arena, player, now);
+    if (!held) {
+        assist_.catchAlong(arena, player, way, now);
+        caughtWay_ = way;
+        caught_ = true;
+    }
+    return assist_.aimPoint(player, way);
+}
+
+void StickAim::release() {
+    assist_.release();
+    caught_ = false;
+}
 
 Gamepads::~Gamepads() {
     for (SDL_GameController* p : pads_) SDL_GameControllerClose(p);
@@ -86,8 +117,21 @@ bool Gamepads::handle(const SDL_Event& event, std::vector<PadPress>& presses) {
                     break;
             }
             return true;
+        case SDL_CONTROLLERAXISMOTION: {
+            const bool left = event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+            if (!left && event.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return true;
+            // Past half way is a pull; back under a third lets go (no chatter in between).
+            const float v = static_cast<float>(event.caxis.value) / 32767.0f;
+            bool& pulled = pulled_[left ? 0 : 1];
+            if (!pulled && v > kPulled) {
+                pulled = true;
+                presses.push_back(left ? PadPress::Grenade : PadPress::Fire);
+            } else if (pulled && v < kLetGo) {
+                pulled = false;
+            }
+            return true;
+        }
         case SDL_CONTROLLERBUTTONUP:
-        case SDL_CONTROLLERAXISMOTION:
             return true;
         default:
             return false;

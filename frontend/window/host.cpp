@@ -24,6 +24,24 @@ bool isSet(const char* name) {
     return v && *v;
 }
 
+// SDL_RENDER_DRIVER, when set, names one of the renderers this SDL has; else `why` says
+// which it has.
+bool renderDriverKnown(std::string& why) {
+    const char* asked = std::getenv("SDL_RENDER_DRIVER");
+    if (!asked || !*asked) return true;
+    std::string known;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) != 0 || !info.name) continue;
+        if (SDL_strcasecmp(info.name, asked) == 0) return true;
+        known += (known.empty() ? "" : ", ") + std::string(info.name);
+    }
+    why = std::string("no renderer could draw in the window (SDL_RENDER_DRIVER asks for '") + asked +
+          "', which this SDL does not have" + (known.empty() ? std::string() : "; it has " + known) +
+          "; unset SDL_RENDER_DRIVER to let SDL choose)";
+    return false;
+}
+
 }  // namespace
 
 QuietStderr::QuietStderr() {
@@ -90,7 +108,10 @@ std::unique_ptr<Host> Host::open(const HostOptions& options, std::string& why) {
     }
     SDL_SetWindowMinimumSize(host->window_, kMinWidth, kMinHeight);
     // The renderer SDL_RENDER_DRIVER names, else the best one; the software one when that
-    // fails, since a picture drawn slowly beats none.
+    // fails, since a picture drawn slowly beats none. SDL itself would quietly take
+    // another renderer for a name it does not know, and the player who asked for one
+    // would never learn why the window looks or runs as it does.
+    if (!renderDriverKnown(why)) return nullptr;
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     host->renderer_ = SDL_CreateRenderer(host->window_, -1, vsync);
     if (!host->renderer_) host->renderer_ = SDL_CreateRenderer(host->window_, -1, SDL_RENDERER_SOFTWARE);

@@ -99,4 +99,90 @@ void charactersOf(const char* utf8, std::vector<char32_t>& out) {
     }
 }
 
+bool actsWhileHeld(view::Action action) {
+    using view::Action;
+    switch (action) {
+        case Action::MoveUp:
+        case Action::MoveDown:
+        case Action::MoveLeft:
+        case Action::MoveRight:
+        case Action::AimUp:
+        case Action::AimDown:
+        case Action::AimLeft:
+        case Action::AimRight:
+        case Action::Fire:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool repeatsOnScreens(const view::Bindings& bindings, const view::KeyPress& key, bool editing) {
+    using view::Action;
+    if (editing) return key.code != KeyCode::Enter && key.code != KeyCode::Escape;
+    if (const auto action = bindings.lookup(view::Context::Screens, key)) {
+        switch (*action) {
+            case Action::FocusUp:
+            case Action::FocusDown:
+            case Action::FocusLeft:
+            case Action::FocusRight:
+            case Action::FocusNext:
+            case Action::FocusPrevious:
+                return true;
+            default:
+                return false;
+        }
+    }
+    if (bindings.lookup(view::Context::Mission, key)) return false;  // the pause key on a panel
+    switch (key.code) {
+        case KeyCode::Backspace:
+        case KeyCode::Delete:
+        case KeyCode::Home:
+        case KeyCode::End:
+        case KeyCode::PageUp:
+        case KeyCode::PageDown:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void HeldKeys::down(SDL_Keycode key) {
+    if (held(key) || count_ == kMaxHeld) return;
+    keys_[count_++] = key;
+}
+
+void HeldKeys::up(SDL_Keycode key) {
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (keys_[i] != key) continue;
+        keys_[i] = keys_[--count_];
+        return;
+    }
+}
+
+bool HeldKeys::held(SDL_Keycode key) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (keys_[i] == key) return true;
+    }
+    return false;
+}
+
+void HeldKeys::repeat(const view::Bindings& bindings, std::vector<view::InputEvent>& out) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+        SDL_Keysym sym{};
+        sym.sym = keys_[i];
+        view::KeyPress key{};
+        if (auto k = keyOf(sym)) {
+            key = *k;
+        } else if (auto ch = characterOf(keys_[i])) {
+            key = {KeyCode::Char, *ch};
+        } else {
+            continue;
+        }
+        const auto action = bindings.lookup(view::Context::Mission, key);
+        if (!action || !actsWhileHeld(*action)) continue;
+        out.push_back({view::InputEvent::Type::Key, key, {}, 0, 0});
+    }
+}
+
 }  // namespace window

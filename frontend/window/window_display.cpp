@@ -156,28 +156,38 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     ev.window.event == SDL_WINDOWEVENT_RESIZED) {
                     host_.updateStage();
-                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mission) {
+                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    held_.clear();
                     // As a phone sent to the background: the mission waits on its pause panel.
-                    missionKey(Action::Pause, events);
+                    if (mission) missionKey(Action::Pause, events);
                 }
                 break;
             case SDL_KEYDOWN: {
+                repeatedDown_ = ev.key.repeat != 0;
+                if (!ev.key.repeat) held_.down(ev.key.keysym.sym);
                 if (ev.key.keysym.sym == SDLK_F11) {
                     if (!ev.key.repeat) host_.toggleFullscreen();
                     break;
                 }
                 if (auto key = keyOf(ev.key.keysym)) {
-                    // Held keys in a mission are reported by the repeat below.
-                    if (!(mission && ev.key.repeat))
-                        events.push_back({InputEvent::Type::Key, *key, {}, 0, 0});
+                    // Held keys in a mission are reported by the repeat below; in a menu
+                    // only the focus moves and the editing keys repeat (input_map.hpp).
+                    const bool passed =
+                        !ev.key.repeat ||
+                        (!mission && ui_ && repeatsOnScreens(ui_->options().bindings, *key, ui_->editing()));
+                    if (passed) events.push_back({InputEvent::Type::Key, *key, {}, 0, 0});
                 } else if (mission && !ev.key.repeat) {
                     if (auto ch = characterOf(ev.key.keysym.sym))
                         events.push_back(InputEvent::character(*ch));
                 }
                 break;
             }
+            case SDL_KEYUP:
+                held_.up(ev.key.keysym.sym);
+                break;
             case SDL_TEXTINPUT:
-                if (!mission) {
+                // The text of a held key repeats only into a name field being edited.
+                if (!mission && !(repeatedDown_ && ui_ && !ui_->editing())) {
                     std::vector<char32_t> chars;
                     charactersOf(ev.text.text, chars);
                     for (char32_t c : chars) events.push_back(InputEvent::character(c));
@@ -264,6 +274,12 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
                 break;
             case PadPress::NextWeapon:
                 break;
+            case PadPress::Fire:
+                if (mission) missionKey(Action::Fire, events);
+                break;
+            case PadPress::Grenade:
+                if (mission) missionKey(Action::Grenade, events);
+                break;
         }
     }
     if (!mission || !ui_) return;
@@ -271,38 +287,21 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
     const double now = session_->engine().clock().realSeconds();
     if (now - lastRepeat_ < kRepeatSeconds && now >= lastRepeat_) return;
     lastRepeat_ = now;
-    int count = 0;
-    const Uint8* keys = SDL_GetKeyboardState(&count);
-    for (int sc = 0; sc < count; ++sc) {
-        if (!keys[sc]) continue;
-        const SDL_Keycode code = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc));
-        SDL_Keysym sym{};
-        sym.sym = code;
-        if (auto key = keyOf(sym)) {
-            if (ui_->options().bindings.lookup(view::Context::Mission, *key))
-                events.push_back({InputEvent::Type::Key, *key, {}, 0, 0});
-        } else if (auto ch = characterOf(code)) {
-            if (ui_->options().bindings.lookup(view::Context::Mission, {view::KeyCode::Char, *ch})) {
-                events.push_back(InputEvent::character(*ch));
-            }
-        }
-    }
+    held_.repeat(ui_->options().bindings, events);
     const PadState pad = pads_.state();
     if (pad.moveY < -0.3f) missionKey(Action::MoveUp, events);
     if (pad.moveY > 0.3f) missionKey(Action::MoveDown, events);
     if (pad.moveX < -0.3f) missionKey(Action::MoveLeft, events);
     if (pad.moveX > 0.3f) missionKey(Action::MoveRight, events);
-    if (pad.fire > 0.5f) missionKey(Action::Fire, events);
-    if (pad.grenade > 0.5f && !padGrenade_) missionKey(Action::Grenade, events);
-    padGrenade_ = pad.grenade > 0.5f;
-    if (pad.aimX != 0 || pad.aimY != 0) {
-        // The right stick points the aim: a point ten metres out that way, which the
-        // mission view's pointer aim then catches an enemy near.
+    if (pad.fire > Gamepads::kPulled) missionKey(Action::Fire, events);  // held: the trigger stays down
+    if (pad.aimX == 0 && pad.aimY == 0) {
+        pads_.stickAim().release();
+    } else {
+        // The right stick points the aim through the kit's aim assist (gamepads.hpp); the
+        // point it hands back is reported as the pointer, which the mission view aims at.
         if (kit::Arena* arena = mission_->arena(session_->engine())) {
             if (kit::PlayerCharacter* p = arena->player()) {
-                const float k =
-                    10.0f / std::max(0.001f, std::sqrt(pad.aimX * pad.aimX + pad.aimY * pad.aimY));
-                const engine::Vector3 at = p->position() + engine::Vector3{pad.aimX * k, 0, -pad.aimY * k};
+                const engine::Vector3 at = pads_.stickAim().aim(*arena, *p, pad.aimX, pad.aimY, now);
                 const Pt g = world_.toGrid(at);
                 pointerX_ = g.x;
                 pointerY_ = g.y;

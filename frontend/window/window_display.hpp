@@ -31,6 +31,7 @@
 #include "frontend/window/canvas.hpp"
 #include "frontend/window/gamepads.hpp"
 #include "frontend/window/host.hpp"
+#include "frontend/window/input_map.hpp"
 #include "frontend/window/screen_painter.hpp"
 #include "frontend/window/sound.hpp"
 #include "frontend/window/world_view.hpp"
@@ -128,6 +129,8 @@ private:
     ScreenPainter painter_;
     WorldView world_;
     Gamepads pads_;
+    HeldKeys held_;
+    bool repeatedDown_ = false;  // the last key event was SDL's repeat of a held key
     Sound* sound_ = nullptr;
     frontend::Session* session_ = nullptr;
     const view::Ui* ui_ = nullptr;
@@ -141,7 +144,6 @@ private:
     int pressedElement_ = -1;
     bool closed_ = false;
     double lastRepeat_ = -1;
-    bool padGrenade_ = false;
     int presented_ = 0;
     mutable engine::Ref<engine::Camera> camera_;
     mutable const engine::Engine* cameraOf_ = nullptr;

@@ -22,19 +22,16 @@ OpenWindow openWindow(const HostOptions& options, std::string& why) {
     return w;
 }
 
-int playInWindow(const frontend::Game& game, const frontend::PlayOptions& options, OpenWindow window) {
+int playInWindow(const frontend::Game& game, const frontend::PlayOptions& options, OpenWindow window,
+                 frontend::PlayRecording& recording) {
     terminal::LogFile log(terminal::stateFolder() / "vornhelm.log");
     log.write("PLAY: start in a window (" + window.host->rendererName() + ")");
 
     view::UiOptions uiOptions;
     const std::vector<std::string> keyErrors = frontend::loadKeyBindings(uiOptions);
 
-    // A recorded session runs on a clock its recording can say again; a recording that
-    // cannot be written stops here, before the save is touched.
-    const std::filesystem::path savePath =
-        options.savePath.empty() ? engine::defaultSavePath() : options.savePath;
-    frontend::PlayRecording recording(options, savePath);
-    frontend::Session session(game, recording.clock(), savePath);
+    // A recorded session runs on a clock its recording can say again.
+    frontend::Session session(game, recording.clock(), frontend::savePathOf(options));
     session.setLogListener([&log](const std::string& line) { log.write(line); });
     session.setKeepLog(false);
     const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();

@@ -28,8 +28,9 @@ struct OpenWindow {
 OpenWindow openWindow(const HostOptions& options, std::string& why);
 
 // Plays until the game quits, the window is closed or a quit signal comes; the save is
-// written on the way out. Returns the exit status; a recording that would overwrite the
-// save or cannot be written throws record::RecordError before the save is touched.
-int playInWindow(const frontend::Game& game, const frontend::PlayOptions& options, OpenWindow window);
+// written on the way out. Returns the exit status. `recording` is made before the window
+// opens (a recording that cannot be kept is refused with no window flashing up).
+int playInWindow(const frontend::Game& game, const frontend::PlayOptions& options, OpenWindow window,
+                 frontend::PlayRecording& recording);
 
 }  // namespace window

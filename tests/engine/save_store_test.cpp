@@ -1,5 +1,6 @@
-// The save store's semantics: what reads back after each way of ending a session, absent keys
-// and the other type, case-sensitive keys, a closed store, many threads, and the default path.
+// The save store's semantics: what reads back after each way of ending a session (for a
+// kept save and a scratch one), absent keys and the other type, case-sensitive keys, a
+// closed store, many threads, and the default path.
 #include "engine/save_store.hpp"
 
 #include <atomic>
@@ -71,17 +72,23 @@ TEST(SaveStore, WhatReachesTheFileForEachWayOfEnding) {
         {"destructor", [](auto& s) { s.reset(); }, true},
         {"crash before any flush", [](auto& s) { s->abandon(); }, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScratchDir dir;
-        auto store = SaveStore::open(dir.save());
-        writeSession(*store);
-        EXPECT_EQ(store->entries(), kSession) << "the copy in memory";
-        c.end(store);
+    // A scratch save is never synced, which only a power cut could tell: a crash of the
+    // program keeps what it committed, and the file is the same WAL save.
+    for (const auto durability : {engine::SaveDurability::Full, engine::SaveDurability::Scratch}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (durability == engine::SaveDurability::Scratch ? ", scratch save" : ""));
+            ScratchDir dir;
+            auto store = SaveStore::open(dir.save(), {}, durability);
+            writeSession(*store);
+            EXPECT_EQ(store->entries(), kSession) << "the copy in memory";
+            c.end(store);
 
-        auto reopened = SaveStore::open(dir.save());
-        EXPECT_EQ(reopened->entries(), c.kept ? kSession : Entries{});
-        EXPECT_EQ(RawDb(dir.save()).value("PRAGMA integrity_check"), "ok");
+            auto reopened = SaveStore::open(dir.save());
+            EXPECT_EQ(reopened->entries(), c.kept ? kSession : Entries{});
+            EXPECT_EQ(RawDb(dir.save()).value("PRAGMA integrity_check"), "ok");
+            EXPECT_EQ(RawDb(dir.save()).value("PRAGMA journal_mode"), "wal");
+        }
     }
 }
 

@@ -1,6 +1,8 @@
-// Missions in the window: a player who wins campaign level 1 through SDL events alone,
-// and the mission's screens (the cut scene, a fight, the pause, the results of a win and
-// of a loss) against their reference pictures.
+// Missions in the window: a player who wins campaign level 1 and the battleground through
+// SDL events alone (mouse and keys), and the mission's screens (the cut scene, a fight, the pause, the
+// results of a win and of a loss) against their reference pictures.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/save_store.hpp"
@@ -19,83 +21,43 @@ protected:
     // A fresh player from the privacy notice to the first frame of campaign level 1.
     void startLevelOne(bool pictures) {
         launch(5);
-        ASSERT_TRUE(waitAndClick("Accept", 20));
-        ASSERT_TRUE(waitAndClick("Save", 20));
-        ASSERT_TRUE(waitAndClick("Play", 20));
-        ASSERT_TRUE(waitAndClick("Campaign", 10));
-        ASSERT_TRUE(waitAndClick("1", 10));
-        ASSERT_TRUE(waitAndClick("Next", 10));
-        ASSERT_TRUE(waitAndClick("Start", 20));
-        ASSERT_TRUE(waitFor("Skip", 30));
+        ASSERT_NO_FATAL_FAILURE(newPlayer());
+        ASSERT_NO_FATAL_FAILURE(toCutScene(Mode::Campaign));
         frames(20);
         if (pictures) expectPicture(*this, "cut_scene");
-        ASSERT_TRUE(waitAndClick("Skip", 10));
-        frames(5);
+        ASSERT_NO_FATAL_FAILURE(skipCutScene());
     }
 
-    kit::Arena* arena() { return loop().mission().arena(engine()); }
-
-    // Plays with the window player until a results panel shows; true for a win.
-    bool fight(double seconds, bool pictureUnderFire) {
-        std::vector<engine::Vector3> path;
-        bool held = false, shot = false;
-        for (double t = 0; t < seconds; t += kFrameSeconds) {
-            if (shows("Mission Complete") || shows("Mission complete")) return true;
-            if (shows("Mission Failed") || shows("Mission failed")) return false;
-            kit::Arena* a = arena();
-            if (!a) {
-                step();
-                continue;
-            }
-            const PlayerChoice c = choose(*a, path, [this](float x, float y) {
-                return ui().hits().at(static_cast<int>(x), static_cast<int>(y)) != view::HitMap::kNone;
-            });
-            if (c.aim) {
-                moveTo(c.gx, c.gy);
-                // A press and a release every other frame: each pulls the trigger once.
-                button(SDL_BUTTON_LEFT, !held, c.gx, c.gy);
-                held = !held;
-            } else {
-                if (held) button(SDL_BUTTON_LEFT, false, c.gx, c.gy);
-                held = false;
-                for (char k : c.walk) {
-                    if (!k) continue;
-                    SDL_Event e{};
-                    e.type = SDL_KEYDOWN;
-                    e.key.windowID = SDL_GetWindowID(win.host->sdlWindow());
-                    e.key.keysym.sym = k;
-                    push(e);
-                }
-            }
-            step();
-            if (pictureUnderFire && !shot && !a->bullets().empty() && held) {
-                frames(2);
-                expectPicture(*this, "mission_under_fire");
-                shot = true;
-            }
+    // The results panel in, and the full-screen ad the game shows as a mission ends closed.
+    void settleOnResults() {
+        frames(20);
+        closeAds();
+        frames(10);
+    }
+    // After a win: the results panel counts every enemy and says what it paid, and once home,
+    // the save holds that pay besides what the player had `before` (cash, gems).
+    void expectResults(std::pair<std::int64_t, std::int64_t> before, int total) {
+        ASSERT_NO_FATAL_FAILURE(settleOnResults());
+        ASSERT_TRUE(won());
+        EXPECT_TRUE(shows("Kills " + std::to_string(total))) << onScreen();
+        const auto paid = balances();
+        EXPECT_GT(paid.first, before.first) << "the win paid cash";
+        EXPECT_TRUE(shows("Cash +" + std::to_string(paid.first - before.first))) << onScreen();
+        if (paid.second != before.second) {
+            EXPECT_TRUE(shows("Gems +" + std::to_string(paid.second - before.second))) << onScreen();
         }
-        {
-            std::string all;
-            for (const view::Element& e : ui().scene()) all += e.caption + " | ";
-            ADD_FAILURE() << "on screen: " << all;
-        }
-        if (kit::Arena* a = arena()) {
-            int alive = 0;
-            for (const kit::Combatant* c : a->combatants())
-                alive += c->side() == kit::Side::Enemy && c->isAlive();
-            const kit::PlayerCharacter* p = a->player();
-            ADD_FAILURE() << "after the fight: " << alive << " enemies alive, the player at "
-                          << (p ? p->position().x : 0) << "," << (p ? p->position().z : 0) << " with "
-                          << (p ? p->hp : 0) << " HP";
-        }
-        return false;
+        ASSERT_TRUE(waitAndClick("Home", 10));
+        ASSERT_TRUE(waitFor("Play", 30));
+        EXPECT_EQ(session->store().getInt("cash"), paid.first) << "the pay is in the save";
+        EXPECT_EQ(session->store().getInt("gems"), paid.second);
     }
 };
 
 TEST_F(Missions, TheWindowPlayerWinsLevelOneWithMouseAndKeys) {
     startLevelOne(true);
-    ASSERT_NE(arena(), nullptr) << "the mission's battlefield is on screen";
-    const std::int32_t cashBefore = session->store().getInt("cash");
+    const auto before = balances();
+    const int total = enemyTotal();
+    ASSERT_GT(total, 0) << "the HUD counts the enemies to kill; " << onScreen();
     frames(30);
     // The pause button, then resume, by mouse.
     ASSERT_TRUE(click("Pause"));
@@ -103,28 +65,45 @@ TEST_F(Missions, TheWindowPlayerWinsLevelOneWithMouseAndKeys) {
     frames(20);  // the panel has come in
     expectPicture(*this, "pause");
     ASSERT_TRUE(waitAndClick("Resume", 5));
-    ASSERT_TRUE(fight(240, true)) << "level 1 was not won in four minutes of play";
-    frames(20);
-    closeAds();  // the game shows a full-screen ad as the mission ends
-    frames(10);
+    bool shot = false;
+    ASSERT_TRUE(fight(240, true,
+                      [&](kit::Arena& a, bool triggerDown) {
+                          if (shot || a.bullets().empty() || !triggerDown) return;
+                          frames(2);
+                          expectPicture(*this, "mission_under_fire");
+                          shot = true;
+                      }))
+        << "level 1 was not won in four minutes of play; " << whereTheFightStands();
+    ASSERT_NO_FATAL_FAILURE(settleOnResults());
     expectPicture(*this, "mission_complete");
-    EXPECT_TRUE(shows("Kills"));
-    ASSERT_TRUE(waitAndClick("Home", 10));
-    ASSERT_TRUE(waitFor("Play", 30));
-    EXPECT_GT(session->store().getInt("cash"), cashBefore) << "the win paid its reward into the save";
+    ASSERT_NO_FATAL_FAILURE(expectResults(before, total));
     EXPECT_GE(session->store().getInt("levels"), 1) << "level 2 is open";
+}
+
+// The battleground with mouse and keys: every enemy of the HUD's count killed, the results
+// panel says so and what it paid, and the save holds that pay.
+TEST_F(Missions, TheWindowPlayerWinsTheBattlegroundWithMouseAndKeys) {
+    launch(7);
+    ASSERT_NO_FATAL_FAILURE(newPlayer());
+    const auto before = balances();
+    ASSERT_NO_FATAL_FAILURE(intoMission(Mode::Battleground));
+    const int total = enemyTotal();
+    ASSERT_GT(total, 0) << "the HUD counts the enemies to kill; " << onScreen();
+    ASSERT_TRUE(fight(600)) << "the battleground was not won in ten minutes of play; "
+                            << whereTheFightStands();
+    ASSERT_NO_FATAL_FAILURE(expectResults(before, total));
 }
 
 TEST_F(Missions, ALostMissionShowsTheFailurePanel) {
     startLevelOne(false);
     // The player stands still in the open; the soldiers come.
-    for (int i = 0; i < 30 * 240 && !shows("Mission Failed") && !shows("Mission failed"); ++i) {
+    for (int i = 0; i < 30 * 240 && !lost(); ++i) {
         if (kit::Arena* a = arena()) {
             if (kit::PlayerCharacter* p = a->player(); p && p->alive) p->hp = std::min(p->hp, 5.0f);
         }
         step();
     }
-    ASSERT_TRUE(shows("Mission Failed") || shows("Mission failed"));
+    ASSERT_TRUE(lost());
     frames(20);
     expectPicture(*this, "mission_failed");
 }

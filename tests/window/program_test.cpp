@@ -1,13 +1,14 @@
 // The vornhelm program with the window front end: `snapshot FILE.png` in a script run by
 // `vornhelm run` (the window's picture of the frame, drawn in memory with no display,
 // opened here as a PNG a reviewer would open, and the error when it cannot be written),
-// and `play --window --record FILE` refusing a recording it cannot keep before the save
-// is touched.
+// and `play --record FILE` refusing a recording it cannot keep before a window opens or
+// the save is touched.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -101,26 +102,50 @@ TEST_F(Snapshots, ASnapshotThatCannotBeWrittenSaysWhy) {
     EXPECT_THAT(said, HasSubstr("no/such/folder/x.png"));
 }
 
-// The window opens (offscreen here), but a recording it cannot keep stops play with the
-// reason before the save is made.
-TEST_F(Snapshots, PlayInAWindowRefusesARecordingItCannotKeep) {
-    const std::string window = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy";
+// A recording that cannot be kept stops play with the reason before any front end is
+// chosen: no window opens (and flashes away), the terminal is not taken, the save is not
+// made. With a display (offscreen here), forced into a window, or with none at all.
+TEST_F(Snapshots, PlayRefusesARecordingItCannotKeepBeforeAWindowOpens) {
+    const std::string display = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy";
+    const std::string none = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
     const std::filesystem::path save = dir_ / "save.sqlite3";
     struct Case {
-        std::string record, expected;
+        std::string env, flags, record, expected;
     } cases[] = {
-        {(dir_ / "no/such/folder/bug.scn").string(), "cannot write the recording"},
-        {(dir_ / "." / "save.sqlite3").string(), "would overwrite the save"},
+        {display, "--window", (dir_ / "no/such/folder/bug.scn").string(), "cannot write the recording"},
+        {display, "--window", (dir_ / "." / "save.sqlite3").string(), "would overwrite the save"},
+        {display, "", dir_.string(), "cannot write the recording"},  // a folder
+        {none, "", (dir_ / "no/such/folder/bug.scn").string(), "cannot write the recording"},
+        {none, "--terminal", (dir_ / "." / "save.sqlite3").string(), "would overwrite the save"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.env + " " + c.flags + " " + c.record);
         std::string said;
         EXPECT_EQ(
-            program(window, "play --window --save '" + save.string() + "' --record '" + c.record + "'", said),
+            program(c.env, "play " + c.flags + " --save '" + save.string() + "' --record '" + c.record + "'",
+                    said),
             2)
             << said;
         EXPECT_THAT(said, HasSubstr(c.expected));
-        EXPECT_FALSE(std::filesystem::exists(save)) << c.record << ": the save was touched";
+        EXPECT_THAT(said, ::testing::Not(HasSubstr("playing in"))) << "a front end was started";
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line: " << said;
+        EXPECT_FALSE(std::filesystem::exists(save)) << "the save was touched";
     }
+}
+
+// A recording that could be kept but was never started (no window could be opened) leaves
+// no empty file behind.
+TEST_F(Snapshots, ARecordingNeverStartedLeavesNoFile) {
+    const std::filesystem::path record = dir_ / "bug.scn";
+    std::string said;
+    EXPECT_EQ(program("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                      "play --window --save '" + (dir_ / "save.sqlite3").string() + "' --record '" +
+                          record.string() + "'",
+                      said),
+              2)
+        << said;
+    EXPECT_THAT(said, HasSubstr("cannot play in a window"));
+    EXPECT_FALSE(std::filesystem::exists(record)) << said;
 }
 
 }  // namespace

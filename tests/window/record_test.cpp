@@ -132,28 +132,6 @@ public:
         closeAds();
         frames(45);  // the network fills the next video (half a second)
     }
-    [[nodiscard]] std::string onScreen() {
-        std::string all;
-        for (const view::Element& e : ui_->scene()) all += e.caption + " | ";
-        return all;
-    }
-    [[nodiscard]] std::pair<std::int64_t, std::int64_t> balances() {
-        return {session->store().getInt("cash"), session->store().getInt("gems")};
-    }
-    // The privacy notice accepted, the name typed, the profile saved: the main screen.
-    void newPlayer(const char* name = nullptr) {
-        ASSERT_TRUE(waitAndClick("Accept", 20));
-        ASSERT_TRUE(waitFor("Save", 20));
-        if (name) {
-            ASSERT_TRUE(waitAndClick("Name", 10));
-            text(name);
-            key(SDLK_RETURN);
-            frames(2);
-        }
-        ASSERT_TRUE(waitAndClick("Save", 20));
-        ASSERT_TRUE(waitFor("Play", 20));
-        frames(10);
-    }
     // The main screen's rewarded video: its button's caption says what it pays.
     [[nodiscard]] std::string mainVideoButton() {
         for (const view::Element& e : ui_->scene()) {
@@ -168,66 +146,6 @@ public:
         ASSERT_TRUE(waitAndClick("Back", 10));
         ASSERT_TRUE(waitFor("Play", 20));
     }
-    void intoLevelOne() {
-        ASSERT_TRUE(waitAndClick("Play", 20));
-        ASSERT_TRUE(waitAndClick("Campaign", 10));
-        ASSERT_TRUE(waitAndClick("1", 10));
-        ASSERT_TRUE(waitAndClick("Next", 10));
-        ASSERT_TRUE(waitAndClick("Start", 20));
-        ASSERT_TRUE(waitAndClick("Skip", 30));
-        frames(5);
-        ASSERT_NE(arena(), nullptr) << "the mission's battlefield is on screen";
-    }
-    kit::Arena* arena() { return loop_->mission().arena(engine()); }
-    [[nodiscard]] bool missionOver() {
-        return shows("Mission Complete") || shows("Mission complete") || shows("Mission Failed") ||
-               shows("Mission failed");
-    }
-    // The window player (tests/window/window_player.hpp) until the mission is over; with
-    // `fire` false it only walks at the enemies, and is shot down.
-    void fight(double seconds, bool fire) {
-        std::vector<engine::Vector3> path;
-        bool held = false;
-        for (double t = 0; t < seconds && !missionOver(); t += kFrameSeconds) {
-            kit::Arena* a = arena();
-            if (!a) {
-                step();
-                continue;
-            }
-            PlayerChoice c = choose(*a, path, [this](float x, float y) {
-                return ui_->hits().at(static_cast<int>(x), static_cast<int>(y)) != view::HitMap::kNone;
-            });
-            if (c.aim && !fire) {
-                // Straight at the enemy it sees (north is up the screen).
-                const PlayerChoice at = c;
-                c = {};
-                int n = 0;
-                if (at.gy < 44) c.walk[n++] = 'w';
-                if (at.gy > 46) c.walk[n++] = 's';
-                if (at.gx > 81) c.walk[n++] = 'd';
-                if (at.gx < 79 && n < 2) c.walk[n++] = 'a';
-            }
-            if (c.aim) {
-                moveTo(c.gx, c.gy);
-                // A press and a release every other frame: each pulls the trigger once.
-                button(SDL_BUTTON_LEFT, !held, c.gx, c.gy);
-                held = !held;
-            } else {
-                if (held) button(SDL_BUTTON_LEFT, false, c.gx, c.gy);
-                held = false;
-                for (char k : c.walk) {
-                    if (!k) continue;
-                    SDL_Event e{};
-                    e.type = SDL_KEYDOWN;
-                    e.key.windowID = SDL_GetWindowID(win.host->sdlWindow());
-                    e.key.keysym.sym = k;
-                    push(e);
-                }
-            }
-            step();
-        }
-    }
-
     // The Yes of the quit dialog ends the game at that frame.
     void quitDialog() {
         ASSERT_TRUE(waitAndClick("Quit", 10));
@@ -345,7 +263,7 @@ std::vector<RecordedSession> sessions() {
          5,
          [](RecordedWindow& s) {
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
-             ASSERT_NO_FATAL_FAILURE(s.intoLevelOne());
+             ASSERT_NO_FATAL_FAILURE(s.intoMission(WindowGame::Mode::Campaign));
              const auto before = s.balances();
              s.fight(240, true);
              ASSERT_TRUE(s.shows("Mission Complete") || s.shows("Mission complete"));
@@ -366,7 +284,7 @@ std::vector<RecordedSession> sessions() {
          37,
          [](RecordedWindow& s) {
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
-             ASSERT_NO_FATAL_FAILURE(s.intoLevelOne());
+             ASSERT_NO_FATAL_FAILURE(s.intoMission(WindowGame::Mode::Campaign));
              s.fight(240, false);
              ASSERT_TRUE(s.shows("Mission Failed") || s.shows("Mission failed"));
              s.frames(20);
@@ -380,7 +298,7 @@ std::vector<RecordedSession> sessions() {
          38,
          [](RecordedWindow& s) {
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
-             ASSERT_NO_FATAL_FAILURE(s.intoLevelOne());
+             ASSERT_NO_FATAL_FAILURE(s.intoMission(WindowGame::Mode::Campaign));
              s.fight(3, true);
              ASSERT_NO_FATAL_FAILURE(s.closeWindow());
          },
@@ -389,7 +307,7 @@ std::vector<RecordedSession> sessions() {
          39,
          [](RecordedWindow& s) {
              ASSERT_NO_FATAL_FAILURE(s.newPlayer());
-             ASSERT_NO_FATAL_FAILURE(s.intoLevelOne());
+             ASSERT_NO_FATAL_FAILURE(s.intoMission(WindowGame::Mode::Campaign));
              s.fight(2, true);
              ASSERT_TRUE(s.click("Pause"));
              ASSERT_TRUE(s.waitFor("Paused", 5));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/save_store.hpp"
+
 #include "tests/window/pictures.hpp"
 
 namespace windowtest {
@@ -79,6 +81,28 @@ TEST_F(Screens, EveryMenuScreenMatchesItsReference) {
     ASSERT_TRUE(waitFor("Start", 20));
     frames(20);
     expectPicture("gun_store");
+}
+
+// The splash's loading screen (a returning player, the privacy notice accepted before),
+// its bar on its way; and the developer's ad test screen (`play --scene AdTest`).
+TEST_F(Screens, TheSplashMatchesItsReference) {
+    {
+        auto store = engine::SaveStore::open(dir / "save.sqlite3");
+        store->setInt("policy", 1);
+        store->flush();
+    }
+    launch(3);
+    ASSERT_TRUE(waitFor("Loading...", 10)) << onScreen();
+    frames(60);  // two seconds of the five: the fade is over, the bar partly filled
+    ASSERT_TRUE(shows("VORNHELM")) << onScreen();
+    expectPicture("splash");
+}
+
+TEST_F(Screens, TheAdTestScreenMatchesItsReference) {
+    launch(3, false, "AdTest");
+    frames(30);
+    ASSERT_NE(find("Rewarded video"), -1) << onScreen();
+    expectPicture("ad_test");
 }
 
 }  // namespace

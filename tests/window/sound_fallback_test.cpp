@@ -1,6 +1,6 @@
 // The window's sound heard through SDL's disk audio driver (what the device was sent, as
 // samples in a file), and what `vornhelm play` does when no window can be had: no display,
-// no font. Each ends in one clear line, never a crash.
+// no renderer, no font. Each ends in one clear line, never a crash.
 #include <sys/wait.h>
 
 #include <chrono>
@@ -157,6 +157,9 @@ TEST_F(NoWindow, EachReasonIsOneClearLineAndNoCrash) {
         {"no display", "", "play --window", "no display"},
         {"a video driver that does not exist", "SDL_VIDEODRIVER=nosuchdriver", "play --window",
          "no display could be opened"},
+        {"a renderer that does not exist", "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=nosuchrenderer",
+         "play --window",
+         "SDL_RENDER_DRIVER asks for 'nosuchrenderer', which this SDL does not have; it has "},
         {"no font",
          "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software VORNHELM_FONT_DIR=" + empty.string(),
          "play --window", "fonts-dejavu-core"},
@@ -181,6 +184,38 @@ TEST_F(NoWindow, WithoutAWindowPlayGoesToTheTerminal) {
     EXPECT_EQ(r.err.find("window"), std::string::npos) << "the terminal was chosen: " << r.err;
     EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+}
+
+TEST_F(NoWindow, AFailingRendererPlaysInTheTerminal) {
+    // The window would open (offscreen), but its renderer cannot be had: the terminal is
+    // chosen, and with no terminal here its own error is the one line.
+    const BinaryRun r = runBinary("SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=nosuchrenderer", "play", home);
+    ASSERT_TRUE(WIFEXITED(r.status)) << "ended by a signal: " << r.err;
+    EXPECT_NE(WEXITSTATUS(r.status), 0);
+    EXPECT_EQ(r.err.find("window"), std::string::npos) << "the terminal was chosen: " << r.err;
+    EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+}
+
+TEST(OpenWindow, AFailingRendererIsAReasonNotACrash) {
+    useOffscreen();
+    const char* old = std::getenv("SDL_RENDER_DRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_RENDER_DRIVER", "nosuchrenderer", 1);
+    std::string why;
+    window::OpenWindow w = window::openWindow({}, why);
+    const bool opened = w.host != nullptr;
+    w.fonts.reset();
+    w.host.reset();
+    setenv("SDL_RENDER_DRIVER", saved.c_str(), 1);
+    if (!old) unsetenv("SDL_RENDER_DRIVER");
+    EXPECT_FALSE(opened) << "no window is handed out without a renderer";
+    EXPECT_NE(why.find("no renderer could draw in the window"), std::string::npos) << why;
+    EXPECT_NE(why.find("software"), std::string::npos) << "the renderers there are: " << why;
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+    // And a window opens again once the name is one SDL has.
+    window::OpenWindow again = window::openWindow({}, why);
+    EXPECT_TRUE(again.host) << why;
 }
 
 TEST(OpenWindow, NoFontIsAReasonNotACrash) {

@@ -2,7 +2,9 @@
 // virtual clock, driven only by SDL events the test pushes (mouse moves and clicks, keys,
 // text), as a player's hands would send them. What a helper looks for is what the window
 // shows: the Ui's model of the screen (the captions the window draws, where it draws
-// them) and, in a mission, the kit's public state for choosing targets.
+// them) and, in a mission, the kit's public state for choosing targets. The way from a
+// new player into a mission and the fight with mouse and keys are here, for every test
+// that plays one.
 #pragma once
 
 #include <SDL.h>
@@ -11,9 +13,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +31,8 @@
 #include "frontend/view/ui.hpp"
 #include "frontend/window/window_display.hpp"
 #include "frontend/window/window_play.hpp"
+
+#include "tests/window/window_player.hpp"
 
 namespace windowtest {
 
@@ -209,6 +218,168 @@ public:
         return false;
     }
 
+    // [SECTION] A player's way into a mission
+
+    // The privacy notice accepted, the name typed (when given), the profile saved: the
+    // main screen.
+    void newPlayer(const char* name = nullptr) {
+        ASSERT_TRUE(waitAndClick("Accept", 20));
+        ASSERT_TRUE(waitFor("Save", 20));
+        if (name) {
+            ASSERT_TRUE(waitAndClick("Name", 10));
+            text(name);
+            key(SDLK_RETURN);
+            frames(2);
+        }
+        ASSERT_TRUE(waitAndClick("Save", 20));
+        ASSERT_TRUE(waitFor("Play", 20));
+        frames(10);
+    }
+    enum class Mode { Campaign, Battleground };
+    // From the main screen to the mission's cut scene: Play, the mode (campaign level 1,
+    // or the battleground), the gun store's Start.
+    void toCutScene(Mode mode) {
+        ASSERT_TRUE(waitAndClick("Play", 20));
+        if (mode == Mode::Battleground) {
+            ASSERT_TRUE(waitAndClick("Battleground", 10));
+        } else {
+            ASSERT_TRUE(waitAndClick("Campaign", 10));
+            ASSERT_TRUE(waitAndClick("1", 10));
+            ASSERT_TRUE(waitAndClick("Next", 10));
+        }
+        ASSERT_TRUE(waitAndClick("Start", 20));
+        ASSERT_TRUE(waitFor("Skip", 30));
+    }
+    // The cut scene skipped: the mission's first frames, its battlefield on screen.
+    void skipCutScene() {
+        ASSERT_TRUE(waitAndClick("Skip", 10));
+        frames(5);
+        ASSERT_NE(arena(), nullptr) << "the mission's battlefield is on screen";
+    }
+    void intoMission(Mode mode) {
+        ASSERT_NO_FATAL_FAILURE(toCutScene(mode));
+        ASSERT_NO_FATAL_FAILURE(skipCutScene());
+    }
+
+    [[nodiscard]] kit::Arena* arena() { return loop_->mission().arena(engine()); }
+    [[nodiscard]] bool won() { return shows("Mission Complete") || shows("Mission complete"); }
+    [[nodiscard]] bool lost() { return shows("Mission Failed") || shows("Mission failed"); }
+    [[nodiscard]] std::pair<std::int64_t, std::int64_t> balances() {
+        return {session->store().getInt("cash"), session->store().getInt("gems")};
+    }
+    // The enemies to kill, from the HUD's counter ("0/18"), or 0.
+    [[nodiscard]] int enemyTotal() {
+        const std::regex counter("([0-9]+)/([0-9]+)");
+        std::smatch m;
+        for (const view::Element& e : ui().scene()) {
+            if (std::regex_match(e.caption, m, counter)) return std::stoi(m[2]);
+        }
+        return 0;
+    }
+    [[nodiscard]] std::string onScreen() {
+        std::string all;
+        for (const view::Element& e : ui_->scene()) all += e.caption + " | ";
+        return all;
+    }
+
+    // [SECTION] A fight with mouse and keys
+
+    // A key pressed and held (its first press; SDL's repeats are the display's to make up).
+    void keyDown(SDL_Keycode code, bool repeat = false) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(win.host->sdlWindow());
+        e.key.state = SDL_PRESSED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.sym = code;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        push(e);
+    }
+    void keyUp(SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(win.host->sdlWindow());
+        e.key.state = SDL_RELEASED;
+        e.key.keysym.sym = code;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        push(e);
+    }
+    // The walking keys held now: those of `walk` go down, the others up.
+    void walkWith(const char (&walk)[3]) {
+        std::string wanted;
+        for (char k : walk) {
+            if (k) wanted += k;
+        }
+        for (char k : walking_) {
+            if (wanted.find(k) == std::string::npos) keyUp(k);
+        }
+        for (char k : wanted) {
+            if (walking_.find(k) == std::string::npos) keyDown(k);
+        }
+        walking_ = wanted;
+    }
+
+    // The window player (window_player.hpp) with the mouse and W A S D until a results
+    // panel shows or `seconds` pass; with `fire` false it only walks at the enemies, and
+    // is shot down. `each(arena, triggerDown)` runs after every frame. True for a win.
+    bool fight(double seconds, bool fire = true, const std::function<void(kit::Arena&, bool)>& each = {}) {
+        std::vector<engine::Vector3> path;
+        bool held = false;
+        for (double t = 0; t < seconds && !won() && !lost(); t += kFrameSeconds) {
+            kit::Arena* a = arena();
+            if (!a) {
+                step();
+                continue;
+            }
+            PlayerChoice c = choose(*a, path, [this](float x, float y) { return covered(x, y); });
+            if (c.aim && !fire) {
+                // Straight at the enemy it sees (north is up the screen).
+                const PlayerChoice at = c;
+                c = {};
+                int n = 0;
+                if (at.gy < 44) c.walk[n++] = 'w';
+                if (at.gy > 46) c.walk[n++] = 's';
+                if (at.gx > 81) c.walk[n++] = 'd';
+                if (at.gx < 79 && n < 2) c.walk[n++] = 'a';
+            }
+            walkWith(c.walk);
+            if (c.aim) {
+                moveTo(c.gx, c.gy);
+                // A press and a release every other frame: each pulls the trigger once.
+                button(SDL_BUTTON_LEFT, !held, c.gx, c.gy);
+                held = !held;
+            } else if (held) {
+                button(SDL_BUTTON_LEFT, false, c.gx, c.gy);
+                held = false;
+            }
+            step();
+            if (each && arena()) each(*arena(), held);
+        }
+        walkWith({0, 0, 0});
+        if (held) button(SDL_BUTTON_LEFT, false, 80, 45);
+        step();
+        return won();
+    }
+    // A widget of the HUD is drawn there: the mouse cannot point at the ground under it.
+    [[nodiscard]] bool covered(float gx, float gy) {
+        return ui_->hits().at(static_cast<int>(gx), static_cast<int>(gy)) != view::HitMap::kNone;
+    }
+    // For a failure's message: the screen, the enemies left, the player.
+    [[nodiscard]] std::string whereTheFightStands() {
+        std::ostringstream out;
+        out << "on screen: " << onScreen();
+        if (kit::Arena* a = arena()) {
+            int alive = 0;
+            for (const kit::Combatant* c : a->combatants())
+                alive += c->side() == kit::Side::Enemy && c->isAlive();
+            const kit::PlayerCharacter* p = a->player();
+            out << "\n"
+                << alive << " enemies alive, the player at " << (p ? p->position().x : 0) << ","
+                << (p ? p->position().z : 0) << " with " << (p ? p->hp : 0) << " HP";
+        }
+        return out.str();
+    }
+
     // [SECTION] Pictures
 
     // The window's picture now, as a PNG at `path`.
@@ -222,6 +393,7 @@ public:
 protected:
     std::optional<view::Ui> ui_;
     std::optional<frontend::PlayLoop> loop_;
+    std::string walking_;  // the walking keys held down
 };
 
 }  // namespace windowtest

@@ -2,7 +2,8 @@
 // a frame it chooses a target from the kit's public state (the living enemy nearest the
 // player, kit/arena.hpp) and acts only through the window: the mouse moved onto the enemy
 // where the window draws it, the left button held while the enemy is in sight, W A S D
-// pressed along a path round the walls while nobody is.
+// pressed along a path round the walls while nobody is. A player with a gamepad reads the
+// same choice as ways for its sticks.
 #pragma once
 
 #include <cmath>
@@ -18,6 +19,10 @@ struct PlayerChoice {
     bool aim = false;  // aim and fire at (gx, gy)
     float gx = 80, gy = 45;
     char walk[3] = {0, 0, 0};  // keys to press this frame
+    // The same as ground ways (x east, z north, not of unit length), for a stick: where to
+    // walk, and where the target stands.
+    float walkX = 0, walkZ = 0;
+    float aimX = 0, aimZ = 0;
 };
 
 // What to do now; the view is centred on the player at kUnitsPerMetre a metre.
@@ -47,11 +52,15 @@ PlayerChoice choose(kit::Arena& arena, std::vector<engine::Vector3>& path, Cover
         out.aim = true;
         out.gx = gx;
         out.gy = gy;
+        out.aimX = best->position().x - at.x;
+        out.aimZ = best->position().z - at.z;
         return out;
     }
     engine::Vector3 to = best->position();
     if (arena.findPath(at, best->position(), path) && path.size() > 1) to = path[1];
     const float dx = to.x - at.x, dz = to.z - at.z;
+    out.walkX = dx;
+    out.walkZ = dz;
     int n = 0;
     if (dz > 0.3f) out.walk[n++] = 'w';
     if (dz < -0.3f) out.walk[n++] = 's';
