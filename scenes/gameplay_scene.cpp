@@ -202,8 +202,9 @@ void buildControls(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
     b.play.MiniMapObj = minimap;
 }
 
+// The pause and results panels end above the controls row (y 76), which stays on screen.
 void buildPausePanel(Builder& b, engine::Object& canvas, kit::AutoFire& autoFire) {
-    engine::Object& pause = panel(b.e, &canvas, "PausePanel", {45, 10, 70, 70}, "Paused", false);
+    engine::Object& pause = panel(b.e, &canvas, "PausePanel", {45, 8, 70, 68}, "Paused", false);
     b.play.PausePanel = pause;
     text(b.e, pause, "Title", {5, 3, 60, 8}, "Paused");
     withRoles(b.clickButton(pause, "ResumeButton", {10, 15, 50, 10}, "Resume"),
@@ -221,55 +222,49 @@ struct ResultTexts {
     engine::Ref<engine::Text> headshots, kills, reward;
 };
 
-ResultTexts resultRows(Builder& b, engine::Object& panel) {
-    ResultTexts rows;
-    const char* labels[] = {"Headshots", "Kills", "Reward"};
-    engine::Ref<engine::Text>* values[] = {&rows.headshots, &rows.kills, &rows.reward};
-    for (int i = 0; i < 3; ++i) {
-        const float y = 14 + 10.0f * static_cast<float>(i);
-        text(b.e, panel, std::string(labels[i]) + "Label", {4, y, 24, 8}, labels[i]);
-        *values[i] = withRoles(text(b.e, panel, std::string(labels[i]) + "Value", {28, y, 14, 8}, "0"),
-                               engine::Role::Counter);
-    }
-    return rows;
+// One row of a results panel: its label and its value, which the panel's owner writes.
+engine::Ref<engine::Text> resultRow(Builder& b, engine::Object& panel, int row, const std::string& label,
+                                    const std::string& name) {
+    const float y = 12 + 8.0f * static_cast<float>(row);
+    text(b.e, panel, name + "Label", {16, y, 32, 7}, label);
+    return withRoles(text(b.e, panel, name + "Value", {50, y, 24, 7}, "0"), engine::Role::Counter);
 }
 
-// The results in words beside the controller's rows, written when the panel opens.
-void summaryColumn(Builder& b, engine::Object& panel, bool completed) {
+// The controller's rows (head hits, kills, the cash reward), then the gems and the time
+// in play, which the summary writes when the panel opens.
+ResultTexts resultRows(Builder& b, engine::Object& panel, bool completed) {
+    ResultTexts rows;
+    rows.headshots = resultRow(b, panel, 0, "Headshots", "Headshots");
+    rows.kills = resultRow(b, panel, 1, "Kills", "Kills");
+    rows.reward = resultRow(b, panel, 2, "Reward", "Reward");
     auto& summary = panel.addComponent<mission::ResultsSummary>();
     summary.clock = b.clock;
     summary.completed = completed;
-    const char* names[] = {"SummaryKills", "SummaryHeadshots", "SummaryCash", "SummaryGems", "SummaryTime"};
-    engine::Ref<engine::Text>* texts[] = {&summary.killsTxt, &summary.headshotsTxt, &summary.cashTxt,
-                                          &summary.gemsTxt, &summary.timeTxt};
-    for (int i = 0; i < 5; ++i) {
-        const float y = 13 + 7.5f * static_cast<float>(i);
-        *texts[i] = withRoles(text(b.e, panel, names[i], {46, y, 40, 6}, ""), engine::Role::Counter);
-    }
+    summary.gemsTxt = resultRow(b, panel, 3, "Gems", "Gems");
+    summary.timeTxt = resultRow(b, panel, 4, "Time", "Time");
+    return rows;
 }
 
 void buildResultPanels(Builder& b, engine::Object& canvas) {
-    engine::Object& fail = panel(b.e, &canvas, "FailPanel", {35, 12, 90, 66}, "Mission failed", false);
+    engine::Object& fail = panel(b.e, &canvas, "FailPanel", {35, 9, 90, 66}, "Mission failed", false);
     b.play.FailPanel = fail;
     text(b.e, fail, "Title", {5, 3, 80, 8}, "Mission Failed");
-    const ResultTexts failed = resultRows(b, fail);
+    const ResultTexts failed = resultRows(b, fail, false);
     b.play.HeadShotTxt2 = failed.headshots;
     b.play.Total_KillsTxt2 = failed.kills;
     b.play.Total_RewardTxt2 = failed.reward;
-    summaryColumn(b, fail, false);
     withRoles(b.clickButton(fail, "HomeButton", {8, 52, 34, 10}, "Home"), engine::Role::Back)
         .onClick.bind(b.play, "OnHome");
     withRoles(b.clickButton(fail, "RestartButton", {48, 52, 34, 10}, "Restart"), engine::Role::MainAction)
         .onClick.bind(b.play, "OnRestart");
 
-    engine::Object& done = panel(b.e, &canvas, "CompletePanel", {35, 12, 90, 66}, "Mission complete", false);
+    engine::Object& done = panel(b.e, &canvas, "CompletePanel", {35, 9, 90, 66}, "Mission complete", false);
     b.play.CompletePanel = done;
     text(b.e, done, "Title", {5, 3, 80, 8}, "Mission Complete");
-    const ResultTexts completed = resultRows(b, done);
+    const ResultTexts completed = resultRows(b, done, true);
     b.play.HeadShotTxt = completed.headshots;
     b.play.Total_KillsTxt = completed.kills;
     b.play.Total_RewardTxt = completed.reward;
-    summaryColumn(b, done, true);
     withRoles(b.clickButton(done, "HomeButton", {5, 52, 25, 10}, "Home"), engine::Role::Back)
         .onClick.bind(b.play, "OnHome");
     b.clickButton(done, "RestartButton", {32, 52, 26, 10}, "Restart").onClick.bind(b.play, "OnRestart");

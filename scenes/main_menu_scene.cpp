@@ -235,7 +235,7 @@ void buildProfile(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
     text(e, profile, "Title", {5, 2, 150, 8}, "Profile");
 
     script.SelectedImg = avatarPicture(e, profile, "SelectedAvatar", {10, 14, 40, 40});
-    text(e, profile, "NameLabel", {60, 14, 40, 6}, "Your name");
+    text(e, profile, "NameLabel", {60, 14, 90, 6}, "Your name");
     engine::Object& name = placed(e, &profile, "NameField", {60, 21, 90, 10}, "Name");
     auto& field = name.addComponent<engine::InputField>();
     field.characterLimit = kNameLimit;
@@ -361,24 +361,24 @@ void kindCards(engine::Engine& e, engine::Object& panelObject, Changer& changer,
     constexpr bool kLockPerCard =
         std::is_same_v<decltype(changer.Btns), engine::Array<engine::Ref<engine::Object>>>;
     for (int i = 0; i < count; ++i) {
-        const Rect cardRect{1 + 18.0f * static_cast<float>(i % 4), 8 + 14.5f * static_cast<float>(i / 4), 17,
-                            14};
+        // Whole grid units throughout, so every card comes out the same on the grid.
+        const Rect cardRect{1 + 18.0f * static_cast<float>(i % 4), 8 + 14.0f * static_cast<float>(i / 4), 17,
+                            13};
         const std::string name = item + " " + std::to_string(i + 1);
         engine::Object& card = placed(e, &panelObject, "Card" + std::to_string(i), cardRect, name);
 
         button(e, card, "Preview", {0, 0, 17, 5}, name).onClick.bind(changer, showOp, i);
 
         engine::Button& buy =
-            withRoles(button(e, card, "BuyButton", {0, 5, 17, 4.5f}, "Buy " + name), Role::Price);
-        withRoles(text(e, buy.object(), "Price", {1, 0, 11, 4.5f}, ""), Role::Price);
-        icon(e, buy.object(), "GemIcon", {12, 0.5f, 4, 3.5f}, "gem_icon", "gems");
+            withRoles(button(e, card, "BuyButton", {0, 5, 17, 4}, "Buy " + name), Role::Price);
+        withRoles(text(e, buy.object(), "Price", {1, 0, 11, 4}, ""), Role::Price);
+        icon(e, buy.object(), "GemIcon", {12, 0.5f, 4, 3}, "gem_icon", "gems");
         buy.onClick.bind(changer, purchaseOp, i);
         addSlot(changer.Btns, buy);
 
-        engine::Button& video =
-            button(e, card, "VideoButton", {0, 9.5f, 17, 4.5f}, "Watch a video for " + name);
-        withRoles(text(e, video.object(), "Count", {1, 0, 11, 4.5f}, ""), Role::Counter);
-        icon(e, video.object(), "VideoIcon", {12, 0.5f, 4, 3.5f}, "video_icon", "videos");
+        engine::Button& video = button(e, card, "VideoButton", {0, 9, 17, 4}, "Watch a video for " + name);
+        withRoles(text(e, video.object(), "Count", {1, 0, 11, 4}, ""), Role::Counter);
+        icon(e, video.object(), "VideoIcon", {12, 0.5f, 4, 3}, "video_icon", "videos");
         video.onClick.bind(changer, "OnVideoBtnClick", i);
         addSlot(changer.videoBtns, video);
 

@@ -16,7 +16,8 @@ std::optional<AdScreen> PlatformAdScreens::shown() {
     const double played = engine_->time().realtimeSinceStartup - ad->shownAt;
     screen.secondsLeft = ad->watched ? 0.0 : std::max(0.0, ad->videoSeconds - played);
     screen.title = ad->rewarded ? "Rewarded video" : "Advertisement";
-    screen.text = "An ad of the " + ad->network + " network (" + ad->unit + ").";
+    // The network in words; its ad unit's id is the network's own name for it, not the player's.
+    screen.text = "An ad of the " + ad->network + " network.";
     if (!ad->rewarded) {
         screen.text += "\nClose it whenever you like.";
     } else if (screen.secondsLeft > 0) {

@@ -26,12 +26,26 @@ inline constexpr int kGunLooks = 8, kVehicleLooks = 2, kAvatarLooks = 6;
 
 // `breath` (seconds) moves the figure a little, as an idle pose does.
 void drawCharacter(Canvas& c, float x, float y, float w, float h, const Outfit& outfit, double breath = 0);
+// How the menu's camera sees a figure standing on its stage: how much nearer than at home
+// (zoom), the height on the figure in metres the view centres on, how far the camera
+// stands to the side (metres, + to the figure's left as seen) and its turn round the
+// figure (degrees; at 90 the figure is seen edge on, at 180 from behind).
+struct StageView {
+    float zoom = 1, lookHeight = 0.9f, side = 0, turn = 0;
+};
+// The figure on a stage filling the box, seen through `view`; what falls outside the box
+// is cut off, as by the camera's frame.
+void drawFigureOnStage(Canvas& c, float x, float y, float w, float h, const Outfit& outfit,
+                       const StageView& view);
 // One costume item on its own (a shop card's picture), by kind 0..5 in the order of Outfit.
 void drawCostumeItem(Canvas& c, float x, float y, float w, float h, int kind, int index);
 // `tint` with a non-zero alpha paints the body in one colour (a locked gun's shadow).
 void drawGun(Canvas& c, float x, float y, float w, float h, int index, Rgba tint = {0, 0, 0, 0});
 void drawVehicle(Canvas& c, float x, float y, float w, float h, int index);
 void drawAvatar(Canvas& c, float x, float y, float w, float h, int index);
+
+// The intro's picture of the valley at `t` seconds into the intro.
+void drawCutScene(Canvas& c, float x, float y, float w, float h, double t);
 
 enum class Icon { None, Cash, Gem, Video, Lock, Tick, Star, Grenade, Kit, Pause, Gift };
 void drawIcon(Canvas& c, float x, float y, float w, float h, Icon icon);

@@ -33,8 +33,9 @@ struct Frame {
     Canvas& c;
     float x0, y0, height;  // the figure's top-left (of its centre line at u = 0.5) and height
     float bob;
+    float across = 1;  // how wide it looks: less than 1 while the camera turns round it
 
-    [[nodiscard]] float X(float u) const { return x0 + (u - 0.5f) * height * 0.5f; }
+    [[nodiscard]] float X(float u) const { return x0 + (u - 0.5f) * height * 0.5f * across; }
     [[nodiscard]] float Y(float v) const { return y0 + v * height; }
     [[nodiscard]] float S(float s) const { return s * height * 0.5f; }
     void rect(float u0, float v0, float u1, float v1, Rgba col) const {
@@ -145,6 +146,10 @@ void drawTorso(const Frame& f, int shirt) {
     } else {
         f.rect(0.43f, v0, 0.57f, v0 + 0.02f, col.shade(-0.35f));
     }
+    if (shirt >= 8) {  // shoulder patches on the later ones, which share patterns with earlier ones
+        f.rect(0.29f, v0 + 0.01f, 0.36f, v0 + 0.04f, mark);
+        f.rect(0.64f, v0 + 0.01f, 0.71f, v0 + 0.04f, mark);
+    }
     if (shirt == 12) f.rect(0.29f, v1 - 0.05f, 0.71f, v1 - 0.03f, mark);  // a hem band
 }
 
@@ -234,13 +239,10 @@ void drawGlasses(const Frame& f, int glasses) {
     }
 }
 
-}  // namespace
-
-void drawCharacter(Canvas& c, float x, float y, float w, float h, const Outfit& o, double breath) {
-    // The figure is half as wide as it is tall; it stands on the bottom of its box.
-    const float height = std::min(h, w * 2.0f) * 0.98f;
-    const float bob = static_cast<float>(std::sin(breath * 2.0) * 0.003);
-    const Frame f{c, x + w / 2, y + h - height, height, bob};
+// The figure in its frame, seen from the front or, with the camera round it, from behind.
+void figure(const Frame& f, const Outfit& o, double breath, bool fromBehind) {
+    Canvas& c = f.c;
+    const float bob = f.bob;
     // A shadow on the ground.
     c.poly({{f.X(0.26f), f.Y(0.975f)},
             {f.X(0.74f), f.Y(0.975f)},
@@ -254,6 +256,12 @@ void drawCharacter(Canvas& c, float x, float y, float w, float h, const Outfit& 
     // Neck and head.
     f.rect(0.46f, 0.17f + bob, 0.54f, 0.225f + bob, pal::kSkin.shade(-0.08f));
     f.circle(0.5f, 0.11f + bob, 0.095f, pal::kSkin);
+    if (fromBehind) {
+        // The back of the head: hair where the face was, and what is worn on top.
+        f.circle(0.5f, 0.105f + bob, 0.09f, pal::kHair);
+        if (o.cap >= 0) drawCap(f, o.cap);
+        return;
+    }
     // Hair, unless a cap covers it; eyes and a mouth so the face reads as one.
     if (o.cap < 0)
         f.quad(0.41f, 0.075f + bob, 0.45f, 0.035f + bob, 0.57f, 0.035f + bob, 0.60f, 0.08f + bob, pal::kHair);
@@ -262,6 +270,37 @@ void drawCharacter(Canvas& c, float x, float y, float w, float h, const Outfit& 
     f.rect(0.47f, 0.15f + bob, 0.53f, 0.157f + bob, Rgba{150, 80, 70});
     if (o.glasses >= 0) drawGlasses(f, o.glasses);
     if (o.cap >= 0) drawCap(f, o.cap);
+}
+
+}  // namespace
+
+void drawCharacter(Canvas& c, float x, float y, float w, float h, const Outfit& o, double breath) {
+    // The figure is half as wide as it is tall; it stands on the bottom of its box.
+    const float height = std::min(h, w * 2.0f) * 0.98f;
+    const float bob = static_cast<float>(std::sin(breath * 2.0) * 0.003);
+    figure(Frame{c, x + w / 2, y + h - height, height, bob}, o, breath, false);
+}
+
+void drawFigureOnStage(Canvas& c, float x, float y, float w, float h, const Outfit& o,
+                       const StageView& view) {
+    // At home the whole 1.8 m figure fills the box, its middle (0.9 m) at the box's
+    // middle; nearer, it grows round the height the camera looks at.
+    const float zoom = std::clamp(view.zoom, 0.25f, 8.0f);
+    const float height = std::min(h, w * 2.0f) * 0.96f * zoom;
+    const float perMetre = height / 1.8f;
+    const float topY = y + h / 2 - (1.8f - view.lookHeight) * perMetre;
+    const float turn = view.turn * 3.14159265f / 180.0f;
+    const float across = std::max(0.12f, std::abs(std::cos(turn)));
+    const bool fromBehind = std::cos(turn) < 0;
+    c.clip(x, y, w, h);
+    // The stage: a lit back wall over a darker floor that meets it behind the feet,
+    // framed like the camera's view.
+    const float floorY = std::clamp(topY + height * 0.93f, y, y + h);
+    c.rect(x, y, w, floorY - y, pal::kPanel.shade(0.06f));
+    c.rect(x, floorY, w, y + h - floorY, pal::kPanel.shade(-0.25f));
+    figure(Frame{c, x + w / 2 - view.side * perMetre, topY, height, 0, across}, o, 0, fromBehind);
+    c.unclip();
+    c.frame(x, y, w, h, 0.25f, pal::kPanelEdge);
 }
 
 void drawCostumeItem(Canvas& c, float x, float y, float w, float h, int kind, int index) {
@@ -285,7 +324,7 @@ void drawCostumeItem(Canvas& c, float x, float y, float w, float h, int kind, in
             o.glasses = index, focus = 0.115f, zoom = 6.0f;
             break;
         default:
-            o.gloves = index, focus = 0.50f, zoom = 3.0f;
+            o.gloves = index, focus = 0.50f, zoom = 2.2f;  // both hands in the box
             break;
     }
     const float height = h * zoom;

@@ -1,4 +1,4 @@
-// Guns, vehicles, avatars and icons.
+// Guns, vehicles, avatars, icons and the intro's valley.
 #include <algorithm>
 #include <cmath>
 
@@ -192,7 +192,19 @@ void drawVehicle(Canvas& c, float x, float y, float w, float h, int index) {
         c.line(X(0.36f), Y(0.18f), X(0.38f), Y(0.45f), 0.018f * len, Rgba{40, 44, 40});
         box(0.95f, 0.52f, 0.99f, 0.60f, pal::kYellow);  // lamp
         c.circle(X(0.03f), Y(0.56f), 0.09f * len, Rgba{30, 30, 32});
-        c.rect(X(0.10f), Y(0.50f), 0.1f * len, 0.04f * len, pal::kWhite);  // a star on the door
+        // A white star on the door, from five points round a pentagon.
+        const float sx = X(0.30f), sy = Y(0.585f), r = 0.055f * len;
+        auto corner = [&](int k, float radius) {
+            const float a = -1.5707963f + static_cast<float>(k) * 1.2566371f;
+            return Pt{sx + std::cos(a) * radius, sy + std::sin(a) * radius};
+        };
+        for (int k = 0; k < 5; ++k) {
+            const float a = -1.5707963f + (static_cast<float>(k) + 0.5f) * 1.2566371f;
+            const Pt tip = corner(k, r), inner{sx + std::cos(a) * r * 0.38f, sy + std::sin(a) * r * 0.38f};
+            const float b = a - 1.2566371f;
+            const Pt inner0{sx + std::cos(b) * r * 0.38f, sy + std::sin(b) * r * 0.38f};
+            c.poly({tip, inner, {sx, sy}, inner0}, pal::kWhite);
+        }
         wheel(0.22f, 0.10f);
         wheel(0.78f, 0.10f);
     } else {
@@ -317,6 +329,88 @@ void drawIcon(Canvas& c, float x, float y, float w, float h, Icon icon) {
         case Icon::None:
             break;
     }
+}
+
+// [SECTION] The intro
+
+// The valley the intro tells of, at dusk: far ridges, the enemy's camp on the right hill
+// with its soldiers walking their rounds (squares with helmets, as in the mission) and a
+// searchlight sweeping, and the player's helicopter coming in from the left over the
+// first half minute. `t` is the intro's time in seconds.
+void drawCutScene(Canvas& c, float x, float y, float w, float h, double t) {
+    const float s = static_cast<float>(t);
+    auto X = [&](float u) { return x + u * w; };
+    auto Y = [&](float v) { return y + v * h; };
+    // The sky, from night above to the last light at the horizon.
+    constexpr Rgba kNight{22, 30, 58}, kDusk{196, 110, 60};
+    for (int i = 0; i < 24; ++i) {
+        const float k = static_cast<float>(i) / 23.0f;
+        auto mix = [k](std::uint8_t a, std::uint8_t b) {
+            return static_cast<std::uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - a) * k * k);
+        };
+        c.rect(x, Y(0.62f * static_cast<float>(i) / 24.0f), w, 0.62f * h / 24.0f + 0.2f,
+               Rgba{mix(kNight.r, kDusk.r), mix(kNight.g, kDusk.g), mix(kNight.b, kDusk.b)});
+    }
+    c.circle(X(0.70f), Y(0.58f), 0.05f * h, Rgba{246, 200, 120});
+    // Far ridges, then the near hills and the valley floor with its road.
+    const Rgba far{58, 62, 84}, near{34, 46, 40}, floor = near.shade(-0.12f);
+    c.poly({{X(0.0f), Y(0.62f)}, {X(0.14f), Y(0.40f)}, {X(0.30f), Y(0.62f)}}, far);
+    c.poly({{X(0.20f), Y(0.62f)}, {X(0.42f), Y(0.34f)}, {X(0.62f), Y(0.62f)}}, far.shade(-0.1f));
+    c.poly({{X(0.52f), Y(0.62f)}, {X(0.78f), Y(0.42f)}, {X(1.0f), Y(0.56f)}, {X(1.0f), Y(0.62f)}}, far);
+    c.rect(x, Y(0.62f), w, 0.38f * h, floor);
+    c.poly({{X(0.0f), Y(0.70f)},
+            {X(0.20f), Y(0.60f)},
+            {X(0.56f), Y(0.68f)},
+            {X(0.56f), Y(1.0f)},
+            {X(0.0f), Y(1.0f)}},
+           near);
+    c.poly({{X(0.44f), Y(0.68f)},
+            {X(0.82f), Y(0.55f)},
+            {X(1.0f), Y(0.60f)},
+            {X(1.0f), Y(1.0f)},
+            {X(0.44f), Y(1.0f)}},
+           near);
+    c.poly({{X(0.47f), Y(0.64f)}, {X(0.53f), Y(0.64f)}, {X(0.62f), Y(1.0f)}, {X(0.38f), Y(1.0f)}},
+           Rgba{70, 66, 56});
+    for (int i = 0; i < 5; ++i) {  // the road's centre marks, coming nearer
+        const float v = 0.68f + 0.065f * static_cast<float>(i);
+        c.rect(X(0.4985f), Y(v), 0.003f * w + 0.1f * static_cast<float>(i), 0.025f * h, Rgba{200, 190, 150});
+    }
+    // The camp: two tents and a watchtower with its light.
+    c.poly({{X(0.80f), Y(0.575f)}, {X(0.835f), Y(0.53f)}, {X(0.87f), Y(0.575f)}}, Rgba{86, 92, 62});
+    c.poly({{X(0.88f), Y(0.59f)}, {X(0.91f), Y(0.55f)}, {X(0.94f), Y(0.59f)}}, Rgba{76, 82, 56});
+    c.line(X(0.76f), Y(0.58f), X(0.765f), Y(0.44f), 0.25f, Rgba{20, 20, 22});
+    c.line(X(0.79f), Y(0.58f), X(0.785f), Y(0.44f), 0.25f, Rgba{20, 20, 22});
+    c.rect(X(0.755f), Y(0.42f), 0.04f * w, 0.03f * h, Rgba{20, 20, 22});
+    const float sweep = 0.5f + 0.5f * std::sin(s * 0.7f);
+    const float lx = X(0.775f), ly = Y(0.435f);
+    c.poly({{lx, ly}, {X(0.30f + 0.35f * sweep), Y(0.64f)}, {X(0.36f + 0.35f * sweep), Y(0.64f)}},
+           Rgba{250, 240, 180, 40});
+    c.circle(lx, ly, 0.5f, pal::kYellow);
+    // Soldiers on their rounds along the ridge.
+    for (int i = 0; i < 3; ++i) {
+        const float phase = s * 0.05f + static_cast<float>(i) * 0.33f;
+        const float u = 0.80f + 0.14f * (0.5f + 0.5f * std::sin(phase * 6.2831853f));
+        const float v = 0.585f - 0.02f * static_cast<float>(i % 2);
+        c.rect(X(u) - 0.5f, Y(v) - 1.6f, 1.0f, 1.6f, pal::kSoldier);
+        c.circle(X(u), Y(v) - 1.9f, 0.55f, pal::kSoldier.shade(-0.3f));
+    }
+    // The helicopter: it crosses from the left edge to over the road in half a minute.
+    const float fly = std::clamp(s / 30.0f, 0.0f, 1.0f);
+    const float hx = X(0.10f + 0.36f * fly), hy = Y(0.22f + 0.12f * fly) + std::sin(s * 2.0f) * 0.4f;
+    const Rgba body{92, 104, 84};
+    c.line(hx - 9.0f, hy - 0.6f, hx - 2.0f, hy, 0.9f, body);  // tail boom
+    c.rect(hx - 9.8f, hy - 2.4f, 1.2f, 2.4f, body);           // tail fin
+    c.circle(hx, hy, 2.6f, body);
+    c.rect(hx - 2.0f, hy - 2.2f, 5.0f, 4.2f, body);
+    c.circle(hx + 2.9f, hy - 0.3f, 1.4f, pal::kSky.shade(-0.35f));   // the canopy
+    c.line(hx - 2.5f, hy + 2.9f, hx + 3.5f, hy + 2.9f, 0.3f, body);  // skids
+    const float blade = 6.0f * std::abs(std::cos(s * 19.0f));
+    c.line(hx - blade, hy - 3.2f, hx + blade, hy - 3.2f, 0.35f, Rgba{20, 20, 20, 200});
+    c.rect(hx - 0.3f, hy - 3.2f, 0.6f, 1.2f, body);
+    c.circle(hx - 9.2f, hy - 2.6f, 0.35f, std::fmod(s, 1.0f) < 0.5f ? pal::kVermillion : body);  // its lamp
+    // Shade low across the picture, where the intro's words are written.
+    c.rect(x, Y(0.78f), w, 0.15f * h, Rgba{0, 0, 0, 120});
 }
 
 }  // namespace window

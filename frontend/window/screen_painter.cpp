@@ -51,6 +51,42 @@ Icon iconFor(std::string_view sprite) {
     return Icon::None;
 }
 
+// Whether a widget carries a currency mark of its own (a buy button's gem beside its price).
+bool currencyMarked(const Element& e) {
+    if (!e.object) return false;
+    for (int i = 0; i < e.object->childCount(); ++i) {
+        const engine::Object& child = e.object->child(i);
+        if (!child.activeInHierarchy()) continue;
+        const auto* img = child.getComponent<engine::Image>();
+        if (!img || !img->enabled()) continue;
+        const Icon icon = iconFor(img->sprite);
+        if (icon == Icon::Gem || icon == Icon::Cash) return true;
+    }
+    return false;
+}
+
+// How far from a widget's right edge a small picture of its parent that lies over the
+// widget's right half reaches in (0 when none does).
+float siblingMarkRight(const Element& e) {
+    const engine::Object* parent = e.object ? e.object->parent() : nullptr;
+    const auto* own = e.object ? e.object->getComponent<engine::Layout>() : nullptr;
+    if (!parent || !own) return 0;
+    float reach = 0;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        const engine::Object& other = parent->child(i);
+        if (&other == e.object || !other.activeInHierarchy() || other.getComponent<engine::Button>())
+            continue;
+        const auto* layout = other.getComponent<engine::Layout>();
+        const auto* img = other.getComponent<engine::Image>();
+        if (!layout || !img || !img->enabled() || iconFor(img->sprite) == Icon::None) continue;
+        const bool overlaps = layout->x < own->x + own->width && layout->x + layout->width > own->x &&
+                              layout->y < own->y + own->height && layout->y + layout->height > own->y;
+        if (overlaps && layout->x > own->x + own->width / 2)
+            reach = std::max(reach, own->x + own->width - layout->x);
+    }
+    return reach;
+}
+
 // A caption's size for a box `h` units tall.
 float captionSize(float h, bool bold) { return std::clamp(h * (bold ? 0.5f : 0.45f), 2.0f, 7.0f); }
 
@@ -143,6 +179,9 @@ void ScreenPainter::panel(const Element& e) {
         return;
     }
     const bool fullScreen = b.w >= 150 && b.h >= 80;
+    // A see-through screen (the costume studio) keeps the stage behind it, where the
+    // figure it dresses stands.
+    if (fullScreen && roles.has(engine::Role::SeeThrough)) return;
     if (fullScreen || roles.has(engine::Role::Backdrop)) {
         // A screen of its own: the backdrop, darker toward the ground.
         for (int i = 0; i < 8; ++i) {
@@ -212,15 +251,25 @@ void ScreenPainter::picture(const view::SceneView& scene, int index, const Paint
     const std::string_view sprite = image ? std::string_view(image->sprite) : std::string_view(e.caption);
     if (roles.has(engine::Role::Fade)) {
         c_.rect(b.x, b.y, b.w, b.h, pal::kBlack.alpha(rgbaOf(e.color).a));
+    } else if (roles.has(engine::Role::Backdrop) && contains(sprite, "cutscene")) {
+        // The intro's picture moves on by itself: the frames keep coming while it shows.
+        if (introStart_ < 0 || introOf_ != e.object) {
+            introStart_ = input.now;
+            introOf_ = e.object;
+        }
+        drawCutScene(c_, b.x, b.y, b.w, b.h, input.now - introStart_);
+        animating_ = true;
     } else if (roles.has(engine::Role::Backdrop)) {
         c_.rect(b.x, b.y, b.w, b.h, pal::kBackdrop);
-    } else if (roles.has(engine::Role::Character) && e.object && e.object->parent()) {
+    } else if (roles.has(engine::Role::Character)) {
         // A figure on a panel (the profile's), dressed in its worn items; one standing in
-        // the world is drawn with the world.
-        Outfit outfit;
-        if (e.object) dressOutfit(*e.object, outfit);
-        const float h = std::min(b.h, b.w * 2);
-        drawCharacter(c_, b.x + b.w / 2 - h / 4, b.y + (b.h - h) / 2, h / 2, h, outfit);
+        // the world (the menu's model) is drawn on its stage before the screen.
+        if (e.object && e.object->parent()) {
+            Outfit outfit;
+            dressOutfit(*e.object, outfit);
+            const float h = std::min(b.h, b.w * 2);
+            drawCharacter(c_, b.x + b.w / 2 - h / 4, b.y + (b.h - h) / 2, h / 2, h, outfit);
+        }
     } else if (wornByFigure(e.object)) {
         // Drawn with its figure, which comes before it.
     } else if (roles.has(engine::Role::GunModel)) {
@@ -254,7 +303,6 @@ void ScreenPainter::picture(const view::SceneView& scene, int index, const Paint
         c_.chamfer(b.x, b.y, b.w, b.h, 0.8f,
                    Rgba{tint.r, tint.g, tint.b, static_cast<std::uint8_t>(tint.a / 5)});
     }
-    (void)input;
 }
 
 void ScreenPainter::bar(const Element& e, double now) {
@@ -272,6 +320,17 @@ void ScreenPainter::bar(const Element& e, double now) {
         shown.at = now;
         animating_ = animating_ || shown.fill != fill;
         fill = shown.fill;
+    }
+    if (roles.has(engine::Role::Bar) && std::abs(b.w - b.h) <= 0.2f * std::max(b.w, b.h)) {
+        // A square bar is a wheel (the loading circle): a ring filling clockwise from the top,
+        // with a mark at its leading end.
+        const float cx = b.x + b.w / 2, cy = b.y + b.h / 2, r = std::min(b.w, b.h) / 2;
+        c_.circle(cx, cy, r, pal::kTrack);
+        constexpr float kTop = -1.5707963f, kTurn = 6.2831853f;
+        if (fill > 0) c_.arcPx(c_.toX(cx), c_.toY(cy), c_.px(r), kTop, kTop + kTurn * fill, pal::kSky);
+        c_.circle(cx, cy, r * 0.62f, pal::kTrack);
+        c_.ring(cx, cy, r, 0.2f, pal::kPanelEdge);
+        return;
     }
     c_.rect(b.x, b.y, b.w, b.h, pal::kTrack);
     Rgba colour = pal::kSky;
@@ -309,21 +368,24 @@ ScreenPainter::Children ScreenPainter::children(const Element& e, float sink) {
         const auto* layout = child.getComponent<engine::Layout>();
         if (!layout || child.getComponent<engine::Button>()) continue;
         const float x = b.x + layout->x, y = b.y + layout->y + sink;
+        // The widget's box is whole grid cells, so it can come out a little smaller than
+        // what is placed on it: the child keeps inside it, not to be covered by the next.
+        const float w = std::max(0.5f, std::min(layout->width, b.w - layout->x));
+        const float h = std::max(0.5f, std::min(layout->height, b.h - layout->y));
         if (const auto* t = child.getComponent<engine::Text>(); t && t->enabled() && !t->text.empty()) {
-            c_.text(t->text, x, y, layout->width, layout->height, std::min(4.5f, layout->height * 0.6f),
-                    e.enabled ? pal::kInk : pal::kInkDim, true, Align::Centre);
+            c_.text(t->text, x, y, w, h, std::min(4.5f, h * 0.6f), e.enabled ? pal::kInk : pal::kInkDim, true,
+                    Align::Centre);
             out.text = true;
         }
         if (const auto* img = child.getComponent<engine::Image>(); img && img->enabled()) {
             const engine::Roles roles = layout->roles;
             if (roles.has(engine::Role::Avatar)) {
-                drawAvatar(c_, x, y, layout->width, layout->height,
-                           spriteNumber(img->sprite, std::max(0, layout->item)));
+                drawAvatar(c_, x, y, w, h, spriteNumber(img->sprite, std::max(0, layout->item)));
             } else if (const Icon icon = iconFor(img->sprite); icon != Icon::None) {
-                drawIcon(c_, x, y, layout->width, layout->height, icon);
+                drawIcon(c_, x, y, w, h, icon);
             } else if (contains(img->sprite, "shine") || contains(img->sprite, "chosen")) {
                 // A mark laid over the widget (a tab's selection): a bright edge under it.
-                c_.rect(x + 0.6f, y + layout->height - 1.0f, layout->width - 1.2f, 0.6f, pal::kYellow);
+                c_.rect(x + 0.6f, y + h - 1.0f, w - 1.2f, 0.6f, pal::kYellow);
                 continue;
             } else {
                 continue;  // a picture with no look of its own here: the caption says it
@@ -335,9 +397,11 @@ ScreenPainter::Children ScreenPainter::children(const Element& e, float sink) {
 }
 
 void ScreenPainter::focusMark(float x, float y, float w, float h) {
+    // A thick frame, and a notch in its top-left corner so the focus reads by shape too;
+    // both keep to the widget's own edge, clear of a neighbour close beside it.
     c_.frame(x - 0.5f, y - 0.5f, w + 1.0f, h + 1.0f, 0.5f, pal::kFocus);
-    const float cy = y + h / 2;
-    c_.poly({{x - 2.4f, cy - 1.4f}, {x - 0.9f, cy}, {x - 2.4f, cy + 1.4f}}, pal::kFocus);
+    const float s = std::min(2.2f, std::min(w, h) * 0.4f);
+    c_.poly({{x, y}, {x + s, y}, {x, y + s}}, pal::kFocus);
 }
 
 void ScreenPainter::button(const Element& e, const PaintInput& in, int index) {
@@ -370,8 +434,9 @@ void ScreenPainter::button(const Element& e, const PaintInput& in, int index) {
         tx += s + 1.5f;
         tw -= s + 1.5f;
     }
-    if (roles.has(engine::Role::Price)) {
-        // The currency's mark before the number: gems unless the caption names cash.
+    if (roles.has(engine::Role::Price) && !currencyMarked(e)) {
+        // The currency's mark before the number, unless the button carries its own:
+        // gems unless the caption names cash.
         const Icon icon = contains(e.detail, "cash") || contains(e.caption, "$") ? Icon::Cash : Icon::Gem;
         const float s = std::min(b.h * 0.55f, 5.0f);
         drawIcon(c_, tx, b.y + sink + (b.h - s) / 2, s, s, icon);
@@ -383,9 +448,20 @@ void ScreenPainter::button(const Element& e, const PaintInput& in, int index) {
         tx = b.x + inside.left + 1.0f;
         tw = b.w - inside.left - 2.0f;
     }
+    // A mark laid on the button from beside it (a studio card's padlock) keeps the
+    // caption clear of it.
+    if (const float right = siblingMarkRight(e); right > 0) tw = std::min(tw, b.x + b.w - right - tx);
     const bool bold = main || b.h >= 9;
-    if (!inside.text)
+    if (roles.has(engine::Role::Avatar) && !inside.text) {
+        // A picture to pick (a profile avatar): the picture itself, its name small under it.
+        const auto* img = e.object ? e.object->getComponent<engine::Image>() : nullptr;
+        const int look = spriteNumber(img ? std::string_view(img->sprite) : std::string_view(), itemOf(e));
+        drawAvatar(c_, b.x + 1.0f, b.y + sink + 0.6f, b.w - 2.0f, b.h * 0.62f, std::max(0, look));
+        c_.text(e.caption, tx, b.y + sink + b.h * 0.64f, tw, b.h * 0.26f, std::min(2.6f, b.h * 0.22f), ink,
+                true, Align::Centre, false);
+    } else if (!inside.text) {
         c_.text(e.caption, tx, b.y + sink, tw, b.h, captionSize(b.h, bold), ink, bold, Align::Centre);
+    }
     if (in.focused == index) focusMark(b.x, b.y, b.w, b.h);
 }
 
@@ -410,6 +486,16 @@ void ScreenPainter::slider(const Element& e, const PaintInput& in, int index) {
     const GridBox b = boxOf(e);
     const float labelW = std::min(b.w * 0.35f, 30.0f), percentW = 9.0f;
     c_.text(e.caption, b.x, b.y, labelW, b.h, captionSize(b.h, false), pal::kInk, false, Align::Left);
+    if (!e.enabled) {
+        // A slider nobody can move only shows progress: a bar, no knob, and no figure of
+        // its own (the screen writes the percent beside it).
+        const float tx = b.x + labelW + 1.0f, tw = b.w - labelW - 1.0f, th = std::min(b.h * 0.5f, 2.0f);
+        const float ty = b.y + (b.h - th) / 2;
+        c_.rect(tx, ty, tw, th, pal::kTrack);
+        c_.rect(tx + 0.2f, ty + 0.2f, (tw - 0.4f) * std::clamp(e.fill, 0.0f, 1.0f), th - 0.4f, pal::kSky);
+        c_.frame(tx, ty, tw, th, 0.2f, pal::kPanelEdge);
+        return;
+    }
     const float tx = b.x + labelW + 1.0f, tw = b.w - labelW - percentW - 2.0f, cy = b.y + b.h / 2;
     const float fill = std::clamp(e.fill, 0.0f, 1.0f);
     c_.rect(tx, cy - 0.6f, tw, 1.2f, pal::kTrack);

@@ -6,7 +6,7 @@
 //   hovered button    lighter, raised by its shadow
 //   pressed button    darker, pushed down a pixel, no shadow
 //   disabled button   flat grey with diagonal hatching, dim caption
-//   focused widget    a thick yellow frame and a yellow marker on its left
+//   focused widget    a thick yellow frame with a notch in its top-left corner
 //   main action       an orange face (and its caption in bold)
 //   back              a left-pointing chevron before its caption
 //   toggle            a box with a tick when on; a slider a track, knob and its percent
@@ -43,7 +43,7 @@ public:
 
     // Everything of the scene but what `skip` marks (the mission view draws those).
     void paint(const view::SceneView& scene, const PaintInput& input, const unsigned char* skip = nullptr);
-    // A stat bar was still on its way to its value in the last paint.
+    // A stat bar was still on its way to its value, or the intro's picture moving, in the last paint.
     [[nodiscard]] bool animating() const { return animating_; }
 
 private:
@@ -73,6 +73,9 @@ private:
     };
     std::unordered_map<const void*, Shown> bars_;
     bool animating_ = false;
+    // When the intro's picture was first drawn, and for which object.
+    double introStart_ = -1;
+    const void* introOf_ = nullptr;
 };
 
 // The element's rectangle in grid units (the Ui lays the scene out on the grid itself).

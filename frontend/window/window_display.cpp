@@ -30,7 +30,6 @@ constexpr double kRepeatSeconds = 0.08;
 
 // Where the figure looks from when nothing moves the camera (the main screen's camera).
 constexpr float kHomeDistance = 4.0f;
-constexpr float kHomeHeight = 1.6f;
 
 // Whether a HUD button that gets the player in or out of a vehicle can do so now: the
 // phone shows both at all times, the window only the one that works.
@@ -319,14 +318,21 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
 // [SECTION] The picture
 
 void WindowDisplay::drawFigures(const engine::Engine& engine, double) {
-    // The camera's place says how near the figure is seen and which part is in the middle:
-    // the studio moves it to the part being dressed.
-    float zoom = 1, lookHeight = kHomeHeight;
+    // The camera's place says how near the figure is seen, which height of it is in the
+    // middle and from which side: the studio eases it to the part being dressed.
+    StageView view;
     if (const engine::Camera* cam = mainCamera(engine)) {
-        const engine::Vector3 at = cam->object().transform().position();
-        const float distance = std::max(0.5f, std::abs(at.z));
-        zoom = std::clamp(kHomeDistance / distance, 0.5f, 4.0f);
-        lookHeight = at.y;
+        const engine::Transform& t = cam->object().transform();
+        const engine::Vector3 at = t.position();
+        view.zoom = std::clamp(kHomeDistance / std::max(0.5f, std::abs(at.z)), 0.5f, 4.0f);
+        // At home the whole figure shows; the nearer the camera, the more the view
+        // centres on the camera's own height.
+        const float near = std::clamp((view.zoom - 1.0f) / 0.6f, 0.0f, 1.0f);
+        view.lookHeight = 0.9f + (std::clamp(at.y, 0.45f, 1.72f) - 0.9f) * near;
+        // Turned toward the figure, the camera keeps it near the middle of the view.
+        const float yaw = t.eulerAngles().y * 3.14159265f / 180.0f;
+        view.side = std::clamp(at.x + std::abs(at.z) * std::sin(yaw), -0.05f, 0.05f);
+        view.turn = t.eulerAngles().y;
     }
     // The figures are found again when the scene changes (a figure of the old one gone).
     bool stale = figuresOf_ != &engine || figuresScene_ != engine.activeSceneName();
@@ -346,16 +352,7 @@ void WindowDisplay::drawFigures(const engine::Engine& engine, double) {
         const auto* layout = root->getComponent<engine::Layout>();
         Outfit outfit;
         dressOutfit(*root, outfit);
-        // The figure is 1.8 m tall in its box; the camera's height is the box's eye line
-        // at home, and the zoom grows the figure round the point the camera looks at.
-        const float h = layout->height * zoom, w = layout->width * zoom;
-        const float pivotY = layout->y + layout->height * (1.0f - lookHeight / 1.8f);
-        const float homePivot = layout->y + layout->height * (1.0f - kHomeHeight / 1.8f);
-        const float cx = layout->x + layout->width / 2;
-        const float top = homePivot - (pivotY - layout->y) * zoom;
-        canvas_.clip(0, 0, 160, 90);
-        drawCharacter(canvas_, cx - w / 2, top, w, h, outfit);  // standing still: a still menu can sleep
-        canvas_.unclip();
+        drawFigureOnStage(canvas_, layout->x, layout->y, layout->width, layout->height, outfit, view);
     }
 }
 
@@ -443,7 +440,9 @@ void WindowDisplay::drawScene(double now) {
         }
         world_.drawWeaponPanel(canvas_, *arena);
         world_.drawCues(canvas_, *arena, engine);
-        world_.drawCrosshair(canvas_, *mission_, engine, pointerX_, pointerY_, pointerInside_);
+        // Over a panel (pause, results) the pointer is a plain pointer: no aim mark.
+        if (inMission())
+            world_.drawCrosshair(canvas_, *mission_, engine, pointerX_, pointerY_, pointerInside_);
     }
     // Over the scene, in the Ui's order: the toast, the message waiting, the help, an ad.
     drawStatus();
@@ -477,13 +476,19 @@ void WindowDisplay::drawStatus() {
                  pal::kInkDim, false, Align::Centre, false);
 }
 
-// A toast: a dark rounded strip low over the scene, as a phone's toast is.
+// A toast: a dark pill as wide as its text, low in the middle of the screen, as a phone's
+// toast is (below a screen's main row of buttons, beside the Back in its corner).
 void WindowDisplay::drawToast() {
     const view::OverlayStack::Toast* toast = ui_->overlays().toast();
     if (!toast || toast->text.empty()) return;
-    canvas_.chamfer(30, 74, 100, 10, 2, Rgba{20, 22, 26, 225});
-    canvas_.frame(30, 74, 100, 10, 0.25f, pal::kPanelEdge);
-    canvas_.text(toast->text, 32, 74.5f, 96, 9, 3.2f, pal::kInk, false);
+    constexpr float kSize = 3.2f;
+    const float textW = static_cast<float>(canvas_.fonts().measure(
+                            toast->text, static_cast<int>(std::lround(canvas_.px(kSize))), false)) /
+                        std::max(0.01f, canvas_.stage().unit());
+    const float w = std::clamp(textW + 8.0f, 30.0f, 110.0f), x = 80 - w / 2;
+    canvas_.chamfer(x, 78, w, 8, 2, Rgba{20, 22, 26, 235});
+    canvas_.frame(x, 78, w, 8, 0.25f, pal::kPanelEdge);
+    canvas_.text(toast->text, x + 2, 78, w - 4, 8, kSize, pal::kInk, false);
 }
 
 // The message waiting (a shared text, an opened link, the game's own): its title, its

@@ -1,10 +1,10 @@
-// The mission's results in words, for the completion and failure panels: kills, head
-// hits, the cash and gems the mission paid and the time spent in play, each as one text
-// ("Kills 7", "Gems +2", "Time 1:23"). MissionClock sits on the HUD panel, which is active
-// exactly while the player fights (not during the cut scene, a pause or after the last
-// kill or the player's death), and adds up the scaled frame times while it runs.
-// ResultsSummary sits on a results panel and writes its texts each time the panel opens,
-// from the controller's published counts; the controller's own result texts stay as they are.
+// What the results panels add to the controller's own rows (head hits, kills and the cash
+// reward): the gems the mission paid and the time spent in play, as two more rows of
+// the same kind ("Gems" "2", "Time" "1:23"), so each figure shows once. MissionClock sits
+// on the HUD panel, which is active exactly while the player fights (not during the cut
+// scene, a pause or after the last kill or the player's death), and adds up the scaled
+// frame times while it runs. ResultsSummary sits on a results panel and writes its values
+// each time the panel opens; the controller's own result texts stay as they are.
 #pragma once
 
 #include <cmath>
@@ -13,7 +13,6 @@
 #include "engine/engine.hpp"
 #include "engine/widgets.hpp"
 #include "game/menu/main_menu.hpp"
-#include "game/mission/game_play.hpp"
 
 namespace mission {
 
@@ -32,14 +31,11 @@ public:
     engine::Ref<MissionClock> clock;
     // The failure panel pays no gems; the completion panel pays the mode's.
     bool completed = false;
-    engine::Ref<engine::Text> killsTxt, headshotsTxt, cashTxt, gemsTxt, timeTxt;
+    engine::Ref<engine::Text> gemsTxt, timeTxt;
 
     static void reflect(engine::TypeBuilder<ResultsSummary>& t) {
         VH_FIELD(t, clock);
         VH_FIELD(t, completed);
-        VH_FIELD(t, killsTxt);
-        VH_FIELD(t, headshotsTxt);
-        VH_FIELD(t, cashTxt);
         VH_FIELD(t, gemsTxt);
         VH_FIELD(t, timeTxt);
     }
@@ -53,17 +49,10 @@ public:
 
 protected:
     void onEnable() override {
-        if (!GamePlay::instance) return;
-        const GamePlay& play = *GamePlay::instance;
-        // The same pay as the controller's: 100 a kill, 200 a head hit, gems only on completion.
-        const int cash = play.headshots * 200 + play.Killed_Enemies * 100;
         int gems = 0;
         if (completed) gems = MainMenu::Mode1 ? 2 : (MainMenu::Mode2 ? 5 : 0);
-        if (killsTxt) killsTxt->text = "Kills " + std::to_string(play.Killed_Enemies);
-        if (headshotsTxt) headshotsTxt->text = "Headshots " + std::to_string(play.headshots);
-        if (cashTxt) cashTxt->text = "Cash +" + std::to_string(cash);
-        if (gemsTxt) gemsTxt->text = "Gems +" + std::to_string(gems);
-        if (timeTxt) timeTxt->text = "Time " + clockText(clock ? clock->seconds : 0);
+        if (gemsTxt) gemsTxt->text = std::to_string(gems);
+        if (timeTxt) timeTxt->text = clockText(clock ? clock->seconds : 0);
     }
 };
 

@@ -259,10 +259,10 @@ TEST_F(Gamepad, ANewPlayerWinsTheBattlegroundWithAPad) {
     frames(20);
     closeAdsWithPad();
     frames(10);
-    EXPECT_TRUE(shows("Kills " + std::to_string(total))) << onScreen();
+    EXPECT_TRUE(showsRow("Kills", std::to_string(total))) << onScreen();
     const auto paid = balances();
     EXPECT_GT(paid.first, before.first);
-    EXPECT_TRUE(shows("Cash +" + std::to_string(paid.first - before.first))) << onScreen();
+    EXPECT_TRUE(showsRow("Reward", std::to_string(paid.first - before.first))) << onScreen();
     ASSERT_TRUE(padTo("Home")) << focusedCaption() << "; " << onScreen();
     ASSERT_TRUE(waitFor("Play", 30));
     EXPECT_EQ(session->store().getInt("cash"), paid.first) << "the pay is in the save";

@@ -39,12 +39,12 @@ protected:
     void expectResults(std::pair<std::int64_t, std::int64_t> before, int total) {
         ASSERT_NO_FATAL_FAILURE(settleOnResults());
         ASSERT_TRUE(won());
-        EXPECT_TRUE(shows("Kills " + std::to_string(total))) << onScreen();
+        EXPECT_TRUE(showsRow("Kills", std::to_string(total))) << onScreen();
         const auto paid = balances();
         EXPECT_GT(paid.first, before.first) << "the win paid cash";
-        EXPECT_TRUE(shows("Cash +" + std::to_string(paid.first - before.first))) << onScreen();
+        EXPECT_TRUE(showsRow("Reward", std::to_string(paid.first - before.first))) << onScreen();
         if (paid.second != before.second) {
-            EXPECT_TRUE(shows("Gems +" + std::to_string(paid.second - before.second))) << onScreen();
+            EXPECT_TRUE(showsRow("Gems", std::to_string(paid.second - before.second))) << onScreen();
         }
         ASSERT_TRUE(waitAndClick("Home", 10));
         ASSERT_TRUE(waitFor("Play", 30));
@@ -105,6 +105,8 @@ TEST_F(Missions, ALostMissionShowsTheFailurePanel) {
     }
     ASSERT_TRUE(lost());
     frames(20);
+    closeAds();  // the game shows a full-screen ad as the mission ends
+    frames(10);
     expectPicture(*this, "mission_failed");
 }
 

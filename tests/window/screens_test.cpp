@@ -1,6 +1,7 @@
 // Every menu screen of the game drawn in a 1280 x 720 window and compared with its
 // reference picture (tests/window/pictures.hpp says how and within what tolerance).
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ TEST_F(Screens, EveryMenuScreenMatchesItsReference) {
     frames(20);  // the splash's fade has ended
     expectPicture("privacy_notice");
     ASSERT_TRUE(click("Accept"));
+    frames(75);  // the splash's loading bar, part way
+    expectPicture("splash_loading");
     ASSERT_TRUE(waitFor("Save", 20));
     frames(10);
     expectPicture("profile");
@@ -32,13 +35,21 @@ TEST_F(Screens, EveryMenuScreenMatchesItsReference) {
     expectPicture("main_screen");
     ASSERT_TRUE(click("Settings"));
     frames(10);
+    closeAds();  // opening the settings shows a full-screen ad first
+    frames(10);
     expectPicture("settings");
     ASSERT_TRUE(click("Back"));
     frames(10);
     ASSERT_TRUE(click("Wardrobe"));
     frames(40);
-    for (const char* kind : {"Shirts", "Bottoms", "Shoes", "Caps", "Glasses", "Gloves"}) {
+    // Each kind with one of its items previewed: the model wears it, seen close up.
+    const std::pair<const char*, const char*> kinds[] = {{"Shirts", "Shirt 6"},    {"Bottoms", "Bottom 3"},
+                                                         {"Shoes", "Shoes 2"},     {"Caps", "Cap 2"},
+                                                         {"Glasses", "Glasses 2"}, {"Gloves", "Gloves 1"}};
+    for (const auto& [kind, item] : kinds) {
         ASSERT_TRUE(click(kind)) << kind;
+        frames(5);
+        ASSERT_TRUE(click(item)) << item;
         frames(45);  // the camera has eased to the part
         expectPicture(std::string("studio_") + kind);
     }
@@ -83,26 +94,77 @@ TEST_F(Screens, EveryMenuScreenMatchesItsReference) {
     expectPicture("gun_store");
 }
 
-// The splash's loading screen (a returning player, the privacy notice accepted before),
-// its bar on its way; and the developer's ad test screen (`play --scene AdTest`).
-TEST_F(Screens, TheSplashMatchesItsReference) {
-    {
-        auto store = engine::SaveStore::open(dir / "save.sqlite3");
-        store->setInt("policy", 1);
-        store->flush();
+// The developers' ad test screen, and a rewarded video shown from it with its countdown.
+TEST_F(Screens, TheAdTestScreenMatchesItsReference) {
+    launch(3, false, std::string("AdTest"));
+    ASSERT_TRUE(waitFor("Rewarded video", 20));
+    frames(10);
+    expectPicture("ad_test_screen");
+    // The network has its video ready some seconds after the screen opens.
+    for (int i = 0; i < 60 && !display->adShown(); ++i) {
+        ASSERT_TRUE(click("Rewarded video"));
+        frames(30);
     }
-    launch(3);
-    ASSERT_TRUE(waitFor("Loading...", 10)) << onScreen();
-    frames(60);  // two seconds of the five: the fade is over, the bar partly filled
-    ASSERT_TRUE(shows("VORNHELM")) << onScreen();
-    expectPicture("splash");
+    ASSERT_TRUE(display->adShown());
+    frames(30);
+    expectPicture("rewarded_video");
 }
 
-TEST_F(Screens, TheAdTestScreenMatchesItsReference) {
-    launch(3, false, "AdTest");
+// The studio's camera easing to the caps is seen as the view moving and growing, and the
+// view keeps still once it has arrived.
+TEST_F(Screens, TheStudioViewEasesToThePartAndSettles) {
+    launch(3);
+    ASSERT_TRUE(waitFor("Accept", 20));
+    ASSERT_TRUE(click("Accept"));
+    ASSERT_TRUE(waitAndClick("Save", 20));
+    ASSERT_TRUE(waitAndClick("Wardrobe", 20));
+    frames(40);
+    ASSERT_TRUE(click("Caps"));
+    auto shot = [&](const char* name) {
+        const std::filesystem::path path = kOutput / (std::string("studio_easing_") + name + ".png");
+        shootTo(path);
+        return path;
+    };
+    frames(2);
+    const auto early = shot("early");
+    frames(6);
+    const auto moving = shot("moving");
+    frames(60);
+    const auto arrived = shot("arrived");
+    frames(15);
+    const auto later = shot("later");
+    EXPECT_GT(compare(moving, early, kOutput / "studio_easing_moving.diff.png").differing, 2000)
+        << "the view moves while the camera eases";
+    EXPECT_GT(compare(arrived, early, kOutput / "studio_easing_arrived.diff.png").differing, 20000)
+        << "and comes near the head";
+    EXPECT_LT(compare(later, arrived, kOutput / "studio_easing_later.diff.png").differing, 200)
+        << "then keeps still";
+}
+
+// A save with something of every kind worn: the main screen's character wears it all.
+TEST_F(Screens, TheMainScreensCharacterWearsWhatTheSaveSays) {
+    launch(3);
+    ASSERT_TRUE(waitFor("Accept", 20));
+    ASSERT_TRUE(click("Accept"));
+    ASSERT_TRUE(waitAndClick("Save", 20));
+    ASSERT_TRUE(waitFor("Play", 20));
     frames(30);
-    ASSERT_NE(find("Rewarded video"), -1) << onScreen();
-    expectPicture("ad_test");
+    const std::filesystem::path plain = kOutput / "main_screen_plain.png";
+    shootTo(plain);
+    const std::pair<const char*, int> worn[] = {{"currentShirt", 5},   {"currentBottom", 2},
+                                                {"currentShoe", 1},    {"currentCap", 0},
+                                                {"currentGlasses", 1}, {"currentGloves", 0}};
+    for (const auto& [key, item] : worn) session->store().setInt(key, item);
+    frames(30);  // the character is dressed again twice a second
+    expectPicture("main_screen_dressed");
+    // The same screen before and after: what changed is the character, dressed anew.
+    const Comparison c =
+        compare(kOutput / "main_screen_dressed.png", plain, kOutput / "main_screen_dressed.diff.png");
+    EXPECT_GT(c.differing, 20000) << "the figure did not change";
+    // The help over the main screen: mouse, keys and gamepad.
+    key(SDLK_F1);
+    frames(5);
+    expectPicture("help");
 }
 
 }  // namespace

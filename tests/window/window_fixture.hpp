@@ -187,6 +187,19 @@ public:
         }
         return false;
     }
+    // A results row: the caption `label`, its value the next caption that says anything.
+    [[nodiscard]] bool showsRow(std::string_view label, const std::string& value) {
+        const view::SceneView& s = ui_->scene();
+        for (int i = 0; i < s.size(); ++i) {
+            if (s[i].caption != label) continue;
+            for (int j = i + 1; j < s.size(); ++j) {
+                if (s[j].caption.empty()) continue;
+                if (s[j].caption == value) return true;
+                break;
+            }
+        }
+        return false;
+    }
     // Closes a full-screen ad with a click on its Close button.
     void closeAds() {
         for (int i = 0; i < 600 && display->adShown(); ++i) clickAt(80, 81.5f);

@@ -1,0 +1,206 @@
+// The game's pictures drawn on their own, on SDL's offscreen driver with the software
+// renderer: every costume item, gun, vehicle and avatar looks different from the others of
+// its kind (and an item from wearing nothing), the studio's view comes nearer to the part
+// it frames, and a figure seen from behind shows no face. The wardrobe's contact sheet is
+// compared with its reference picture, so a reviewer can open it and see every item.
+#include "frontend/window/art.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "frontend/window/window_display.hpp"
+
+#include "tests/window/pictures.hpp"
+#include "tests/window/window_fixture.hpp"
+
+namespace windowtest {
+namespace {
+
+using window::Canvas;
+using window::Outfit;
+
+class Art : public ::testing::Test {
+protected:
+    window::OpenWindow win;
+    std::optional<Canvas> canvas;
+
+    void SetUp() override {
+        useOffscreen();
+        window::HostOptions options;
+        options.vsync = false;
+        options.audio = false;
+        options.controllers = false;
+        std::string why;
+        win = window::openWindow(options, why);
+        ASSERT_TRUE(win.host) << why;
+        canvas.emplace(win.host->renderer(), *win.fonts);
+        canvas->setStage(win.host->stage());
+    }
+    void TearDown() override {
+        canvas.reset();
+        win.fonts.reset();
+        win.host.reset();
+    }
+
+    // The pixels of the whole output after `draw` on a cleared picture.
+    std::vector<std::uint32_t> picture(const std::function<void(Canvas&)>& draw) {
+        canvas->clear(window::pal::kBackdrop);
+        draw(*canvas);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(win.host->renderer(), &w, &h);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        SDL_RenderReadPixels(win.host->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+        return pixels;
+    }
+};
+
+// Pixels where any channel differs by more than the pictures' slack.
+long differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    long n = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int ca = static_cast<int>((a[i] >> shift) & 0xff),
+                      cb = static_cast<int>((b[i] >> shift) & 0xff);
+            if (std::abs(ca - cb) > kChannelSlack) {
+                ++n;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
+// Enough changed pixels to be seen at a glance: a 30 x 30 pixel patch.
+constexpr long kVisible = 900;
+
+struct Kind {
+    const char* name;
+    int count;
+    std::function<void(Canvas&, int)> draw;  // item -1: the kind's "nothing"
+};
+
+TEST_F(Art, EveryItemOfEveryKindLooksDifferentFromTheOthers) {
+    // A costume item as its card shows it: on the figure, close up on the part it dresses.
+    auto worn = [](int kind) {
+        return [kind](Canvas& c, int item) { drawCostumeItem(c, 40, 5, 80, 80, kind, item); };
+    };
+    const std::vector<Kind> kinds = {
+        {"shirt", window::kShirtLooks, worn(0)},
+        {"bottom", window::kBottomLooks, worn(1)},
+        {"shoes", window::kShoeLooks, worn(2)},
+        {"cap", window::kCapLooks, worn(3)},
+        {"glasses", window::kGlassesLooks, worn(4)},
+        {"gloves", window::kGloveLooks, worn(5)},
+        {"gun", window::kGunLooks,
+         [](Canvas& c, int i) {
+             if (i >= 0) drawGun(c, 10, 20, 140, 50, i);
+         }},
+        {"vehicle", window::kVehicleLooks,
+         [](Canvas& c, int i) {
+             if (i >= 0) drawVehicle(c, 10, 10, 140, 70, i);
+         }},
+        {"avatar", window::kAvatarLooks,
+         [](Canvas& c, int i) {
+             if (i >= 0) drawAvatar(c, 40, 5, 80, 80, i);
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        std::vector<std::vector<std::uint32_t>> looks;
+        const auto none = picture([&](Canvas& c) { kind.draw(c, -1); });
+        for (int i = 0; i < kind.count; ++i) {
+            looks.push_back(picture([&](Canvas& c) { kind.draw(c, i); }));
+            EXPECT_GT(differing(looks.back(), none), kVisible) << kind.name << " " << i << " against none";
+        }
+        for (int i = 0; i < kind.count; ++i) {
+            for (int j = i + 1; j < kind.count; ++j) {
+                EXPECT_GT(differing(looks[i], looks[j]), kVisible) << kind.name << " " << i << " and " << j;
+            }
+        }
+    }
+}
+
+TEST_F(Art, TheStudioViewComesNearToThePartItFrames) {
+    // The cap at home and framed by the caps' pose: nearer, it covers many more pixels.
+    Outfit bare, capped;
+    capped.cap = 3;
+    auto onStage = [&](const Outfit& o, const window::StageView& v) {
+        return picture([&](Canvas& c) { drawFigureOnStage(c, 40, 18, 40, 56, o, v); });
+    };
+    const window::StageView home;
+    const window::StageView caps{.zoom = 2.2f, .lookHeight = 1.72f};
+    const long atHome = differing(onStage(bare, home), onStage(capped, home));
+    const long near = differing(onStage(bare, caps), onStage(capped, caps));
+    EXPECT_GT(atHome, 0);
+    EXPECT_GT(near, atHome * 3) << "at home " << atHome << ", near " << near;
+    // The whole figure stays inside the stage's box: nothing drawn beyond it.
+    const auto framed = onStage(capped, caps);
+    const auto empty = picture([](Canvas&) {});
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(win.host->renderer(), &w, &h);
+    const float unit = static_cast<float>(w) / 160.0f;
+    long outside = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool inBox =
+                x >= 40 * unit - 1 && x <= 80 * unit + 1 && y >= 18 * unit - 1 && y <= 74 * unit + 1;
+            const std::size_t i =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+            if (!inBox && framed[i] != empty[i]) ++outside;
+        }
+    }
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(Art, AFigureSeenFromBehindShowsNoFace) {
+    Outfit plain, glasses;
+    glasses.glasses = 1;
+    auto seen = [&](const Outfit& o, float turn) {
+        return picture([&](Canvas& c) {
+            drawFigureOnStage(c, 40, 18, 40, 56, o, {.zoom = 2.5f, .lookHeight = 1.6f, .turn = turn});
+        });
+    };
+    EXPECT_GT(differing(seen(plain, 0), seen(glasses, 0)), kVisible / 4) << "the glasses show from the front";
+    EXPECT_EQ(differing(seen(plain, 180), seen(glasses, 180)), 0) << "and not from behind";
+    // Half way round the figure is seen edge on: narrower than from the front.
+    EXPECT_GT(differing(seen(plain, 0), seen(plain, 80)), kVisible);
+}
+
+// Every costume item on a card of its own, a row per kind, as a reviewer's sheet.
+TEST_F(Art, TheWardrobeSheetMatchesItsReference) {
+    const int counts[6] = {window::kShirtLooks, window::kBottomLooks,  window::kShoeLooks,
+                           window::kCapLooks,   window::kGlassesLooks, window::kGloveLooks};
+    canvas->clear(window::pal::kBackdrop);
+    for (int kind = 0; kind < 6; ++kind) {
+        for (int i = 0; i < counts[kind]; ++i) {
+            const float x = 1 + 12.2f * static_cast<float>(i), y = 1 + 14.8f * static_cast<float>(kind);
+            canvas->chamfer(x, y, 11.6f, 14, 0.8f, window::pal::kPanel);
+            drawCostumeItem(*canvas, x + 0.3f, y + 0.3f, 11, 13.4f, kind, i);
+        }
+    }
+    const std::filesystem::path actual = kOutput / "wardrobe.png";
+    const std::filesystem::path reference = kReferences / "wardrobe.png";
+    std::filesystem::create_directories(kOutput);
+    std::string why;
+    ASSERT_TRUE(win.host->screenshot(actual.string(), why)) << why;
+    if (updating()) {
+        std::filesystem::copy_file(actual, reference, std::filesystem::copy_options::overwrite_existing);
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(reference))
+        << "no reference; see " << actual << " and run make window-pictures";
+    const Comparison c = compare(actual, reference, kOutput / "wardrobe.diff.png");
+    ASSERT_TRUE(c.sameSize);
+    EXPECT_LE(static_cast<double>(c.differing), kMaxShare * static_cast<double>(c.total))
+        << c.differing << " pixels differ; see " << actual;
+}
+
+}  // namespace
+}  // namespace windowtest
