@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,9 @@ std::string escapeControls(std::string_view text, std::string_view also) {
 }
 
 namespace {
+
+// Every value written to any store, and every store loaded: SaveStore::changes().
+std::atomic<std::uint64_t> changeCount{0};
 
 // A frame's flush must not stall the game behind a lock someone else holds (a player's sqlite3
 // shell in a write transaction): it gives up quickly and the next frame tries again. An
@@ -471,6 +475,7 @@ void SaveStore::openReadWrite(bool createTable) {
 
 // Only from open(): nobody else can see the store yet.
 void SaveStore::load() {
+    changeCount.fetch_add(1, std::memory_order_relaxed);
     sqlite3_stmt* select = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &select, nullptr) != SQLITE_OK) {
         throw SaveError(unopenableMessage(path_, std::string("read: ") + sqlite3_errmsg(db_)));
@@ -579,7 +584,10 @@ void SaveStore::setInt(const std::string& key, int32_t value) {
     if (it != values_.end() && it->second == SaveValue(value)) return;
     values_.insert_or_assign(key, value);
     dirty_.insert(key);
+    changeCount.fetch_add(1, std::memory_order_relaxed);
 }
+
+std::uint64_t SaveStore::changes() noexcept { return changeCount.load(std::memory_order_relaxed); }
 
 void SaveStore::setString(const std::string& key, std::string value) {
     const std::lock_guard lock(mutex_);
@@ -591,6 +599,7 @@ void SaveStore::setString(const std::string& key, std::string value) {
     }
     values_.insert_or_assign(key, std::move(value));
     dirty_.insert(key);
+    changeCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 SaveWriteState SaveStore::writeState() const {

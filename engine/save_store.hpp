@@ -133,6 +133,9 @@ public:
     // A key holds one value: writing an int over a string replaces it, and the other way.
     void setInt(const std::string& key, int32_t value);
     void setString(const std::string& key, std::string value);
+    // A count that moves whenever a value of any store may have changed (a value written, a
+    // store loaded), so code that keeps a value it read reads it again only then. Any thread.
+    [[nodiscard]] static std::uint64_t changes() noexcept;
 
     // Writes every changed key in one transaction. False when the write failed: the changes
     // stay pending and the next flush tries again. The first failure of a run of failures is

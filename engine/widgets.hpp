@@ -189,6 +189,10 @@ enum class Role : std::uint32_t {
     // Controls again: the mission's phone-only toggles, which the keyboard flips by a key.
     AimToggle = 1u << 25,  // aim without firing
     RunToggle = 1u << 26,  // run instead of walking
+    // A mark that follows the game's state: a price (or a button that pays one) above the
+    // balance it is paid from. The scene sets and clears it; a control with a price text on
+    // it that has the mark is marked as well.
+    Unaffordable = 1u << 27,
 };
 
 class Roles {
@@ -205,6 +209,8 @@ public:
         bits_ |= other.bits_;
         return *this;
     }
+    // These roles without those of `other`.
+    [[nodiscard]] constexpr Roles without(Roles other) const { return Roles(bits_ & ~other.bits_); }
     // The roles both sets have.
     constexpr Roles operator&(Roles other) const { return Roles(bits_ & other.bits_); }
     friend constexpr bool operator==(Roles, Roles) = default;

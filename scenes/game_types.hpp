@@ -22,6 +22,7 @@
 #include "game/mission/results_summary.hpp"
 #include "game/mission/specifec_levels_properties.hpp"
 #include "game/mission/vehicle_buttons.hpp"
+#include "game/stores/price_marks.hpp"
 #include "game/stores/shop_manager.hpp"
 #include "game/stores/store_script.hpp"
 #include "game/stores/vehicle_store.hpp"
@@ -55,7 +56,7 @@ using GameTypes = engine::TypeList<
     // the application and the menu
     splash, MainMenu, Level_Selection, Profile_Script, menu::ModeChoice, AvatarPicture,
     // the stores
-    Store_Script, Vehicle_Store, Shop_Manager,
+    Store_Script, Vehicle_Store, Shop_Manager, stores::PriceMarks,
     // the wardrobe
     ShirtChanger, ShoesChanger, BottomChanger, CapChanger, GlassesChanger, GlovesChanger, PlayerCostumeHandler,
     // the ads

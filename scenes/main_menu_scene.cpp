@@ -23,6 +23,7 @@
 #include "game/menu/mode_choice.hpp"
 #include "game/menu/profile_script.hpp"
 #include "game/progress/keys.hpp"
+#include "game/stores/price_marks.hpp"
 #include "game/util/fade_image.hpp"
 #include "game/util/panel_switch.hpp"
 #include "game/util/pose_readout.hpp"
@@ -351,6 +352,12 @@ void addSlot(engine::Array<engine::Ref<engine::Button>>& slots, engine::Button& 
     slots.push_back(button);
 }
 
+// The price table of a changer's kind.
+template <class Derived, const wardrobe::ChangerKind& Kind, wardrobe::ButtonSlot Widget>
+constexpr const wardrobe::ChangerKind& kindOf(const wardrobe::WardrobeChanger<Derived, Kind, Widget>&) {
+    return Kind;
+}
+
 // A kind panel: a title and one card per item, four to a row. A card's children are its
 // preview button (0), its buy button (1: price label, gem icon), its video button (2:
 // videos still needed, video icon) and, except for the gloves, its lock (3).
@@ -374,6 +381,9 @@ void kindCards(engine::Engine& e, engine::Object& panelObject, Changer& changer,
         withRoles(text(e, buy.object(), "Price", {1, 0, 11, 4}, ""), Role::Price);
         icon(e, buy.object(), "GemIcon", {12, 0.5f, 4, 3}, "gem_icon", "gems");
         buy.onClick.bind(changer, purchaseOp, i);
+        if (const auto& prices = kindOf(changer).prices; static_cast<std::size_t>(i) < prices.size())
+            stores::priceMarks(panelObject, progress::kGems)
+                .add(buy.object(), prices[static_cast<std::size_t>(i)].gems);
         addSlot(changer.Btns, buy);
 
         engine::Button& video = button(e, card, "VideoButton", {0, 9, 17, 4}, "Watch a video for " + name);

@@ -5,6 +5,8 @@
 
 #include "engine/widgets.hpp"
 #include "game/menu/main_menu.hpp"
+#include "game/progress/keys.hpp"
+#include "game/stores/price_marks.hpp"
 #include "game/stores/shop_manager.hpp"
 #include "game/stores/shop_offers.hpp"
 #include "game/stores/store_script.hpp"
@@ -41,16 +43,26 @@ void cashCounter(engine::Engine& e, engine::Object& parent, MainMenu& menu) {
     menu.cashTxt.push_back(withRoles(text(e, cash, "CashText", {9, 0, 25, 8}, "0"), Role::Counter));
 }
 
-// An offer of the shop: what it gives and what it costs, above its button.
+// An offer of the shop: what it gives and what it costs (`gems`, none for a video), above
+// its button.
 engine::Object& offerCard(engine::Engine& e, engine::Object& tab, const std::string& name, Rect rect,
-                          const std::string& gives, const std::string& costs) {
+                          const std::string& gives, int gems) {
     engine::Object& card = panel(e, &tab, name, rect, gives);
     text(e, card, "Gives", {2, 2, rect.width - 4, 8}, gives);
-    withRoles(text(e, card, "Costs", {2, 12, rect.width - 4, 6}, costs), Role::Price);
+    engine::Text& costs = withRoles(text(e, card, "Costs", {2, 12, rect.width - 4, 6},
+                                         gems > 0 ? std::to_string(gems) + " gems" : "Free"),
+                                    Role::Price);
+    if (gems > 0) stores::priceMarks(tab, progress::kGems).add(costs.object(), gems);
     return card;
 }
 
-std::string gems(int amount) { return std::to_string(amount) + " gems"; }
+// The Buy button of a shop offer on `tab`, marked while the gems fall short of it.
+engine::Button& offerButton(engine::Engine& e, engine::Object& tab, engine::Object& card, Rect rect,
+                            int gems) {
+    engine::Button& buy = button(e, card, "BuyButton", rect, "Buy");
+    stores::priceMarks(tab, progress::kGems).add(buy.object(), gems);
+    return buy;
+}
 
 }  // namespace
 
@@ -107,7 +119,9 @@ void buildGunStore(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
         withRoles(image(e, gun.object(), "Picture", {1, 1, 16, 4}, "gun_icon_" + std::to_string(i)),
                   Role::GunModel, i);
         text(e, gun.object(), "Name", {1, 5, 16, 3}, name);
-        withRoles(text(e, gun.object(), "LockedLabel", {1, 8, 12, 3}, ""), Role::Price);
+        engine::Text& label = withRoles(text(e, gun.object(), "LockedLabel", {1, 8, 12, 3}, ""), Role::Price);
+        stores::priceMarks(store, progress::kGems)
+            .add(label.object(), stores::kGuns[static_cast<std::size_t>(i)].price);
         icon(e, gun.object(), "Lock", {13, 8, 4, 3}, "lock", "locked");
         script.ButtonImgs.push_back(gun.object().getComponent<engine::Image>());
     }
@@ -122,8 +136,14 @@ void buildGunStore(engine::Engine& e, engine::Object& canvas, MainMenu& menu) {
     engine::Object& offer = placed(e, &store, "BuyOffer", {88, 77, 67, 10}, "Unlock this gun", false);
     button(e, offer, "WatchVideoButton", {0, 0, 35, 10}, "Watch a video")
         .onClick.bind(script, "OnVideoBtnClick");
-    withRoles(button(e, offer, "BuyButton", {37, 0, 30, 10}, "Buy"), Role::MainAction | Role::Price)
-        .onClick.bind(script, "onPurchase");
+    engine::Button& buy =
+        withRoles(button(e, offer, "BuyButton", {37, 0, 30, 10}, "Buy"), Role::MainAction | Role::Price);
+    buy.onClick.bind(script, "onPurchase");
+    // Buy pays for the gun on show.
+    for (int i = 0; i < static_cast<int>(stores::kGuns.size()); ++i) {
+        stores::priceMarks(store, progress::kGems)
+            .add(buy.object(), stores::kGuns[static_cast<std::size_t>(i)].price, script.Guns[i].get());
+    }
     script.buyBtn = offer;
 }
 
@@ -149,10 +169,12 @@ void fillVehicleStore(engine::Engine& e, engine::Object& vehicles, MainMenu& men
     store.priceImg = priceTag;
     icon(e, priceTag, "GemIcon", {0, 0, 8, 8}, "gem_icon", "gems");
     store.price = withRoles(text(e, priceTag, "Price", {9, 0, 21, 8}, ""), Role::Price);
+    stores::priceMarks(vehicles, progress::kGems).add(store.price->object(), stores::kVehiclePrice);
 
     engine::Button& buy =
         withRoles(button(e, vehicles, "BuyButton", {125, 77, 30, 10}, "Buy"), Role::MainAction | Role::Price);
     buy.onClick.bind(store, "onPurchase");
+    stores::priceMarks(vehicles, progress::kGems).add(buy.object(), stores::kVehiclePrice);
     buy.object().setActive(false);
     store.buyBtn = buy.object();
     // Choosing an available vehicle is leaving with it on show.
@@ -194,39 +216,43 @@ void fillShop(engine::Engine& e, engine::Object& shop, MainMenu& menu) {
 
     // The item tab: video option 0 is grenades, 1 a health kit.
     engine::Object& items = *manager.ItemShopPanel;
-    engine::Object& grenades = offerCard(e, items, "GrenadeOffer", {3, 3, 70, 46},
-                                         std::to_string(stores::kGrenadeOffer.grant) + " Grenades",
-                                         gems(stores::kGrenadeOffer.gems));
-    button(e, grenades, "BuyButton", {2, 22, 66, 10}, "Buy").onClick.bind(menu, "OnGrenadePurchase");
+    engine::Object& grenades =
+        offerCard(e, items, "GrenadeOffer", {3, 3, 70, 46},
+                  std::to_string(stores::kGrenadeOffer.grant) + " Grenades", stores::kGrenadeOffer.gems);
+    offerButton(e, items, grenades, {2, 22, 66, 10}, stores::kGrenadeOffer.gems)
+        .onClick.bind(menu, "OnGrenadePurchase");
     button(e, grenades, "WatchVideoButton", {2, 34, 66, 10},
            "Watch a video: " + std::to_string(stores::kGrenadeVideo.amount) + " Grenades")
         .onClick.bind(menu, "WatchVideoReward", stores::kGrenadeOption);
-    engine::Object& health = offerCard(e, items, "HealthOffer", {77, 3, 70, 46},
-                                       std::to_string(stores::kHealthOffer.grant) + " Health Kits",
-                                       gems(stores::kHealthOffer.gems));
-    button(e, health, "BuyButton", {2, 22, 66, 10}, "Buy").onClick.bind(menu, "OnHealthPurchase");
+    engine::Object& health =
+        offerCard(e, items, "HealthOffer", {77, 3, 70, 46},
+                  std::to_string(stores::kHealthOffer.grant) + " Health Kits", stores::kHealthOffer.gems);
+    offerButton(e, items, health, {2, 22, 66, 10}, stores::kHealthOffer.gems)
+        .onClick.bind(menu, "OnHealthPurchase");
     button(e, health, "WatchVideoButton", {2, 34, 66, 10},
            "Watch a video: " + std::to_string(stores::kHealthVideo.amount) + " Health Kit")
         .onClick.bind(menu, "WatchVideoReward", 1);
 
     // The cash tab: option 0 is the small pack, 1 the large one.
     engine::Object& cash = *manager.CashShopPanel;
-    engine::Object& small = offerCard(e, cash, "SmallCashOffer", {3, 3, 46, 46},
-                                      std::to_string(stores::kSmallCashOffer.grant) + " Cash",
-                                      gems(stores::kSmallCashOffer.gems));
-    button(e, small, "BuyButton", {2, 34, 42, 10}, "Buy").onClick.bind(menu, "OnCashPurchase", 0);
-    engine::Object& large = offerCard(e, cash, "LargeCashOffer", {52, 3, 46, 46},
-                                      std::to_string(stores::kLargeCashOffer.grant) + " Cash",
-                                      gems(stores::kLargeCashOffer.gems));
-    button(e, large, "BuyButton", {2, 34, 42, 10}, "Buy").onClick.bind(menu, "OnCashPurchase", 1);
+    engine::Object& small =
+        offerCard(e, cash, "SmallCashOffer", {3, 3, 46, 46},
+                  std::to_string(stores::kSmallCashOffer.grant) + " Cash", stores::kSmallCashOffer.gems);
+    offerButton(e, cash, small, {2, 34, 42, 10}, stores::kSmallCashOffer.gems)
+        .onClick.bind(menu, "OnCashPurchase", 0);
+    engine::Object& large =
+        offerCard(e, cash, "LargeCashOffer", {52, 3, 46, 46},
+                  std::to_string(stores::kLargeCashOffer.grant) + " Cash", stores::kLargeCashOffer.gems);
+    offerButton(e, cash, large, {2, 34, 42, 10}, stores::kLargeCashOffer.gems)
+        .onClick.bind(menu, "OnCashPurchase", 1);
     engine::Object& cashVideo = offerCard(e, cash, "VideoOffer", {101, 3, 46, 46},
-                                          std::to_string(stores::kCashTabVideo.amount) + " Cash", "Free");
+                                          std::to_string(stores::kCashTabVideo.amount) + " Cash", 0);
     button(e, cashVideo, "WatchVideoButton", {2, 34, 42, 10}, "Watch a video")
         .onClick.bind(menu, "WatchVideoReward", 0);
 
     // The gem tab offers only a video.
     engine::Object& gemVideo = offerCard(e, *manager.GemShopPanel, "VideoOffer", {52, 3, 46, 46},
-                                         std::to_string(stores::kGemTabVideo.amount) + " Gems", "Free");
+                                         std::to_string(stores::kGemTabVideo.amount) + " Gems", 0);
     button(e, gemVideo, "WatchVideoButton", {2, 34, 42, 10}, "Watch a video")
         .onClick.bind(menu, "WatchVideoReward", 0);
 

@@ -103,6 +103,14 @@ int firstFocus(const SceneView& scene, const HitTest& hits, int layer) {
 
 // [SECTION] Where the focus goes
 
+int FocusMemory::mainActionOf(const SceneView& scene, int layer) {
+    for (int i = 0; i < scene.size(); ++i) {
+        const Element& e = scene[i];
+        if (e.layer == layer && e.interactive() && e.roles.has(engine::Role::MainAction)) return i;
+    }
+    return -1;
+}
+
 bool FocusMemory::settle(const SceneView& scene, const HitTest& hits, bool automatic) {
     const int before = scene.find(widget_.get());
     focused_ = before;
@@ -115,6 +123,7 @@ bool FocusMemory::settle(const SceneView& scene, const HitTest& hits, bool autom
     engine::Object* panel = layer_ >= 0 ? scene[layer_].object : nullptr;
     int wanted = focused_;
     if (!layerKnown_ || panel != layerPanel_.get()) {
+        pressed_ = false;
         layerPanel_ = panel;
         layerKnown_ = true;
         // Back in a mission's world from its pause, no button has the focus either.
@@ -122,7 +131,19 @@ bool FocusMemory::settle(const SceneView& scene, const HitTest& hits, bool autom
         if (!onLayer(scene, hits, layer_, wanted)) wanted = automatic ? firstFocus(scene, hits, layer_) : -1;
     } else if (!onLayer(scene, hits, layer_, wanted)) {
         wanted = automatic ? firstFocus(scene, hits, layer_) : -1;
+    } else if (automatic && pressed_ && mainActionWaited_) {
+        // A press made the layer's main action usable (a level chosen: Next): the focus
+        // goes on to it, as the player's next step is there.
+        const int main = mainActionOf(scene, layer_);
+        if (main >= 0 && scene[main].widget == mainAction_.get() && onLayer(scene, hits, layer_, main)) {
+            wanted = main;
+            pressed_ = false;
+        }
     }
+    // What the layer's main action is now, for the next settle.
+    const int main = mainActionOf(scene, layer_);
+    mainAction_ = engine::Ref<engine::Component>(main >= 0 ? scene[main].widget : nullptr);
+    mainActionWaited_ = main >= 0 && !onLayer(scene, hits, layer_, main);
     if (wanted < 0) {
         focused_ = -1;
         widget_ = nullptr;
@@ -134,6 +155,8 @@ bool FocusMemory::settle(const SceneView& scene, const HitTest& hits, bool autom
 
 void FocusMemory::set(const SceneView& scene, int element) {
     if (element < 0 || element >= scene.size()) return;
+    // The focus moved on: a press made before no longer leads anywhere.
+    if (scene[element].widget != widget_.get()) pressed_ = false;
     focused_ = element;
     widget_ = engine::Ref<engine::Component>(scene[element].widget);
     remember();

@@ -16,9 +16,11 @@
 // FocusMemory: when a new layer comes up (a dialog opens, a screen changes), the focus
 // moves into it, to the widget last focused there, else to its main action
 // (Role::MainAction), else to its first widget; when it goes, the focus goes back to where
-// it was under it. Where the focus must not be given by itself (the mission's world, so
-// Enter does not press a HUD button), it stays with no widget until the player moves it,
-// and coming back there (from the pause panel) it has none again.
+// it was under it. When a press makes the layer's main action usable (it was shown but
+// disabled: a level chosen makes Next usable), the focus goes on to it. Where the focus
+// must not be given by itself (the mission's world, so Enter does not press a HUD button),
+// it stays with no widget until the player moves it, and coming back there (from the
+// pause panel) it has none again.
 #pragma once
 
 #include <cstddef>
@@ -57,6 +59,9 @@ public:
     bool settle(const SceneView& scene, const HitTest& hits, bool automatic);
     // Focuses `element` (ignored when out of range) and remembers it for its layer.
     void set(const SceneView& scene, int element);
+    // The focused button was pressed: should that make the layer's main action usable
+    // (now or in a later frame, while the focus stays), the focus goes on to it.
+    void notePress() { pressed_ = true; }
 
     [[nodiscard]] int focused() const { return focused_; }
     // The layer the focus moves in (see topLayer).
@@ -70,6 +75,8 @@ private:
         engine::Ref<engine::Component> widget;
     };
 
+    // The first control of `layer` that is its main action, usable or not; -1.
+    [[nodiscard]] static int mainActionOf(const SceneView& scene, int layer);
     void remember();
     [[nodiscard]] int recall(const SceneView& scene, const engine::Object* panel) const;
 
@@ -79,6 +86,10 @@ private:
     engine::Ref<engine::Object> layerPanel_;
     bool layerKnown_ = false;
     std::vector<Remembered> remembered_;
+    // The layer's main action at the last settle, and whether it could not be used then.
+    engine::Ref<engine::Component> mainAction_;
+    bool mainActionWaited_ = false;
+    bool pressed_ = false;
 };
 
 }  // namespace view

@@ -105,14 +105,15 @@ void MissionHud::update(const kit::PlayerCharacter& p, const kit::HeadshotIndica
     }
 }
 
-void MissionHud::paint(const kit::PlayerCharacter& p, CellRect strip, int reserved, Glyphs glyphs,
-                       bool colors, double now, CellBuffer& out) const {
+void MissionHud::paint(const kit::PlayerCharacter& p, CellRect strip, const std::array<int, kRows>& reserved,
+                       Glyphs glyphs, bool colors, double now, CellBuffer& out) const {
     out.fill(strip, U' ', Style{});
-    const int end = strip.right() - std::max(0, reserved);
+    const int topEnd = strip.right() - std::max(0, reserved[0]);
+    const int end = strip.right() - std::max(0, reserved[1]);
     char text[96];
 
     // The top row: health, the counter, the weapon.
-    Writer top{out, strip.x, strip.y, end};
+    Writer top{out, strip.x, strip.y, topEnd};
     const float maxHp = p.maxHp > 0 ? p.maxHp : kit::PlayerCharacter::kMaxHp;
     const float share = std::clamp(p.hp / maxHp, 0.0f, 1.0f);
     const bool lowHealth = p.alive && share <= kLowHealth;
@@ -121,7 +122,7 @@ void MissionHud::paint(const kit::PlayerCharacter& p, CellRect strip, int reserv
     std::snprintf(text, sizeof text, "HP %d", hp);
     const Style hpStyle =
         lowHealth ? ink(colors, Ink::Red, attr::kBold) : ink(colors, Ink::Green, attr::kBold);
-    if (top.put(text, hpStyle) && top.x + 1 + kHpBarCells <= end) {
+    if (top.put(text, hpStyle) && top.x + 1 + kHpBarCells <= topEnd) {
         ++top.x;
         const int filled = p.hp > 0 ? std::max(1, static_cast<int>(std::lround(share * kHpBarCells))) : 0;
         for (int i = 0; i < kHpBarCells; ++i) {

@@ -58,10 +58,10 @@ public:
 
     // Once a frame, with the scaled time: notes hits and headshots for the cues.
     void update(const kit::PlayerCharacter& player, const kit::HeadshotIndicator* headshots, double now);
-    // `reserved` columns at the right end of the strip are left to the scene (its pause
-    // button).
-    void paint(const kit::PlayerCharacter& player, CellRect strip, int reserved, Glyphs glyphs, bool colors,
-               double now, CellBuffer& out) const;
+    // `reserved[row]` columns at the right end of each row of the strip are left to the
+    // scene (its pause button, which may stand on the second row alone).
+    void paint(const kit::PlayerCharacter& player, CellRect strip, const std::array<int, kRows>& reserved,
+               Glyphs glyphs, bool colors, double now, CellBuffer& out) const;
     // A grenade thrown in the present aim would be refused (its blast would reach the
     // player): the strip says so before the key is pressed.
     void setThrowTooClose(bool on) { throwTooClose_ = on; }

@@ -286,7 +286,11 @@ void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect ar
     const double now = engine.time().time;
     hud_.update(*p, headshots_.get(), now);
     hud_.setThrowTooClose(throwPreviewed(*p) && !p->planThrow().safe);
-    const int reserved = hudCovered_ < area.right() ? area.right() - hudCovered_ : 0;
+    std::array<int, MissionHud::kRows> reserved{};
+    for (int row = 0; row < MissionHud::kRows; ++row) {
+        const int covered = hudCovered_[static_cast<std::size_t>(row)];
+        reserved[static_cast<std::size_t>(row)] = covered < area.right() ? area.right() - covered : 0;
+    }
     hud_.paint(*p, MissionHud::strip(area), reserved, glyphs, colors, now, out);
     if (legendShown_) MissionHud::paintLegend(MissionHud::world(area), glyphs, colors, out);
 }
@@ -297,7 +301,7 @@ bool KitMission::claims(const engine::Engine& engine, const Element& element) co
     if (const std::int64_t frame = engine.time().frameCount; frame != hudFrame_) {
         hudFrame_ = frame;
         hud_.beginFrame();
-        hudCovered_ = 1 << 20;
+        hudCovered_.fill(1 << 20);
     }
     if (!strip_) return rolesClaimed(element);
     if (hud_.claims(element)) return true;
@@ -317,7 +321,11 @@ bool KitMission::claims(const engine::Engine& engine, const Element& element) co
     // a control there (the pause button) keeps its place, and the strip ends before it.
     if (element.panel == -1 && element.rect.y < MissionHud::kRows) {
         if (!element.interactive()) return true;
-        hudCovered_ = std::min(hudCovered_, element.rect.x - 1);
+        for (int row = std::max(0, element.rect.y); row < std::min(MissionHud::kRows, element.rect.bottom());
+             ++row) {
+            int& covered = hudCovered_[static_cast<std::size_t>(row)];
+            covered = std::min(covered, element.rect.x - 1);
+        }
     }
     return rolesClaimed(element);
 }

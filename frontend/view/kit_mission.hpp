@@ -43,6 +43,7 @@
 // another meanwhile.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -140,7 +141,8 @@ private:
     bool drawn_ = false;
     // The status strip; what it claims is noted while the Ui asks, before the draw.
     mutable MissionHud hud_;
-    mutable int hudCovered_ = 1 << 20;
+    // Per row of the strip, the last column before a control of the scene there.
+    mutable std::array<int, MissionHud::kRows> hudCovered_{1 << 20, 1 << 20};
     mutable std::int64_t hudFrame_ = -1;
     mutable engine::Ref<kit::HeadshotIndicator> headshots_;
     mutable std::int64_t headshotsSearched_ = -1;

@@ -48,13 +48,23 @@ void tokenize(LabelFit& fit, int from, bool detail) {
     }
 }
 
+// Whether the token starts a line: the first shown, one that does not fit after the one
+// before it, or (`breakAtDetail`) a number the children show first after the caption (a
+// price, a count).
+bool startsLine(const LabelToken& t, int lines, int used, int room, bool breakAtDetail, bool& inDetail) {
+    const bool detailStarts = t.detail && !inDetail && t.number;
+    if (t.detail) inDetail = true;
+    return lines == 0 || used + 1 + t.shown > room || (breakAtDetail && detailStarts);
+}
+
 // Whether the tokens as chosen pack into `rows` lines of `room` columns.
-bool packs(const std::vector<LabelToken>& tokens, int room, int rows) {
+bool packs(const std::vector<LabelToken>& tokens, int room, int rows, bool breakAtDetail = false) {
     int lines = 0, used = 0;
+    bool inDetail = false;
     for (const LabelToken& t : tokens) {
         if (t.shown == 0) continue;
         if (t.shown > room) return false;
-        if (lines == 0 || used + 1 + t.shown > room) {
+        if (startsLine(t, lines, used, room, breakAtDetail, inDetail)) {
             if (++lines > rows) return false;
             used = t.shown;
         } else {
@@ -67,12 +77,13 @@ bool packs(const std::vector<LabelToken>& tokens, int room, int rows) {
 // A word abbreviable letter by letter: one column per code point.
 bool narrow(const LabelToken& t) { return t.width == t.length; }
 
-void place(LabelFit& fit, int room) {
+void place(LabelFit& fit, int room, bool breakAtDetail) {
     fit.lineCount = 0;
     int used = 0;
+    bool inDetail = false;
     for (const LabelToken& t : fit.tokens) {
         if (t.shown == 0) continue;
-        if (fit.lineCount == 0 || used + 1 + t.shown > room) {
+        if (startsLine(t, fit.lineCount, used, room, breakAtDetail, inDetail)) {
             if (static_cast<std::size_t>(fit.lineCount) == fit.lines.size()) fit.lines.emplace_back();
             fit.lines[static_cast<std::size_t>(fit.lineCount++)].clear();
             used = 0;
@@ -136,7 +147,20 @@ void fitLabel(std::u32string_view caption, std::u32string_view detail, int room,
     }
 
     for (LabelToken& t : fit.tokens) t.shown = t.width;
-    if (!packs(fit.tokens, room, rows)) {
+    // Short of room, a child's word that marks a state ("locked") goes before anything of
+    // the name: the rest whole, then those words again as far as they fit.
+    bool fitted = packs(fit.tokens, room, rows);
+    if (!fitted &&
+        std::any_of(fit.tokens.begin(), fit.tokens.end(), [](auto& t) { return t.rank == kDetailWord; })) {
+        for (LabelToken& t : fit.tokens) t.shown = t.rank == kDetailWord ? 0 : t.width;
+        fitted = packs(fit.tokens, room, rows);
+        for (LabelToken& t : fit.tokens) {
+            if (!fitted || t.rank != kDetailWord) continue;
+            t.shown = t.width;
+            if (!packs(fit.tokens, room, rows)) t.shown = 0;
+        }
+    }
+    if (!fitted) {
         for (LabelToken& t : fit.tokens) t.shown = 0;
         for (int rank = 0; rank < kRanks; ++rank) {
             for (std::size_t i = 0; i < fit.tokens.size(); ++i) {
@@ -173,7 +197,11 @@ void fitLabel(std::u32string_view caption, std::u32string_view detail, int room,
     // A number, or what the children say, that found no room.
     fit.lostNumber = std::any_of(fit.tokens.begin(), fit.tokens.end(),
                                  [](const LabelToken& t) { return t.rank == kDetailNumber && t.shown == 0; });
-    place(fit, room);
+    // Over several lines, the numbers the children show (a price and its label) start a
+    // line of their own when that still fits: "Machine Gun" over "(15) G150", not "(15)" left
+    // behind.
+    place(fit, room, false);
+    if (fit.lineCount > 1 && packs(fit.tokens, room, rows, true)) place(fit, room, true);
 }
 
 }  // namespace view

@@ -58,6 +58,11 @@ int keptNames(const LabelFit& fit) {
     return kept;
 }
 
+int wholeTokens(const LabelFit& fit) {
+    return static_cast<int>(std::count_if(fit.tokens.begin(), fit.tokens.end(),
+                                          [](const LabelToken& t) { return t.shown == t.width; }));
+}
+
 Style widgetStyle(const Element& e, bool focused, bool pressed) {
     Style s;
     if (!e.enabled) s.attrs |= attr::kDim;
@@ -80,7 +85,19 @@ void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle&
         b.detail.insert(0, ps.glyphs == Glyphs::Ascii ? U"v " : U"\u2713 ");
         if (ps.colors) s.ink = Ink::Green;
     }
+    // A price the player cannot pay yet: a cross before the label, and red. The label is
+    // fitted into what the cross leaves, so the cross is never the part given up.
+    const bool owed = unaffordable(e);
+    if (owed && ps.colors) s.ink = Ink::Red;
     LabelFit& fit = b.fit;
+    int mark = owed ? 2 : 0;
+    // Short of room, the cross hugs the label when that keeps more of it whole.
+    if (owed) {
+        fitLabel(b.caption, b.detail, r.width - 2 - 2, r.height, ps.glyphs, fit);
+        const int spaced = wholeTokens(fit);
+        fitLabel(b.caption, b.detail, r.width - 2 - 1, r.height, ps.glyphs, fit);
+        if (wholeTokens(fit) > spaced) mark = 1;
+    }
     // Disabled: the caption between dashes, so it reads "cannot be pressed" without colour;
     // when they would cost the label what it says, dim alone marks it.
     int dashes = e.enabled ? 0 : 2;
@@ -88,6 +105,7 @@ void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle&
         fitLabel(b.caption, b.detail, r.width - 2 - dashes, r.height, ps.glyphs, fit);
         if (fit.lostNumber) dashes = 0;
     }
+    dashes += mark;  // from here, the columns the dashes and the cross take
     // Brackets first; a number that would not fit inside them is worth more than they are,
     // and so is the name when dropping them keeps it.
     bool brackets = r.width >= 3;
@@ -102,16 +120,20 @@ void paintButton(const Element& e, bool focused, bool pressed, const PaintStyle&
     const int room = brackets ? r.width - 2 : r.width;
     const char32_t open = focused ? U'>' : U'[';
     const char32_t close = focused ? U'<' : U']';
-    const char32_t pad = dashes > 0 ? U'-' : U' ';
+    const char32_t pad = dashes > mark ? U'-' : U' ';
     const int count = std::max(1, fit.lineCount);
     const int top = r.y + (r.height - count) / 2;
     for (int i = 0; i < count; ++i) {
         std::u32string& inner = b.scratch;
         inner.clear();
         if (i < fit.lineCount) inner = fit.lines[static_cast<std::size_t>(i)];
+        if (owed && i == 0) {
+            if (mark == 2) inner.insert(0, 1, U' ');
+            inner.insert(0, 1, ps.glyphs == Glyphs::Ascii ? U'x' : U'\u2717');
+        }
         // Disabled: dashes hug the caption; enabled, the spaces inside the brackets go
         // first when room is short.
-        if (dashes > 0 || textWidth(inner) + 2 <= room) {
+        if (dashes > mark || textWidth(inner) + 2 <= room) {
             inner.insert(inner.begin(), pad);
             inner += pad;
         }
@@ -229,7 +251,16 @@ void paintField(const Element& e, bool focused, bool editing, std::string_view t
 void paintText(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuffers& b) {
     Style s{inkOf(e.color, ps.colors), static_cast<std::uint8_t>(e.bold ? attr::kBold : 0)};
     safeLinesInto(e.caption, ps.glyphs, b.scratch);
+    // A price the player cannot pay yet, as on a button: a cross before it, and red; the
+    // cross keeps a space from what is drawn just before it (the price's gem icon).
+    const bool owed = e.roles.has(engine::Role::Unaffordable);
+    if (owed) {
+        b.scratch.insert(0, ps.glyphs == Glyphs::Ascii ? U"x " : U"\u2717 ");
+        if (ps.colors) s.ink = Ink::Red;
+    }
     const int count = wrapInto(b.scratch, e.rect.width, b.lines);
+    if (owed && count > 0 && e.rect.x > 0 && out.at(e.rect.x - 1, e.rect.y).glyph != U' ')
+        b.lines[0].insert(0, 1, U' ');
     const int rows = std::min(count, e.rect.height);
     for (int i = 0; i < rows; ++i) {
         std::u32string& line = b.lines[static_cast<std::size_t>(i)];

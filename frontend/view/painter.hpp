@@ -6,6 +6,8 @@
 // the glyphs already say):
 //   button            [ Play ]     focused  > Play <  (reversed)
 //   disabled button   [-Play-]     dimmed, never focused
+//   owned             [-✓ Purchased-]  green: a price or count that cannot be used any more
+//   unaffordable      [✗ Buy 50]   red (Role::Unaffordable); a price text too: ✗ 500
 //   toggle            [x] Sound    / [ ] Sound; focused  >[x] Sound<
 //   slider            Volume [#####-----] 50%
 //   text field        Name: [Alex_______]; while typing, a reversed caret after the text
@@ -54,6 +56,11 @@ struct PaintBuffers {
 };
 
 Ink inkOf(const engine::Color& color, bool colors);
+
+// A control that pays a price the player cannot pay yet: it is drawn with a cross.
+[[nodiscard]] inline bool unaffordable(const Element& e) {
+    return e.enabled && e.roles.has(engine::Role::Unaffordable);
+}
 
 // The columns of a slider's track inside its element, for clicks on it.
 CellRect sliderTrack(const Element& slider, Glyphs glyphs);

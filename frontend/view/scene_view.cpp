@@ -187,6 +187,8 @@ Element& SceneView::add(ElementKind kind, engine::Object& object, engine::Compon
 void SceneView::fold(Element& element, engine::Object& child, bool pictures) {
     if (!child.activeInHierarchy()) return;
     const Parts parts = partsOf(child);
+    // A price on a control that the player cannot pay marks the control.
+    if (parts.layout && parts.layout->roles.has(Role::Unaffordable)) element.roles |= Role::Unaffordable;
     if (!pictures) {
         if (auto* t = parts.text; drawn(t) && !t->text.empty() && t->text != element.caption) {
             appendWord(element.detail, t->text);

@@ -17,7 +17,8 @@
 //     "chosen" on the chosen quality) of its children that are not widgets themselves are
 //     folded into it as `detail`, since a one-line button cannot show pictures on top of
 //     it. The roles of the pictures on it join its own (a gun button shows GunModel with
-//     that gun's item, the profile button the Avatar), so a painter can draw them there.
+//     that gun's item, the profile button the Avatar), so a painter can draw them there;
+//     so does the Unaffordable mark of a price on it.
 //   - An Image on an object with active children is a panel (a frame titled with the
 //     Layout label, hiding what is under it unless it is SeeThrough); an Image without
 //     children is a picture, or a bar when its fill is below 1 or its role is Bar or

@@ -312,6 +312,7 @@ void Ui::activate(int element) {
     if (!e.enabled) return;
     switch (e.kind) {
         case ElementKind::Button:
+            focus_.notePress();
             static_cast<engine::Button*>(e.widget)->click();
             break;
         case ElementKind::Toggle: {

@@ -351,6 +351,14 @@ void ScreenPainter::text(const Element& e) {
     // Game texts come white by default; on our dark screens that is the interface's ink.
     if (colour == Rgba{255, 255, 255, 255}) colour = pal::kInk;
     const float size = e.bold ? std::min(7.0f, b.h * 0.8f) : std::min(4.0f, std::max(2.4f, b.h * 0.7f));
+    if (e.roles.has(engine::Role::Unaffordable)) {
+        // A price too high: red, with the cross just before it.
+        colour = pal::kVermillion;
+        const float w = static_cast<float>(c_.fonts().measure(
+                            e.caption, static_cast<int>(std::lround(c_.px(size))), e.bold)) /
+                        c_.stage().unit();
+        owedMark(b.x + std::max(0.0f, (b.w - w) / 2 - size), b.y + (b.h - size * 0.7f) / 2, size * 0.7f);
+    }
     c_.text(e.caption, b.x, b.y, b.w, b.h, size, colour, e.bold, Align::Centre);
 }
 
@@ -394,6 +402,11 @@ ScreenPainter::Children ScreenPainter::children(const Element& e, float sink) {
         }
     }
     return out;
+}
+
+void ScreenPainter::owedMark(float x, float y, float size) {
+    c_.line(x, y, x + size, y + size, 0.45f, pal::kVermillion);
+    c_.line(x, y + size, x + size, y, 0.45f, pal::kVermillion);
 }
 
 void ScreenPainter::focusMark(float x, float y, float w, float h) {
@@ -461,6 +474,16 @@ void ScreenPainter::button(const Element& e, const PaintInput& in, int index) {
                 true, Align::Centre, false);
     } else if (!inside.text) {
         c_.text(e.caption, tx, b.y + sink, tw, b.h, captionSize(b.h, bold), ink, bold, Align::Centre);
+    }
+    if (e.enabled && e.roles.has(engine::Role::Unaffordable)) {
+        // A price the player cannot pay yet: a red edge, and a badge with a cross on its
+        // top corner, clear of the pictures inside.
+        c_.frame(b.x, b.y + sink, b.w, b.h, 0.35f, pal::kVermillion);
+        const float r = std::min(1.8f, b.h * 0.3f);
+        const float cx = b.x + b.w - r * 0.3f, cy = b.y + sink + r * 0.3f;
+        c_.circle(cx, cy, r, pal::kVermillion);
+        c_.line(cx - r * 0.45f, cy - r * 0.45f, cx + r * 0.45f, cy + r * 0.45f, 0.35f, pal::kWhite);
+        c_.line(cx - r * 0.45f, cy + r * 0.45f, cx + r * 0.45f, cy - r * 0.45f, 0.35f, pal::kWhite);
     }
     if (in.focused == index) focusMark(b.x, b.y, b.w, b.h);
 }

@@ -58,6 +58,8 @@ private:
     void field(const view::Element& e, const PaintInput& in, int index);
     void pad(const view::Element& e, const PaintInput& in, int index);
     void focusMark(float x, float y, float w, float h);
+    // A price the player cannot pay yet (Role::Unaffordable): a cross, red.
+    void owedMark(float x, float y, float size);
     struct Children {
         float left = 0;
         bool text = false;

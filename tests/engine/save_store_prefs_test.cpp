@@ -106,6 +106,26 @@ TEST(PrefsStore, ADestroyedStoreUnbindsItselfAndNoOther) {
 
 // Callers on other threads while the main thread opens, binds, unbinds and destroys stores:
 // under AddressSanitizer and ThreadSanitizer a call that reached a store being destroyed shows.
+// The change count moves with every value that changes, whoever writes it, and only then:
+// a reader that keeps a balance reads it again exactly when it may differ.
+TEST(PrefsStore, TheChangeCountMovesOnlyWhenAValueChanges) {
+    ScratchDir dir;
+    auto store = SaveStore::open(dir.save());
+    PrefsStore::bind(store.get());
+    std::uint64_t before = SaveStore::changes();
+    PrefsStore::setInt("gems", 5);
+    EXPECT_GT(SaveStore::changes(), before);
+    before = SaveStore::changes();
+    PrefsStore::setInt("gems", 5);  // the same value: nothing changed
+    PrefsStore::setString("name", "");
+    PrefsStore::setString("name", "");
+    const std::uint64_t afterName = SaveStore::changes();
+    EXPECT_EQ(afterName, before + 1) << "only the first write of the name changed a value";
+    store->setInt("gems", 6);  // straight to the store, as a script does
+    EXPECT_EQ(SaveStore::changes(), afterName + 1);
+    PrefsStore::bind(nullptr);
+}
+
 TEST(PrefsStore, CallsFromOtherThreadsSurviveRebinding) {
     ScratchDir dir;
     std::atomic<bool> running{true};

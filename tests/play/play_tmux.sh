@@ -9,7 +9,8 @@
 #   2. the help overlay opens and closes; the terminal shrunk to 60 x 20 shows the size
 #      message, and the screen comes back at 100 x 30; a "Free ... cash" video, if the
 #      main screen offers one, is watched to its end and must change the balances;
-#   3. a mission: Play, the first mode, the first level, Next, Start, the cut scene
+#   3. a mission: Play, the first mode, the first level (which moves the focus on to
+#      Next), Next, Start, the cut scene
 #      skipped; the mission's HUD shows the drawn weapon and its bullets (the player '@'
 #      in the world), the status strip's HP and bar and the move keys where a phone has its stick, the
 #      help says how the arrows aim, Space fires (the magazine count drops), P pauses
@@ -215,7 +216,9 @@ while ((SECONDS < deadline)); do
         wait_gone 'Choose a mode'
     elif shows 'Select a level'; then
         press ' 1 '
-        press Next
+        # Choosing a level moves the focus on to Next: one Enter goes on.
+        wait_for '> *Next *<' "the focus on Next once a level is chosen" 5
+        send Enter
         wait_gone 'Select a level'
     elif shows 'Gun store'; then
         press Start

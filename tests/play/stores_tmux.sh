@@ -4,7 +4,10 @@
 #   1. Every card of the costume studio, kind by kind: the item's number, its price on the
 #      Buy button and the videos still needed on the Watch button are all on screen,
 #      whole, and equal to the game's price table; every gun of the gun store with its
-#      locked label "(videos) G price" equal to the gun table.
+#      locked label "(videos) G price" equal to the gun table, its name whole. With no
+#      gems every price is crossed (✗), in the studio, the gun store and the shop; with
+#      gems, the ones they pay for are not. Nothing on the gun store or in the mission's
+#      status strip is abbreviated ("[Previous gun]", "[Pause]").
 #   2. No screen on the way (main screen, profile, settings, studio, gun store, vehicle
 #      store, shop tabs, daily rewards) shows an object's or a sprite's name.
 #   3. The drawn character: with gems in the save, a preview and then a purchase of a
@@ -139,8 +142,9 @@ for entry in "${tables[@]}"; do
         price=${pv%/*}
         videos=${pv#*/}
         # The item's word may be abbreviated as a word ("Bott."); the numbers never.
-        card="[[>] *${word:0:3}[a-z]*\\.? $i *[]<] ?[[>] *Buy $price *[]<] ?[[>] *Watch $videos *[]<]"
-        shows "$card" || fail "$kind: card $i does not read '$word $i', 'Buy $price', 'Watch $videos'"
+        # With no gems, every price is crossed.
+        card="[[>] *${word:0:3}[a-z]*\\.? $i *[]<] ?[[>] *✗ ?Buy $price *[]<] ?[[>] *Watch $videos *[]<]"
+        shows "$card" || fail "$kind: card $i does not read '$word $i', '✗ Buy $price', 'Watch $videos'"
         i=$((i + 1))
     done
     # No card more than the table has.
@@ -157,18 +161,36 @@ press Battleground
 wait_for 'Gun store' "the gun store"
 for gun in "MiniGun" "Sniper (10) G50" "M4 (10) G60" "Machine Gun (15) G150" "AK 47 (10) G40" \
     "Aug (10) G100" "Val (10) G80" "Rifle (15) G120"; do
-    # The name may be abbreviated as a word; the numbers never.
-    name=${gun%% (*}
-    numbers=${gun#"$name"}
-    first=${name%% *}
-    escaped=${numbers//(/\\(}
+    # The name and the numbers whole; a gun for sale crossed, as there are no gems yet.
+    escaped=${gun//(/\\(}
     escaped=${escaped//)/\\)}
-    shows "[[>] *${first:0:3}[A-Za-z .0-9]*${escaped}[] <]" || fail "the gun store does not show '$gun' whole"
+    mark='✗ '
+    [[ $gun == MiniGun ]] && mark=''
+    shows "[[>] *${mark}${escaped}( locked)? *[]<]" || fail "the gun store does not show '${mark}$gun' whole"
 done
+shows '\[ *Previous gun *\]' || fail "the gun store's Previous gun is not whole"
+shows '[[>] *Next gun *[]<]' || fail "the gun store's Next gun is not whole"
 for _ in $(seq 1 8); do
     no_internal_names "the gun store"
-    press 'Ne'
+    shows '[A-Za-z]\.' && fail "the gun store abbreviates a label"
+    press 'Next gun'
 done
+# A mission at 80 x 24: the status strip and its Pause button whole.
+press Start
+wait_for 'Skip' "the cut scene's Skip button" 40
+press Skip
+wait_for '^HP [0-9]+' "the mission's status strip" 20
+wait_for '\[Pause\]' "the mission's Pause button, whole" 10
+shows 'Pau\.' && fail "the mission abbreviates its Pause button"
+screen | head -1 | grep -q 'Grenade [0-9]' || fail "the status strip's first row lost its grenades"
+send p
+wait_for 'Home' "the pause panel" 10
+press Home
+wait_for "$main_screen" "the main screen after the mission" 30
+press Play
+wait_for 'Choose a mode' "the mode choice"
+press Battleground
+wait_for 'Gun store' "the gun store"
 press Back
 wait_for "$main_screen" "the main screen after the gun store" 20
 
@@ -185,6 +207,8 @@ for visit in "Vehicles|Vehicle store" "Profile|Your name" "Daily|Daily Rewards" 
 done
 press Shop
 wait_for 'Watch a video' "the shop"
+shows '✗ 50 gems' || fail "the shop's grenades do not say fifty gems are more than the player has"
+shows '\[ *✗ Buy *\]' || fail "the shop's Buy buttons are not crossed with no gems"
 for tab in Items Cash Gems; do
     press "$tab"
     sleep 0.3
@@ -227,6 +251,8 @@ press Wardrobe
 wait_for 'Costume studio' "the costume studio"
 sleep 0.5
 [[ -n "$(figure)" ]] || fail "no figure drawn in the studio"
+# A thousand gems pay for every shirt: none is crossed now.
+shows '✗ ?Buy' && fail "a shirt is still crossed with a thousand gems"
 check_change() {  # KIND-BUTTON WORD FIELD PREVIEW BUY-PRICE BUY-INDEX
     local kind=$1 word=$2 field=$3 preview=$4 price=$5
     press "$kind"

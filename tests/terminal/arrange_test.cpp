@@ -69,7 +69,7 @@ TEST_F(ArrangeTest, WithoutTheLayoutsTheSceneKeepsItsPlaces) {
     EXPECT_EQ(scene[scene.find(buys[1])].rect.y, scene[scene.find(buys[0])].rect.y);
 }
 
-TEST_F(ArrangeTest, ARowOfNarrowSiblingsTakesTwoRowsOnlyWhenItsLabelsDoNotFit) {
+TEST_F(ArrangeTest, ARowOfNarrowSiblingsTakesMoreRowsOnlyWhenItsLabelsDoNotFit) {
     shelf.setActive(false);
     engine::Object& row = placed(root, "Guns", {4, 65, 152, 11});
     std::vector<engine::Button*> guns;
@@ -80,8 +80,9 @@ TEST_F(ArrangeTest, ARowOfNarrowSiblingsTakesTwoRowsOnlyWhenItsLabelsDoNotFit) {
     }
     show(80, 24, layouts(true));
     const view::SceneView& scene = ui().scene();
-    EXPECT_EQ(scene[scene.find(guns[4])].rect.y, scene[scene.find(guns[0])].rect.y + 1);
-    EXPECT_THAT(screen(), HasSubstr("(15) G150"));
+    EXPECT_GT(scene[scene.find(guns[4])].rect.y, scene[scene.find(guns[0])].rect.y);
+    // Every label whole, in a row of cells apiece.
+    for (auto* gun : guns) EXPECT_THAT(line(*gun), HasSubstr("Machine Gun (15) G150"));
 
     // Short labels fit where they are: nothing moves.
     for (auto* gun : guns) gun->object().getComponent<engine::Layout>()->label = "M4";
@@ -89,6 +90,33 @@ TEST_F(ArrangeTest, ARowOfNarrowSiblingsTakesTwoRowsOnlyWhenItsLabelsDoNotFit) {
     frame();
     EXPECT_EQ(ui().scene()[ui().scene().find(guns[4])].rect.y,
               ui().scene()[ui().scene().find(guns[0])].rect.y);
+}
+
+// A button alone whose label does not fit grows sideways into free cells, as little as
+// lets the label fit whole; where something stands beside it, it stays and shortens.
+TEST_F(ArrangeTest, AButtonWhoseLabelDoesNotFitGrowsIntoTheFreeCellsBesideIt) {
+    shelf.setActive(false);
+    engine::Button& pause = button(root, "Pause", {146, 2, 12, 3});         // against the right edge
+    engine::Button& next = button(root, "Next gun", {120, 30, 12, 3});      // room on both sides
+    engine::Button& settings = button(root, "Settings", {100, 60, 12, 3});  // hemmed in
+    button(root, "Left", {80, 60, 20, 3});
+    button(root, "Right", {112, 60, 20, 3});
+    show(80, 24, layouts(true));
+    const auto shown = [&](engine::Button& b) {
+        std::string s = line(b);
+        if (!s.empty() && s.front() == '>') s.front() = '[', s.back() = ']';
+        return s;
+    };
+    EXPECT_EQ(shown(pause), "[Pause]");
+    EXPECT_EQ(shown(next), "[Next gun]");
+    EXPECT_EQ(shown(settings), "[Set.]");
+    const view::SceneView& scene = ui().scene();
+    EXPECT_EQ(scene[scene.find(&pause)].rect.right(), 80) << "it keeps to the edge it stood against";
+    // Grown, it still covers where it stood, so a click there still finds it.
+    const view::CellRect was{60, scene[scene.find(&next)].rect.y, 6, 1};
+    const view::CellRect now = scene[scene.find(&next)].rect;
+    EXPECT_LE(now.x, was.x);
+    EXPECT_GE(now.right(), was.right());
 }
 
 }  // namespace

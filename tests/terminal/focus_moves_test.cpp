@@ -101,5 +101,47 @@ TEST_F(FocusMovesTest, ADialogKeepsTheFocusStartsOnItsMainActionAndGivesEscapeTo
     EXPECT_TRUE(engine.input().getKeyDown(engine::Key::Back));
 }
 
+// A press that makes the panel's main action usable (a level chosen: Next) sends the focus
+// on to it, in that frame or a later one; the main action becoming usable by itself, or
+// after the player has moved on, leaves the focus where it is.
+TEST_F(FocusMovesTest, APressThatMakesTheMainActionUsableSendsTheFocusToIt) {
+    engine::Object& levels = panel(root, "Levels", {10, 5, 140, 80}, "Select a level");
+    engine::Button& one = button(levels, "1", {5, 10, 20, 8});
+    button(levels, "2", {30, 10, 20, 8});
+    engine::Button& next = withRoles(button(levels, "Next", {100, 60, 30, 8}), engine::Role::MainAction);
+    next.interactable = false;
+    bool enableOnPress = true;
+    one.onClick.listen([&](const engine::Value&) {
+        if (enableOnPress) next.interactable = true;
+    });
+
+    show(kWidth, kHeight);
+    ASSERT_EQ(focusedCaption(), "1") << "Next waits: the first level has the focus";
+    press(KeyCode::Enter);
+    frame();
+    EXPECT_EQ(focusedCaption(), "Next");
+
+    // Usable without a press (the panel opened anew, Next made usable by the game itself):
+    // the focus stays.
+    next.interactable = false;
+    frame();
+    ASSERT_EQ(focusedCaption(), "1");
+    next.interactable = true;
+    frame();
+    EXPECT_EQ(focusedCaption(), "1");
+
+    // Pressed, then the player moves on before Next comes: the focus stays with them.
+    next.interactable = false;
+    enableOnPress = false;
+    frame();
+    ASSERT_EQ(focusedCaption(), "1");
+    press(KeyCode::Enter);
+    press(KeyCode::Right);
+    ASSERT_EQ(focusedCaption(), "2");
+    next.interactable = true;
+    frame();
+    EXPECT_EQ(focusedCaption(), "2");
+}
+
 }  // namespace
 }  // namespace terminaltest

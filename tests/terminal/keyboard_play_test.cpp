@@ -216,7 +216,7 @@ void KeyboardPlayTest::winFirstLevel(std::uint64_t seed) {
     EXPECT_EQ(hpShown(), 500) << hud;
     EXPECT_THAT(picture().row(0), HasSubstr("MiniGun 100/1900"));
     EXPECT_THAT(hud, HasSubstr("m legend"));
-    EXPECT_THAT(hud, AnyOf(HasSubstr("[Pau.]"), HasSubstr(">Pau.<")));
+    EXPECT_THAT(hud, AnyOf(HasSubstr("[Pause]"), HasSubstr(">Pause<")));
     EXPECT_THAT(hud, Not(HasSubstr("joystick")));
     EXPECT_THAT(hud, HasSubstr("w/a/s/d"));
     EXPECT_THAT(hud, Not(HasSubstr("Pa\xe2\x80\xa6")));
@@ -229,15 +229,15 @@ void KeyboardPlayTest::winFirstLevel(std::uint64_t seed) {
     // The pause key presses the HUD's pause button, and again its Resume; a click on the
     // button pauses as well.
     auto resumed = [&] {
-        for (int i = 0; i < 150 && (shows("Paused") || !whereIs("Pau.")); ++i) step();
-        return !shows("Paused") && whereIs("Pau.");
+        for (int i = 0; i < 150 && (shows("Paused") || !whereIs("Pause")); ++i) step();
+        return !shows("Paused") && whereIs("Pause");
     };
     key(U'p');
     ASSERT_TRUE(waitFor("Paused", 5)) << screen();
     EXPECT_EQ(focusedText(picture()), "Resume");
     key(U'p');
     ASSERT_TRUE(resumed()) << screen();
-    ASSERT_TRUE(click("Pau."));
+    ASSERT_TRUE(click("Pause"));
     ASSERT_TRUE(waitFor("Paused", 5)) << screen();
     ASSERT_TRUE(click("Resume"));
     ASSERT_TRUE(resumed()) << screen();
@@ -300,7 +300,7 @@ struct Visit {
 // Everything the main screen leads to, and the way back from each.
 constexpr Visit kVisits[] = {
     {"Profile Tester", "Your name", "Back"},
-    {"Set.", "Graphics quality", "Back"},
+    {"Settings", "Graphics quality", "Back"},
     {"More Games", "https://store.example/dev/vornhelm-studio", ""},
     {"Rate Us", "https://store.example/app/vornhelm", ""},
     {"Share", "\xe2\x94\x80 Share \xe2\x94\x80", ""},
@@ -402,7 +402,7 @@ TEST_F(MenuWalkTest, EveryScreenOpensAndClosesWithTheKeys) {
     EXPECT_EQ(focusedText(picture()), "Play");
 
     // A screen is used, not only seen: the sound switched off and on in the settings.
-    ASSERT_TRUE(press("Set."));
+    ASSERT_TRUE(press("Settings"));
     ASSERT_TRUE(waitFor("Graphics quality", 20));
     ASSERT_TRUE(focus("[x] Sound")) << screen();
     key(KeyCode::Enter);

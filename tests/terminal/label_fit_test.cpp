@@ -50,6 +50,11 @@ TEST(LabelFitTest, NumbersStayWholeAndWordsShortenAsWords) {
         {U"Sniper", U"(10) G50", 7, 2, {"(10)", "G50"}},
         {U"Sniper", U"(10) G50", 8, 1, {"(10) G50"}},
         {U"Machine Gun", U"(15) G150", 9, 2, {"Machine", "(15) G150"}},
+        // Over two lines the price starts the second, never split from its label.
+        {U"Machine Gun", U"(15) G150", 16, 2, {"Machine Gun", "(15) G150"}},
+        {U"Machine Gun", U"(15) G150 locked", 20, 2, {"Machine Gun", "(15) G150 locked"}},
+        // Short of room, the state word "locked" goes first, and the name keeps its "Gun".
+        {U"Machine Gun", U"(15) G150 locked", 21, 1, {"Machine Gun (15) G150"}},
         // A numbered name keeps its number: "Avatar 12" never loses the "12".
         {U"Avatar 12", U"", 6, 1, {"Av. 12"}},
         {U"Avatar 12", U"", 7, 1, {"Ava. 12"}},

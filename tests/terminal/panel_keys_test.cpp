@@ -55,7 +55,7 @@ struct Panel {
 
 constexpr Panel kPanels[] = {
     {"Play", "Choose a mode", "Escape back"},
-    {"Set.", "Graphics quality", "Escape back"},
+    {"Settings", "Graphics quality", "Escape back"},
     {"Quit", "Quit the game?", "Escape no"},
     {"Wardrobe", "Costume studio", "Escape back"},
     {"Vehicles", "Vehicle store", "Escape back"},
@@ -133,19 +133,19 @@ TEST_F(PanelKeysTest, AMissionStartsUnfocusedAndEscapePausesAndResumesIt) {
     EXPECT_EQ(focusedText(picture()), "Resume") << screen();
     EXPECT_THAT(statusLine(), ::testing::HasSubstr("Escape resume"));
     key(KeyCode::Escape);
-    for (int i = 0; i < 90 && (shows("Paused") || !whereIs("Pau.")); ++i) step();  // and its fade
+    for (int i = 0; i < 90 && (shows("Paused") || !whereIs("Pause")); ++i) step();  // and its fade
     EXPECT_FALSE(shows("Paused")) << screen();
-    ASSERT_TRUE(whereIs("Pau.")) << screen();
+    ASSERT_TRUE(whereIs("Pause")) << screen();
     EXPECT_EQ(focusedText(picture()), "") << "back in the world, with no focus\n" << screen();
 
     // Paused and resumed with the mouse, the pause button keeps no focus either.
-    for (int i = 0; i < 90 && !whereIs("Pau."); ++i) step();  // the resume's fade
-    ASSERT_TRUE(click("Pau.")) << screen();
+    for (int i = 0; i < 90 && !whereIs("Pause"); ++i) step();  // the resume's fade
+    ASSERT_TRUE(click("Pause")) << screen();
     ASSERT_TRUE(waitFor("Paused", 5)) << screen();
     closeAd();
     ASSERT_TRUE(click("Resume")) << screen();
-    for (int i = 0; i < 90 && (shows("Paused") || !whereIs("Pau.")); ++i) step();  // and its fade
-    ASSERT_TRUE(whereIs("Pau.")) << screen();
+    for (int i = 0; i < 90 && (shows("Paused") || !whereIs("Pause")); ++i) step();  // and its fade
+    ASSERT_TRUE(whereIs("Pause")) << screen();
     EXPECT_EQ(focusedText(picture()), "") << screen();
     key(KeyCode::Enter);
     frames(5);

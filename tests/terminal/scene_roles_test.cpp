@@ -100,7 +100,7 @@ struct Panel {
 
 constexpr Panel kPanels[] = {
     {"Play", "Choose a mode", "Campaign", "Back"},
-    {"Set.", "Graphics quality", "", "Back"},
+    {"Settings", "Graphics quality", "", "Back"},
     {"Quit", "Quit the game?", "", "No"},
     {"Wardrobe", "Costume studio", "", "Back"},
     {"Vehicles", "Vehicle store", "Choose", "Back"},

@@ -103,6 +103,78 @@ TEST_F(UiDrawTest, WithoutColoursTheGlyphsAreTheSameAndNoCellHasInk) {
     EXPECT_TRUE(someInk) << "the coloured text and bar should be coloured when colours are on";
 }
 
+// A price the player cannot pay is crossed and red; one already had is ticked and green;
+// without colours the marks alone say it, in ASCII as well.
+TEST_F(UiDrawTest, PricesSayWhetherThePlayerCanPayThemWithAMarkAndAColour) {
+    play.object().setActive(false);
+    shop.object().setActive(false);
+    auto priced = [&](const char* caption, Rect rect, const char* price) -> engine::Button& {
+        engine::Button& b = withRoles(button(root, caption, rect), engine::Role::Price);
+        text(b.object(), price, {1, 0, 11, 4});
+        return b;
+    };
+    engine::Button& owed = priced("Buy Shirt 2", {10, 60, 30, 4}, "400");
+    withRoles(owed, engine::Role::Unaffordable);
+    engine::Button& paid = priced("Buy Shirt 3", {50, 60, 30, 4}, "Purchased");
+    paid.interactable = false;
+    engine::Button& affordable = priced("Buy Shirt 4", {90, 60, 30, 4}, "5");
+    engine::Text& costs = withRoles(text(root, "50 gems", {10, 70, 40, 4}), engine::Role::Unaffordable);
+
+    struct Case {
+        view::Glyphs glyphs;
+        bool colors;
+        const char *owedLine, *paidLine, *affordableLine, *costsLine;
+    };
+    const Case cases[] = {
+        {view::Glyphs::Unicode, true, "\u2717 Buy Shirt 2 400", "\u2713 Purchased-", "Buy Shirt 4 5",
+         "\u2717 50 gems"},
+        {view::Glyphs::Unicode, false, "\u2717 Buy Shirt 2 400", "\u2713 Purchased-", "Buy Shirt 4 5",
+         "\u2717 50 gems"},
+        {view::Glyphs::Ascii, false, "x Buy Shirt 2 400", "v Purchased-", "Buy Shirt 4 5", "x 50 gems"},
+    };
+    for (const Case& c : cases) {
+        view::UiOptions options;
+        options.glyphs = c.glyphs;
+        options.colors = c.colors;
+        show(kWidth, kHeight, options);
+        const std::string owedLine = line(owed);
+        EXPECT_THAT(owedLine, HasSubstr(c.owedLine)) << c.colors;
+        EXPECT_THAT(line(paid), HasSubstr(c.paidLine));
+        EXPECT_THAT(line(affordable), HasSubstr(c.affordableLine));
+        EXPECT_THAT(line(affordable), Not(HasSubstr(c.glyphs == view::Glyphs::Ascii ? "x " : "\u2717")));
+        EXPECT_THAT(line(costs), StartsWith(c.costsLine));
+        // The colour repeats the mark: red for what cannot be paid, green for what is had.
+        const view::Element& e = ui().scene()[ui().scene().find(&owed)];
+        const view::Element& p = ui().scene()[ui().scene().find(&paid)];
+        const view::Element& t = ui().scene()[ui().scene().find(&costs)];
+        const view::CellBuffer& f = cells(0);
+        EXPECT_EQ(f.at(e.rect.x, e.rect.y + (e.rect.height - 1) / 2).style.ink,
+                  c.colors ? view::Ink::Red : view::Ink::Default);
+        EXPECT_EQ(f.at(p.rect.x, p.rect.y + (p.rect.height - 1) / 2).style.ink,
+                  c.colors ? view::Ink::Green : view::Ink::Default);
+        EXPECT_EQ(f.at(t.rect.x, t.rect.y).style.ink, c.colors ? view::Ink::Red : view::Ink::Default);
+    }
+
+    // The mark follows the role: cleared, the button reads as any other.
+    owed.object().getComponent<engine::Layout>()->roles =
+        owed.object().getComponent<engine::Layout>()->roles.without(engine::Role::Unaffordable);
+    show(kWidth, kHeight);
+    EXPECT_THAT(line(owed), Not(HasSubstr("\u2717")));
+    EXPECT_THAT(line(owed), HasSubstr("Buy Shirt 2 400"));
+}
+
+// A price text on a button lends the button its mark; one on a hidden child does not.
+TEST_F(UiDrawTest, APriceTooHighOnAButtonMarksTheButton) {
+    engine::Button& gun = button(root, "Sniper", {10, 60, 60, 4});
+    engine::Text& label =
+        withRoles(text(gun.object(), "(10) G50", {1, 0, 30, 4}), engine::Role::Unaffordable);
+    show(kWidth, kHeight);
+    EXPECT_THAT(line(gun), HasSubstr("\u2717 Sniper (10) G50"));
+    label.object().setActive(false);  // the gun is owned: its label goes
+    frame();
+    EXPECT_THAT(line(gun), Not(HasSubstr("\u2717")));
+}
+
 TEST_F(UiDrawTest, EscapeSequencesFromTheGameAndThePlayerAreDrawnInert) {
     text(root,
          "\x1b[2J\x1b]0;pwned\x07"

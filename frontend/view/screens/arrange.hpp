@@ -10,7 +10,14 @@
 //     and texts of a card that are not its controls (a lock drawn over a corner) leave
 //     with it; what they say is already on its controls (a price, or "Purchased").
 //   - A row of five or more sibling buttons of one size (the gun store's guns) whose
-//     labels do not fit: two rows of wider buttons in the same place.
+//     labels do not fit: as few rows of wider (and, where they must be, taller) buttons
+//     as lets every label fit, in its own place and the free rows just above and below.
+//   - Any other button whose label does not fit (the gun store's "Previous gun", the
+//     mission's "Pause"): wider, as little as lets its label fit, into the free cells
+//     beside it.
+// A label fits when every word of it is whole, beside the painter's own marks (brackets,
+// dashes, the cross of a price too high); a child's word that marks a state ("locked")
+// may stay out.
 // Anything else is left where the scene view put it. Nothing here knows a game class or
 // reads a name: the shapes are read from the elements' rectangles, kinds and parents.
 #pragma once
@@ -36,9 +43,14 @@ private:
     };
     void arrangeCards(SceneView& scene, int panel);
     void arrangeRow(SceneView& scene, const Group& row, Glyphs glyphs);
+    void widen(SceneView& scene, int element, Glyphs glyphs);
     [[nodiscard]] bool labelFits(const Element& e, CellRect rect, Glyphs glyphs);
+    [[nodiscard]] CellRect footprint(const Element& e, Glyphs glyphs);
+    [[nodiscard]] bool clear(const SceneView& scene, const CellRect& rect, int first, int last,
+                             Glyphs glyphs);
 
     std::vector<Group> groups_;
+    std::vector<char> arranged_;  // per element: placed by a card or a row already
     std::u32string caption_, detail_;
     LabelFit fit_;
 };
