@@ -83,7 +83,7 @@ TEST_F(SoftFillTest, RandomShapesMatchTheRendererPixelForPixel) {
         return Rgba{byte(), byte(), byte(), static_cast<std::uint8_t>(seeThrough ? 1 + random() % 254 : 255)};
     };
     for (int round = 0; round < 120; ++round) {
-        const unsigned seed = static_cast<unsigned>(random());
+        const auto seed = static_cast<unsigned>(random());
         expectSame(
             [&, seed](Canvas& c) {
                 random.seed(seed);
