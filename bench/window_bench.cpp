@@ -7,6 +7,8 @@
 //                          which sees nothing changed and draws nothing; "allocs/frame"
 //                          counts heap allocations in it
 //   BM_WindowMenuRedraw    the same screen drawn anew every frame (after any change)
+//                          ("allocs/frame" in it and in the crowd: heap allocations in
+//                          the picture's part)
 //   BM_WindowMenuStep      the same, the whole frame: events, the Ui, the engine, picture
 //   BM_WindowCrowdMission  the battleground with 40 more soldiers round the player (51
 //                          soldiers, a third of them shooting): the picture of one frame,
@@ -176,13 +178,20 @@ void BM_WindowIdleMenu(benchmark::State& state) {
     state.counters["allocs/frame"] = static_cast<double>(bench::allocations() - before) /
                                      static_cast<double>(std::max<std::int64_t>(1, frames));
 }
-BENCHMARK(BM_WindowIdleMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowIdleMenu)->Unit(benchmark::kMicrosecond);
 
 // The main screen drawn anew every frame (what a change on it costs).
 void BM_WindowMenuRedraw(benchmark::State& state) {
     WindowRun run;
     for (int i = 0; i < 30; ++i) run.redraw();
-    for (auto _ : state) run.redraw();
+    const std::uint64_t before = bench::allocations();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        run.redraw();
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(bench::allocations() - before) /
+                                     static_cast<double>(std::max<std::int64_t>(1, frames));
 }
 BENCHMARK(BM_WindowMenuRedraw)->Unit(benchmark::kMillisecond);
 
@@ -198,7 +207,7 @@ void BM_WindowMenuStep(benchmark::State& state) {
     state.counters["allocs/frame"] = static_cast<double>(bench::allocations() - before) /
                                      static_cast<double>(std::max<std::int64_t>(1, frames));
 }
-BENCHMARK(BM_WindowMenuStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMenuStep)->Unit(benchmark::kMicrosecond);
 
 void BM_WindowCrowdMission(benchmark::State& state) {
     WindowRun run;
@@ -207,14 +216,21 @@ void BM_WindowCrowdMission(benchmark::State& state) {
         run.player().hp = run.player().maxHp;
         run.step();
     }
+    std::uint64_t allocs = 0;
+    std::int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         run.player().hp = run.player().maxHp;
         run.engineFrame();
+        const std::uint64_t before = bench::allocations();
         state.ResumeTiming();
         run.present();
+        allocs += bench::allocations() - before;
+        ++frames;
     }
     state.counters["soldiers"] = run.soldiers();
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocs) / static_cast<double>(std::max<std::int64_t>(1, frames));
 }
 BENCHMARK(BM_WindowCrowdMission)->Unit(benchmark::kMillisecond);
 

@@ -15,8 +15,35 @@ int segmentsFor(float radiusPx) { return std::clamp(static_cast<int>(radiusPx * 
 }  // namespace
 
 void Canvas::clear(Rgba c) {
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    soft_.settle();
+    base_ = c;
+    haveBase_ = true;
+    if (!shortcuts_) settleBase();
+}
+
+// The picture filled with one colour, left until something else is drawn: an opaque
+// rectangle over the whole picture just changes the colour (a frame's clear, then the
+// backdrop, then the battlefield's ground is one fill instead of three).
+void Canvas::settleBase() {
+    if (!haveBase_) return;
+    haveBase_ = false;
+    SDL_SetRenderDrawColor(renderer_, base_.r, base_.g, base_.b, base_.a);
     SDL_RenderClear(renderer_);
+}
+
+bool Canvas::coversPicture(const SDL_FRect& r) const {
+    // The renderer cuts the corner and the size to whole pixels on their own.
+    if (static_cast<int>(r.x) > 0 || static_cast<int>(r.y) > 0 || SDL_RenderIsClipEnabled(renderer_))
+        return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return static_cast<int>(r.x) + static_cast<int>(r.w) >= w &&
+           static_cast<int>(r.y) + static_cast<int>(r.h) >= h;
+}
+
+void Canvas::finish() {
+    settleBase();
+    soft_.settle();
 }
 
 void Canvas::vertex(float x, float y, Rgba c) {
@@ -25,15 +52,39 @@ void Canvas::vertex(float x, float y, Rgba c) {
 
 void Canvas::flush() {
     if (vertices_.empty()) return;
+    settleBase();
+    if (shortcuts_ && soft_.usable()) {
+        soft_.fill(vertices_.data(), static_cast<int>(vertices_.size()));
+        vertices_.clear();
+        return;
+    }
+    bool opaque = true;
+    for (const SDL_Vertex& v : vertices_) opaque = opaque && v.color.a == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     vertices_.clear();
 }
 
 void Canvas::rectPx(float x, float y, float w, float h, Rgba c) {
     if (w <= 0 || h <= 0 || c.a == 0) return;
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const SDL_FRect r{x, y, w, h};
+    if (shortcuts_ && c.a == 255 && coversPicture(r)) {
+        soft_.covering(r);
+        base_ = c;
+        haveBase_ = true;
+        return;
+    }
+    settleBase();
+    if (c.a == 255) {
+        soft_.covering(r);
+    } else {
+        soft_.settle();
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &r);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Canvas::framePx(float x, float y, float w, float h, float t, Rgba c) {
@@ -138,6 +189,8 @@ void Canvas::poly(std::initializer_list<Pt> points, Rgba c) {
 
 void Canvas::text(std::string_view s, float x, float y, float w, float h, float size, Rgba c, bool bold,
                   Align align, bool wrap) {
+    settleBase();
+    soft_.settle();
     fonts_.draw(s, {toX(x), toY(y), px(w), px(h)}, static_cast<int>(std::round(px(size))), c, bold, align,
                 wrap);
 }

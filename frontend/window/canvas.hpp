@@ -1,8 +1,9 @@
 // The drawing surface every picture of the window is made with: filled rectangles,
 // circles, rings, thick lines, convex polygons and fitted text, in units of the 160 x 90
 // layout grid (placed on the letterboxed stage) or, for the battlefield, in output
-// pixels. Shapes go through SDL's geometry call, so the same code draws on the GPU and
-// in the software renderer; the vertex list is reused, so drawing allocates nothing.
+// pixels. Shapes are triangle lists for SDL's geometry call on a GPU, and for the software
+// renderer go through SoftFill (soft_fill.hpp), which draws the same pixels far cheaper;
+// the vertex list is reused, so drawing allocates nothing.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 
 #include "frontend/window/host.hpp"
 #include "frontend/window/palette.hpp"
+#include "frontend/window/soft_fill.hpp"
 #include "frontend/window/text.hpp"
 
 namespace window {
@@ -22,7 +24,7 @@ struct Pt {
 
 class Canvas {
 public:
-    Canvas(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+    Canvas(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts), soft_(renderer) {}
 
     void setStage(const Stage& stage) { stage_ = stage; }
     [[nodiscard]] const Stage& stage() const { return stage_; }
@@ -33,7 +35,13 @@ public:
     [[nodiscard]] float toX(float gridX) const { return stage_.x + gridX * stage_.unit(); }
     [[nodiscard]] float toY(float gridY) const { return stage_.y + gridY * stage_.unit(); }
 
+    // Off: every shape straight to SDL as drawn, nothing held back (what the faster way is
+    // checked against).
+    void setShortcuts(bool on) { shortcuts_ = on; }
     void clear(Rgba colour);
+    // After the last drawing of a frame, before the picture is shown or read: what is
+    // held back to save work (canvas.cpp, soft_fill.hpp) is drawn.
+    void finish();
 
     // [SECTION] In grid units
     void rect(float x, float y, float w, float h, Rgba c) { rectPx(toX(x), toY(y), px(w), px(h), c); }
@@ -73,10 +81,16 @@ public:
 private:
     void vertex(float x, float y, Rgba c);
     void flush();
+    void settleBase();
+    [[nodiscard]] bool coversPicture(const SDL_FRect& r) const;
 
     SDL_Renderer* renderer_;
     Fonts& fonts_;
+    SoftFill soft_;  // the shapes' fills when the renderer is the software one
     Stage stage_;
+    bool shortcuts_ = true;
+    Rgba base_;  // the fill of the whole picture not yet made (haveBase_)
+    bool haveBase_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<Pt> points_;
 };

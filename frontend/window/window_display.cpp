@@ -357,6 +357,11 @@ void WindowDisplay::drawFigures(const engine::Engine& engine, double) {
 }
 
 void WindowDisplay::draw(double now) {
+    drawScene(now);
+    canvas_.finish();
+}
+
+void WindowDisplay::drawScene(double now) {
     canvas_.setStage(host_.stage());
     canvas_.clear(pal::kLetterbox);
     const Stage& s = host_.stage();

@@ -110,6 +110,7 @@ private:
         }
     };
     [[nodiscard]] StillKey stillKey(double now) const;
+    void drawScene(double now);
     [[nodiscard]] const engine::Camera* mainCamera(const engine::Engine& engine) const;
     void drawFigures(const engine::Engine& engine, double now);
     void drawHelp();
