@@ -165,21 +165,26 @@ void paintToggle(const Element& e, bool focused, const PaintStyle& ps, CellBuffe
     out.write(e.rect.x, middleRow(e.rect), line, s, e.rect.width);
 }
 
+// A slider nobody can move only shows progress (a loading bar): it is drawn as a plain
+// gauge, without the dashes of a control that is off, and without a figure of its own, as
+// the screen writes its percent beside it.
 void sliderPrefixInto(const Element& e, Glyphs g, bool focused, std::u32string& out,
                       std::u32string& scratch) {
     out.clear();
     out += focused ? U'>' : U' ';
     safeTextInto(e.caption, g, scratch);
-    if (!e.enabled) out += U'-';
     out += scratch;
-    if (!e.enabled) out += U'-';
     out += U" [";
 }
 
 void sliderValueInto(const Element& e, std::u32string& out) {
+    out.clear();
+    if (!e.enabled) {
+        out += U']';
+        return;
+    }
     char value[16];
     std::snprintf(value, sizeof value, "] %3d%%", static_cast<int>(std::lround(e.fill * 100)));
-    out.clear();
     for (const char* c = value; *c; ++c) out += static_cast<char32_t>(*c);
 }
 

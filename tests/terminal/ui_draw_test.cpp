@@ -78,6 +78,39 @@ TEST_F(UiDrawTest, WidgetsShowTheirStateInGlyphs) {
     EXPECT_THAT(line(volume), EndsWith("] 100%<"));
 }
 
+// A slider nobody can move is a progress gauge (the loading screen's): its caption and
+// a bar, with no number of its own, as the screen writes the percent beside it. One the
+// player moves keeps its number.
+TEST_F(UiDrawTest, ASliderNobodyCanMoveIsAGaugeWithoutANumberOfItsOwn) {
+    engine::Slider& progress =
+        placed(root, "LoadingSlider", {10, 60, 60, 4}, "Progress").addComponent<engine::Slider>();
+    progress.setEnabled(false);
+    progress.setValueWithoutNotify(0.55f);
+    for (const view::Glyphs glyphs : {view::Glyphs::Unicode, view::Glyphs::Ascii}) {
+        view::UiOptions options;
+        options.glyphs = glyphs;
+        show(kWidth, kHeight, options);
+        const std::string gauge = line(progress);
+        EXPECT_THAT(gauge, StartsWith(" Progress ["));
+        EXPECT_THAT(gauge, EndsWith("] "));
+        EXPECT_THAT(gauge, Not(HasSubstr("%")));
+        EXPECT_THAT(gauge, Not(HasSubstr("55")));
+        EXPECT_THAT(gauge, Not(HasSubstr("-Progress-")));
+        // The bar still shows how far it is: a full part and an empty part.
+        const std::string full = glyphs == view::Glyphs::Ascii ? "#" : "\u2588";
+        EXPECT_THAT(gauge, HasSubstr(full + full));
+        EXPECT_THAT(line(volume), EndsWith("]  50% "));
+    }
+    // The gauge follows its value, and Tab never stops on it.
+    progress.setValueWithoutNotify(1);
+    ui().refresh(engine);
+    EXPECT_THAT(line(progress), Not(HasSubstr("100")));
+    for (int i = 0; i < 6; ++i) {
+        press(view::KeyCode::Tab);
+        EXPECT_NE(focusedCaption(), "Progress");
+    }
+}
+
 TEST_F(UiDrawTest, WithoutColoursTheGlyphsAreTheSameAndNoCellHasInk) {
     auto& tinted = text(root, "Warning", {100, 10, 40, 4});
     tinted.color = engine::Color::kRed;
