@@ -82,7 +82,7 @@ TEST_F(UiDrawTest, WidgetsShowTheirStateInGlyphs) {
 // a bar, with no number of its own, as the screen writes the percent beside it. One the
 // player moves keeps its number.
 TEST_F(UiDrawTest, ASliderNobodyCanMoveIsAGaugeWithoutANumberOfItsOwn) {
-    engine::Slider& progress =
+    auto& progress =
         placed(root, "LoadingSlider", {10, 60, 60, 4}, "Progress").addComponent<engine::Slider>();
     progress.setEnabled(false);
     progress.setValueWithoutNotify(0.55f);
