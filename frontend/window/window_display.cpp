@@ -522,21 +522,23 @@ void WindowDisplay::drawHelp() {
         return k.empty() ? std::string("(none)") : view::keyName(k.front());
     };
     std::string text;
-    if (!ui_->statusText().empty()) text += "Here: " + ui_->statusText() + "\n";
+    // A blank line between the ways to play, so each reads as its own paragraph.
+    if (!ui_->statusText().empty()) text += "Here: " + ui_->statusText() + "\n\n";
     text +=
         "Mouse: point and click buttons; the wheel moves through lists and sliders. In a mission: "
         "aim with the mouse, hold the left button to fire, right button (hold to see where it lands) "
-        "for a grenade.\n";
+        "for a grenade.\n\n";
     text += "Keys: " + first(Action::FocusNext) + " and the arrows move between buttons, " +
             first(Action::Press) + " presses, " + first(Action::Back) +
             " goes back, F11 full screen. In a mission: " + first(Action::MoveUp) + "/" +
             first(Action::MoveLeft) + "/" + first(Action::MoveDown) + "/" + first(Action::MoveRight) +
             " move, arrows aim, " + first(Action::Fire) + " fires, " + first(Action::Reload) + " reloads, " +
-            first(Action::Grenade) + " grenade, 1 to 8 weapons, " + first(Action::Vehicle) + " vehicle, " +
-            first(Action::Pause) + " pause.\n";
+            first(Action::Grenade) + " grenade, " + first(Action::HealthKit) +
+            " health kit, 1 to 8 weapons, " + first(Action::Vehicle) + " vehicle, " + first(Action::Pause) +
+            " pause.\n\n";
     text +=
         "Gamepad: left stick moves, right stick aims, right trigger fires, left trigger throws a grenade, "
-        "X reloads, Y vehicle, Start pauses; D-pad, A and B in menus, Back shows this help.\n";
+        "X reloads, Y vehicle, Start pauses; D-pad, A and B in menus, Back shows this help.\n\n";
     if (!ui_->options().keysFile.empty()) text += "Change the keys in " + ui_->options().keysFile + ".\n";
     text += "Any key or click closes this help.";
     drawOverlayText("Help", text);
