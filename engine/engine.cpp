@@ -353,8 +353,9 @@ void Engine::awaken(Object& root) {
 void Engine::disableTree(Object& o) {
     if (o.activeInHierarchy_) {
         o.activeInHierarchy_ = false;
-        for (const auto& c : o.components_) {
-            if (auto* b = c->asBehaviour()) sleep(*b, true);
+        // By index: onDisable may add components to its own object.
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {  // NOLINT(modernize-loop-convert): see above
+            if (auto* b = o.components_[i]->asBehaviour()) sleep(*b, true);
         }
     }
     // By index: onDisable may add children.
@@ -364,8 +365,9 @@ void Engine::disableTree(Object& o) {
 }
 
 void Engine::destroyCallbacks(Object& o) {
-    for (const auto& c : o.components_) {
-        auto* b = c->asBehaviour();
+    // By index: onDestroy may add components to its own object.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {  // NOLINT(modernize-loop-convert): see above
+        auto* b = o.components_[i]->asBehaviour();
         if (!b) continue;
         stopRoutines(*b);
         cancelInvoke(*b, nullptr);

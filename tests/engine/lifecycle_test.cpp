@@ -194,6 +194,37 @@ TEST_F(EngineTest, DisablingTheBehaviourItselfCallsDisableAndEnable) {
     EXPECT_THAT(take(), ElementsAre("r.disable", "r.enable", "r.update"));
 }
 
+// A behaviour that adds components to its own object as it is switched off or destroyed:
+// the engine's walk over that object's components must survive the list growing.
+class Grower : public engine::Behaviour {
+public:
+    int* added = nullptr;  // kept by the test: the behaviour is gone after its destruction
+
+protected:
+    void onDisable() override { grow(); }
+    void onDestroy() override { grow(); }
+
+private:
+    void grow() {
+        for (int i = 0; i < 32; ++i) object().addComponent<Activator>();
+        *added += 32;
+    }
+};
+
+TEST_F(EngineTest, ComponentsAddedWhileAnObjectGoesOffOrIsDestroyedAreSafe) {
+    int added = 0;
+    auto& o = engine.createObject("o");
+    o.addComponent<Grower>().added = &added;
+    frame();
+    o.setActive(false);
+    EXPECT_EQ(added, 32);
+    o.setActive(true);
+    frame();
+    engine.destroy(o);
+    frame();
+    EXPECT_EQ(added, 96) << "switched off, then switched off again and destroyed as it went";
+}
+
 TEST_F(EngineTest, DestructionIsDeferredToTheEndOfTheFrame) {
     auto& parent = engine.createObject("parent");
     recorder(parent, "parent");
