@@ -35,16 +35,15 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/vornhelm-play-XXXXXX")
 socket="vornhelm-test-$$"
 session=play
-tmuxc() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
     tmuxc kill-server >/dev/null 2>&1
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-screen() { tmuxc capture-pane -p -t "$session" 2>/dev/null; }
-shows() { screen | grep -Eq -- "$1"; }
-send() { tmuxc send-keys -t "$session" "$@"; }
+# The tmux helpers the play tests share (tests/play/tmux_lib.sh).
+# shellcheck source=tests/play/tmux_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 
 fail() {
     echo "FAIL: $*"
@@ -53,57 +52,6 @@ fail() {
     echo "---- log ----"
     tail -20 "$work/state/vornhelm/vornhelm.log" 2>/dev/null
     exit 1
-}
-
-# Closes a full-screen ad if one is up. One Escape at a time, and the next only once the
-# screen has had time to show the ad gone: a second Escape reaching the game would be
-# its back key.
-ad_up() { shows 'Advertisement|Rewarded video'; }
-close_ads() {
-    local tries=0 deadline
-    while ad_up && ((tries++ < 3)); do
-        send Escape
-        deadline=$((SECONDS + 3))
-        while ad_up && ((SECONDS < deadline)); do sleep 0.1; done
-    done
-}
-
-# Waits until the screen matches the extended regular expression, closing ads meanwhile.
-wait_for() {
-    local pattern=$1 what=${2:-$1} deadline=$((SECONDS + ${3:-30}))
-    while ((SECONDS < deadline)); do
-        close_ads
-        screen | grep -Eq -- "$pattern" && return 0
-        sleep 0.1
-    done
-    fail "waited for $what"
-}
-
-# Until the pattern no longer shows.
-wait_gone() {
-    local pattern=$1 what=${2:-$1} deadline=$((SECONDS + ${3:-15}))
-    while ((SECONDS < deadline)); do
-        close_ads
-        shows "$pattern" || return 0
-        sleep 0.1
-    done
-    fail "waited for $what to go"
-}
-
-# Moves the focus with Tab until the focused widget (drawn "> ... <") says LABEL.
-focus_on() {
-    local label=$1
-    for _ in $(seq 1 60); do
-        close_ads
-        screen | grep -Eq -- ">[^<>]*${label}[^<>]*<" && return 0
-        send Tab
-        sleep 0.05
-    done
-    fail "no widget called '$label' took the focus"
-}
-press() {
-    focus_on "$1"
-    send Enter
 }
 
 # The digits on the main screen's counters: the rows that name the balances and the row

@@ -53,10 +53,12 @@ trap cleanup EXIT
 
 # ---- What one session does, in its own tmux server and folder -------------------------
 # Set by run_session: work (the folder), socket.
-tmuxc() { tmux -L "$socket" -f /dev/null "$@"; }
-screen() { tmuxc capture-pane -p -t game 2>/dev/null; }
-shows() { screen | grep -Eq -- "$1"; }
-send() { tmuxc send-keys -t game "$@"; }
+# The tmux helpers the play tests share (tests/play/tmux_lib.sh).
+# shellcheck source=tests/play/tmux_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
+session=game
+wait_default=40
+gone_default=20
 fail() {
     {
         echo "FAIL: $*"
@@ -64,48 +66,6 @@ fail() {
         screen
     } >"$work/failure"
     exit 1
-}
-
-ad_up() { shows 'Advertisement|Rewarded video'; }
-close_ads() {
-    local tries=0 deadline
-    while ad_up && ((tries++ < 3)); do
-        send Escape
-        deadline=$((SECONDS + 3))
-        while ad_up && ((SECONDS < deadline)); do sleep 0.1; done
-    done
-}
-wait_for() {
-    local pattern=$1 what=${2:-$1} deadline=$((SECONDS + ${3:-40}))
-    while ((SECONDS < deadline)); do
-        close_ads
-        screen | grep -Eq -- "$pattern" && return 0
-        sleep 0.1
-    done
-    fail "waited for $what"
-}
-wait_gone() {
-    local pattern=$1 deadline=$((SECONDS + ${2:-20}))
-    while ((SECONDS < deadline)); do
-        close_ads
-        shows "$pattern" || return 0
-        sleep 0.1
-    done
-    fail "waited for $pattern to go"
-}
-focus_on() {
-    for _ in $(seq 1 80); do
-        close_ads
-        screen | grep -Eq -- ">[^<>]*$1[^<>]*<" && return 0
-        send Tab
-        sleep 0.05
-    done
-    fail "no widget called '$1' took the focus"
-}
-press() {
-    focus_on "$1"
-    send Enter
-    sleep 0.3
 }
 
 start_game() {

@@ -29,56 +29,21 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/vornhelm-stores-XXXXXX")
 socket="vornhelm-stores-$$"
 session=stores
-tmuxc() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
     tmuxc kill-server >/dev/null 2>&1
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-screen() { tmuxc capture-pane -p -t "$session" 2>/dev/null; }
-shows() { screen | grep -Eq -- "$1"; }
-send() { tmuxc send-keys -t "$session" "$@"; }
+# The tmux helpers the play tests share (tests/play/tmux_lib.sh).
+# shellcheck source=tests/play/tmux_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 
 fail() {
     echo "FAIL: $*"
     echo "---- screen ----"
     screen
     exit 1
-}
-
-ad_up() { shows 'Advertisement|Rewarded video'; }
-close_ads() {
-    local tries=0 deadline
-    while ad_up && ((tries++ < 3)); do
-        send Escape
-        deadline=$((SECONDS + 3))
-        while ad_up && ((SECONDS < deadline)); do sleep 0.1; done
-    done
-}
-wait_for() {
-    local pattern=$1 what=${2:-$1} deadline=$((SECONDS + ${3:-30}))
-    while ((SECONDS < deadline)); do
-        close_ads
-        screen | grep -Eq -- "$pattern" && return 0
-        sleep 0.1
-    done
-    fail "waited for $what"
-}
-focus_on() {
-    local label=$1
-    for _ in $(seq 1 80); do
-        close_ads
-        screen | grep -Eq -- ">[^<>]*${label}[^<>]*<" && return 0
-        send Tab
-        sleep 0.05
-    done
-    fail "no widget called '$label' took the focus"
-}
-press() {
-    focus_on "$1"
-    send Enter
-    sleep 0.3
 }
 
 # Object and sprite names as the scene builders write them, and the shaded blocks with
