@@ -46,20 +46,29 @@ PlayLoop::~PlayLoop() {
     ui_.setHitTest(nullptr);
 }
 
-bool PlayLoop::step() {
-    engine::Engine& engine = session_.engine();
-    const double now = engine.clock().realSeconds();
-    // A new run of the application (a new engine may take the old one's address, but its
-    // frames count from 0 again): its statics start over, the kit's switch too.
-    if (run_ != &engine || engine.time().frameCount < runFrames_) {
-        run_ = &engine;
+void PlayLoop::tellBeginnings(engine::Engine& engine) {
+    const BeginWatch::Began began = begun_.look(session_);
+    if (began.run) {
+        // A new run of the application: its statics start over, the kit's switch too.
         kit::Arena::setAutonomous(true);
         ads_.attach(&session_.platform(), &engine);
         notices_.attach(&session_.platform());
         saveNotice_ = view::SaveNotice(session_.store().path());
         ui_.resize(display_.width(), display_.height());
         ui_.refresh(engine);
+        mission_.runBegan(engine);
+        display_.runBegan(engine);
     }
+    if (began.scene) {
+        mission_.sceneBegan(engine);
+        display_.sceneBegan(engine);
+    }
+}
+
+bool PlayLoop::step() {
+    engine::Engine& engine = session_.engine();
+    const double now = engine.clock().realSeconds();
+    tellBeginnings(engine);
     events_.clear();
     display_.poll(events_);
     for (const view::InputEvent& e : events_) {
@@ -74,8 +83,9 @@ bool PlayLoop::step() {
     if (recorder_) recorder_->beforeFrame(session_);
     engine.frame();
     if (recorder_) recorder_->afterFrame(session_);
+    // The scene the frame built, if any, before its first picture.
+    tellBeginnings(engine);
     const double after = engine.clock().realSeconds();
-    runFrames_ = engine.time().frameCount;
     notices_.poll(ui_.notices());
     saveNotice_.update(session_.store().writeState(), after, ui_.notices());
     ui_.refresh(engine);

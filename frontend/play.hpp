@@ -106,6 +106,9 @@ public:
     static constexpr view::KeyCode kBugReportKey = view::KeyCode::F12;
 
 private:
+    // A run or a scene that began since the last look, told to the loop's parts and the display.
+    void tellBeginnings(engine::Engine& engine);
+
     Session& session_;
     view::Display& display_;
     view::Ui& ui_;
@@ -114,8 +117,7 @@ private:
     view::PlatformNotices notices_;
     view::SaveNotice saveNotice_;
     std::vector<view::InputEvent> events_;
-    const engine::Engine* run_ = nullptr;  // the run the loop has set up
-    std::int64_t runFrames_ = 0;           // its frames so far
+    BeginWatch begun_;
     record::Recorder* recorder_ = nullptr;
 };
 
