@@ -12,7 +12,7 @@
 #include <string>
 
 #include "frontend/session.hpp"
-#include "frontend/view/cell_screen.hpp"
+#include "frontend/terminal/cell_screen.hpp"
 #include "frontend/view/kit_mission.hpp"
 #include "frontend/view/platform_ads.hpp"
 #include "frontend/view/platform_notices.hpp"
@@ -61,7 +61,7 @@ public:
 
 private:
     std::unique_ptr<PictureParts> parts_;
-    view::CellScreen screen_;
+    terminal::CellScreen screen_;
     int width_ = kDefaultWidth, height_ = kDefaultHeight;
 };
 

@@ -4,7 +4,7 @@
 // touch would make (Button::click, Toggle::setIsOn, Slider::setValue, InputField::type,
 // PointerEvents::fire, Input::press(Back)). A front end resizes it to its own units (cells
 // for the terminal, the window's grid for a window), feeds it events, and paints what the
-// const accessors give: the terminal's painter is view::CellScreen (cell_screen.hpp).
+// const accessors give: the terminal's painter is frontend/terminal/cell_screen.hpp.
 //
 // The seam, once a frame (frontend/play.cpp):
 //   handle(event)...   each event, in the units of resize; acts at once, then re-reads
@@ -40,8 +40,8 @@
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "frontend/view/arrange.hpp"
 #include "frontend/view/bindings.hpp"
-#include "frontend/view/cell_buffer.hpp"
 #include "frontend/view/focus.hpp"
 #include "frontend/view/hit_test.hpp"
 #include "frontend/view/input_event.hpp"
@@ -49,8 +49,8 @@
 #include "frontend/view/overlay_stack.hpp"
 #include "frontend/view/overlays.hpp"
 #include "frontend/view/scene_view.hpp"
-#include "frontend/view/screens/arrange.hpp"
 #include "frontend/view/text_editor.hpp"
+#include "frontend/view/units.hpp"
 
 namespace view {
 
@@ -67,7 +67,7 @@ struct UiOptions {
     // How many times taller than wide a unit is, for the arrows' distances: a terminal's
     // cell is about twice as tall as wide.
     double unitAspect = 2.0;
-    // Place anew the parts of a screen that do not fit a terminal's cells (screens/arrange.hpp):
+    // Place anew the parts of a screen that do not fit a terminal's cells (arrange.hpp):
     // for a terminal; a window's units are small enough for the scene's own layout.
     bool cellLayouts = false;
 };

@@ -19,7 +19,8 @@
 #include "scenes/install.hpp"
 #include "frontend/play.hpp"
 #include "frontend/session.hpp"
-#include "frontend/view/cell_screen.hpp"
+#include "frontend/terminal/cell_screen.hpp"
+#include "frontend/terminal/null_display.hpp"
 #include "frontend/view/display.hpp"
 #include "frontend/view/safe_text.hpp"
 #include "frontend/view/ui.hpp"
@@ -36,7 +37,7 @@ protected:
 
     std::filesystem::path dir;
     engine::VirtualClock clock;
-    std::optional<view::NullDisplay> display;
+    std::optional<terminal::NullDisplay> display;
     std::optional<frontend::Session> session;
 
     void SetUp() override {
@@ -95,7 +96,7 @@ protected:
         step();
     }
 
-    [[nodiscard]] const view::CellBuffer& picture() const { return display->lastFrame(); }
+    [[nodiscard]] const terminal::CellBuffer& picture() const { return display->lastFrame(); }
     // The picture as text, made once per presented frame: the helpers read it many times
     // a frame.
     [[nodiscard]] const std::string& screen() const {
@@ -108,7 +109,7 @@ protected:
     [[nodiscard]] bool shows(std::string_view text) const { return screen().find(text) != std::string::npos; }
     [[nodiscard]] view::Ui& ui() { return *ui_; }
     // The terminal's picture of the Ui at `now`, as the play loop presents it.
-    const view::CellBuffer& cells(double now) {
+    const terminal::CellBuffer& cells(double now) {
         ui().age(now);
         return cells_.paint(ui(), now);
     }
@@ -167,7 +168,7 @@ protected:
     // stands between a widget's marks ("[ Play ]", "> Play <").
     [[nodiscard]] std::optional<std::pair<int, int>> whereIs(std::string_view label) const {
         const std::u32string wanted = view::safeText(label, view::Glyphs::Unicode);
-        const view::CellBuffer& f = picture();
+        const terminal::CellBuffer& f = picture();
         for (int y = 0; y < f.height(); ++y) {
             std::u32string row;
             for (int x = 0; x < f.width(); ++x) row += f.at(x, y).glyph;
@@ -197,7 +198,7 @@ private:
     mutable std::string screen_;
     mutable int screenOf_ = -1;
     std::optional<view::Ui> ui_;  // holds a mutex: made in place
-    view::CellScreen cells_;
+    terminal::CellScreen cells_;
     std::optional<frontend::PlayLoop> loop_;
 };
 

@@ -78,7 +78,7 @@ TEST_F(HudStripTest, WarningsAreWordsAsWellAsColours) {
     frames(1);
     EXPECT_THAT(row(1), HasSubstr("LOW HEALTH"));
     EXPECT_THAT(row(1), HasSubstr("LOW AMMO"));
-    EXPECT_EQ(picture().at(0, 0).style.ink, view::Ink::Red);
+    EXPECT_EQ(picture().at(0, 0).style.ink, terminal::Ink::Red);
     w->magazineBullets = 0;
     w->reserveBullets = 0;
     frames(1);
@@ -94,7 +94,7 @@ TEST_F(HudStripTest, WithoutColoursTheWordsAreThere) {
     player().hp = 0.2f * player().maxHp;
     frames(1);
     EXPECT_THAT(row(1), HasSubstr("LOW HEALTH"));
-    EXPECT_EQ(picture().at(0, 0).style.ink, view::Ink::Default);
+    EXPECT_EQ(picture().at(0, 0).style.ink, terminal::Ink::Default);
 }
 
 TEST_F(HudStripTest, AHitAndAHeadshotEachGiveAShortCue) {

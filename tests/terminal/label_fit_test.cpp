@@ -8,7 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "frontend/view/painter.hpp"
+#include "frontend/terminal/painter.hpp"
 #include "frontend/view/safe_text.hpp"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "frontend/record/recorder.hpp"
 #include "frontend/runner/runner.hpp"
 #include "frontend/script/parser.hpp"
+#include "frontend/terminal/null_display.hpp"
 #include "frontend/view/display.hpp"
 #include "frontend/view/ui.hpp"
 
@@ -182,7 +183,7 @@ private:
     std::filesystem::path dir_;
     engine::VirtualClock source_;
     std::optional<record::RecordingClock> recording_;
-    std::optional<view::NullDisplay> display_;
+    std::optional<terminal::NullDisplay> display_;
     std::optional<frontend::Session> session_;
     std::optional<record::Recorder> recorder_;
     std::optional<view::Ui> ui_;

@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "frontend/view/cell_buffer.hpp"
+#include "frontend/terminal/cell_buffer.hpp"
 
 namespace terminaltest {
 namespace {
@@ -156,7 +156,7 @@ TEST(SafeText, ReusedAndCountedWrappingMatchWrap) {
 }
 
 TEST(CellBuffer, KeepsWideGlyphsWholeAndDropsWritesOutside) {
-    view::CellBuffer b(5, 2);
+    terminal::CellBuffer b(5, 2);
     b.write(3, 0, view::safeText("\xe4\xb8\xad\xe6\x96\x87", Glyphs::Unicode), {});
     // The first wide glyph fits in columns 3-4; the second has no room.
     EXPECT_EQ(b.row(0), "   \xe4\xb8\xad");
