@@ -25,6 +25,7 @@
 #include "frontend/view/safe_text.hpp"
 #include "frontend/view/ui.hpp"
 
+#include "tests/support/recorded_session.hpp"
 #include "tests/terminal/keyboard_player.hpp"
 
 namespace terminaltest {
@@ -33,23 +34,18 @@ class GameTest : public ::testing::Test {
 protected:
     // Frames of the loop are this long on the virtual clock: half the terminal's rate,
     // which halves the cost of a long mission and changes nothing a player notices.
-    static constexpr double kFrameSeconds = 1.0 / 30;
+    static constexpr double kFrameSeconds = testsupport::RecordedSession::kFrameSeconds;
 
-    std::filesystem::path dir;
+    testsupport::TempFolder folder{"vornhelm-keys"};
+    std::filesystem::path dir = folder.path();
     engine::VirtualClock clock;
     std::optional<terminal::NullDisplay> display;
     std::optional<frontend::Session> session;
 
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vornhelm-keys-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
     void TearDown() override {
         loop_.reset();
         if (session && session->running()) session->quit();
         session.reset();
-        std::filesystem::remove_all(dir);
     }
 
     // `vornhelm play --seed SEED` in a terminal of this size, on a fresh save of its own;
@@ -61,10 +57,8 @@ protected:
         ++runs_;
         display.emplace(width, height);
         screenOf_ = -1;
-        session.emplace(frontend::Game{"Vornhelm", scenes::registerTypes, scenes::install}, clock,
-                        dir / ("save" + std::to_string(runs_) + ".sqlite3"));
-        session->setSeed(seed);
-        session->setAutomaticAds(platform::AutoAds::forPlay());
+        testsupport::makePlaySession(session, clock, dir / ("save" + std::to_string(runs_) + ".sqlite3"),
+                                     seed);
         session->start(std::nullopt);
         view::UiOptions options;
         options.cellLayouts = true;  // as `vornhelm play` shows the game in a terminal

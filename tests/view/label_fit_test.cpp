@@ -8,7 +8,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "frontend/terminal/painter.hpp"
 #include "frontend/view/safe_text.hpp"
 
 namespace {
