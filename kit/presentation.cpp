@@ -22,7 +22,7 @@ void PresentationFacts::takeInto(std::vector<Fact>& into) {
 }
 
 void raiseFact(engine::Engine& engine, FactKind kind, float amount, std::string_view word) {
-    if (EventHub* hub = engine.findObjectOfType<EventHub>()) hub->raise(kind, amount, word);
+    if (auto* hub = engine.findObjectOfType<EventHub>()) hub->raise(kind, amount, word);
 }
 
 const std::vector<Fact>& FactFeed::take(engine::Engine& engine) {
