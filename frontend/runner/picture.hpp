@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/presentation.hpp"
 #include "frontend/session.hpp"
 #include "frontend/terminal/cell_screen.hpp"
 #include "frontend/view/kit_mission.hpp"
@@ -35,11 +36,13 @@ struct PictureParts {
     PictureParts& operator=(const PictureParts&) = delete;
 
     // Follows the session to its current frame: a new run of the application drops what
-    // the last picture knew of the old one; the notices that came in since are taken.
-    void follow(Session& session);
+    // the last picture knew of the old one; the facts and notices that came in since are
+    // taken. What began since the last picture.
+    BeginWatch::Began follow(Session& session);
 
 private:
     BeginWatch begun_;
+    kit::FactFeed facts_;
 };
 
 class TerminalPicture {

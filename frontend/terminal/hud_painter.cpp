@@ -1,12 +1,12 @@
 #include "frontend/terminal/hud_painter.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
 #include "engine/widgets.hpp"
-#include "kit/hud_widgets.hpp"
 #include "kit/player_character.hpp"
 #include "kit/weapon.hpp"
 
@@ -98,21 +98,15 @@ void MissionHud::noteCovered(const Element& e) {
     }
 }
 
-void MissionHud::update(const kit::PlayerCharacter& p, const kit::HeadshotIndicator* headshots, double now) {
-    if (&p != player_ || now < started_) {
-        player_ = &p;
-        started_ = now;
-        lastHp_ = -1;
-        lastReports_ = -1;
-    }
-    if (lastHp_ >= 0 && p.hp < lastHp_ - 0.5f) {
-        hitUntil_ = now + kCueSeconds;
-        lastDamage_ = static_cast<int>(std::lround(lastHp_ - p.hp));
-    }
-    lastHp_ = p.hp;
-    if (headshots) {
-        if (lastReports_ >= 0 && headshots->reports > lastReports_) headshotUntil_ = now + kCueSeconds;
-        lastReports_ = headshots->reports;
+void MissionHud::update(const std::vector<kit::Fact>& facts, double now) {
+    if (started_ < 0 || now < started_) started_ = now;
+    for (const kit::Fact& f : facts) {
+        if (f.kind == kit::FactKind::HitTaken) {
+            hitDamage_ = f.at == hitAt_ ? hitDamage_ + f.amount : f.amount;
+            hitAt_ = f.at;
+        } else if (f.kind == kit::FactKind::Headshot) {
+            headshotAt_ = f.at;
+        }
     }
 }
 
@@ -123,7 +117,7 @@ struct MissionHud::Readings {
     float share = 0;  // of full health
     bool lowHealth = false;
     int hp = 0;
-    const char* state = "";
+    std::string state;
     const kit::Weapon* weapon = nullptr;
     bool empty = false, dry = false, lowAmmo = false;
 };
@@ -132,23 +126,21 @@ MissionHud::Readings MissionHud::read(const kit::PlayerCharacter& p) {
     Readings r;
     const float maxHp = p.maxHp > 0 ? p.maxHp : kit::PlayerCharacter::kMaxHp;
     r.share = std::clamp(p.hp / maxHp, 0.0f, 1.0f);
-    r.lowHealth = p.alive && r.share <= kLowHealth;
+    r.lowHealth = p.lowHealth();
     // Rounded up: a player still standing never reads HP 0.
     r.hp = p.alive ? std::max(1, static_cast<int>(std::ceil(p.hp))) : 0;
     r.weapon = p.drawnWeapon();
-    r.state = !p.alive      ? "down"
-              : p.driving   ? "driving"
-              : p.reloading ? "reloading"
-              : p.swapping  ? "swapping"
-              : p.throwing  ? "throwing"
-              : !r.weapon   ? "unarmed"
-                            : "";
+    // The kit's word, in the strip's lower case.
+    const std::string_view word = kit::activityWord(kit::activityOf(p));
+    r.state.assign(word.begin(), word.end());
+    if (!r.state.empty())
+        r.state[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(r.state[0])));
     if (const kit::Weapon* w = r.weapon) {
         r.empty = w->magazineBullets == 0;
         r.dry = r.empty && w->reserveBullets == 0;
-        r.lowAmmo = !r.empty && w->magazineSize > 0 &&
-                    static_cast<float>(w->magazineBullets) <= kLowAmmo * static_cast<float>(w->magazineSize);
     }
+    // The kit's rule: the drawn weapon is on its last magazine.
+    r.lowAmmo = p.lowAmmo();
     return r;
 }
 
@@ -224,7 +216,7 @@ void MissionHud::paintCues(Writer& cues, const kit::PlayerCharacter& p, const Re
     if (end - hintWidth >= start)
         putText(cues.out, end - hintWidth, cues.y, text, Style{Ink::Default, attr::kDim}, hintWidth);
     cues.end = std::max(start, end - hintWidth - 2);
-    if (*r.state) cues.put(r.state, Style{Ink::Default, attr::kBold});
+    if (!r.state.empty()) cues.put(r.state, Style{Ink::Default, attr::kBold});
     if (throwTooClose_) cues.put(kit::PlayerCharacter::kTooClose, ink(colors, Ink::Yellow, attr::kBold));
     if (r.lowHealth) cues.put("LOW HEALTH", ink(colors, Ink::Red, attr::kBold));
     if (r.dry) {
@@ -234,11 +226,11 @@ void MissionHud::paintCues(Writer& cues, const kit::PlayerCharacter& p, const Re
     } else if (r.lowAmmo) {
         cues.put("LOW AMMO", ink(colors, Ink::Yellow, attr::kBold));
     }
-    if (now < hitUntil_) {
-        std::snprintf(text, sizeof text, "HIT -%d", lastDamage_);
+    if (kit::cueShown(hitAt_, now)) {
+        std::snprintf(text, sizeof text, "HIT -%d", static_cast<int>(std::lround(hitDamage_)));
         cues.put(text, ink(colors, Ink::Red));
     }
-    if (now < headshotUntil_) cues.put("HEADSHOT", ink(colors, Ink::Yellow, attr::kBold));
+    if (kit::cueShown(headshotAt_, now)) cues.put("HEADSHOT", ink(colors, Ink::Yellow, attr::kBold));
 }
 
 void MissionHud::paintLegend(CellRect area, Glyphs glyphs, bool colors, CellBuffer& out) {

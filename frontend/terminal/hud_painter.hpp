@@ -21,7 +21,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "kit/presentation.hpp"
 #include "frontend/terminal/cell_buffer.hpp"
 #include "frontend/terminal/model.hpp"
 #include "frontend/view/kit_mission.hpp"
@@ -29,7 +31,6 @@
 
 namespace kit {
 class PlayerCharacter;
-class HeadshotIndicator;
 }  // namespace kit
 
 namespace terminal {
@@ -37,11 +38,6 @@ namespace terminal {
 class MissionHud {
 public:
     static constexpr int kRows = view::KitMission::kStripRows;
-    // A quarter of full health and a fifth of a magazine are low.
-    static constexpr float kLowHealth = 0.25f;
-    static constexpr float kLowAmmo = 0.2f;
-    // How long a cue stays, in scaled seconds.
-    static constexpr double kCueSeconds = 1.2;
 
     // The strip on top of the mission area and the world under it.
     [[nodiscard]] static CellRect strip(CellRect area) { return view::KitMission::stripArea(area); }
@@ -53,8 +49,11 @@ public:
     // strip's rows (the pause button), which the strip then ends before.
     void read(const SceneView& scene, const std::uint8_t* claimed);
 
-    // Once a frame, with the scaled time: notes hits and headshots for the cues.
-    void update(const kit::PlayerCharacter& player, const kit::HeadshotIndicator* headshots, double now);
+    // A new mission: its time counts from the next update.
+    void missionBegins() { started_ = -1; }
+    // Once a frame, with the frame's facts and the scaled time: the hits and headshots for
+    // the cues, which stay kit::kCueSeconds.
+    void update(const std::vector<kit::Fact>& facts, double now);
     // The columns read() found the scene's controls on are left to them.
     void paint(const kit::PlayerCharacter& player, CellRect strip, Glyphs glyphs, bool colors, double now,
                CellBuffer& out) const;
@@ -93,13 +92,12 @@ private:
     bool counterSeen_ = false;
     // Per row of the strip, the last column before a control of the scene there.
     std::array<int, kRows> covered_{};
-    float lastHp_ = -1;
-    int lastReports_ = -1;
-    int lastDamage_ = 0;
-    double hitUntil_ = -1, headshotUntil_ = -1;
-    // When this player's mission began, for the time on the strip.
-    const kit::PlayerCharacter* player_ = nullptr;
-    double started_ = 0;
+    // The last hit taken and the hit points it took (every hit of that moment), the last
+    // headshot: when they were, in scaled seconds (negative: none yet).
+    double hitAt_ = -1, headshotAt_ = -1;
+    float hitDamage_ = 0;
+    // When the mission began, for the time on the strip: the first update after it began.
+    double started_ = -1;
     std::string legendKey_ = "m";
     bool throwTooClose_ = false;
 };

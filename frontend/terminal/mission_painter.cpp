@@ -28,12 +28,12 @@ void MissionPainter::draw(const view::Ui& ui, view::KitMission& mission, CellRec
     const WorldLook world = look(engine, mission, glyphs, colors);
     paintWorld(*a, mission.camera(), world, out);
     if (!mission.statusStrip()) return;
-    if (!headshots_ && headshotsSearched_ != engine.time().frameCount) {
-        headshotsSearched_ = engine.time().frameCount;
-        headshots_ = engine.findObjectOfType<kit::HeadshotIndicator>();
-    }
     const double now = engine.time().time;
-    hud_.update(*p, headshots_.get(), now);
+    // The frame's facts once, however often the frame is painted.
+    static const std::vector<kit::Fact> kNone;
+    const bool fresh = ui.factsVersion() != factsRead_;
+    factsRead_ = ui.factsVersion();
+    hud_.update(fresh ? ui.facts() : kNone, now);
     hud_.setThrowTooClose(world.throwTooClose);
     hud_.setLegendKey(mission.legendKey());
     hud_.read(ui.scene(), ui.claimed());

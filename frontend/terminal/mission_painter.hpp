@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "engine/engine.hpp"
-#include "kit/hud_widgets.hpp"
 #include "frontend/terminal/cell_buffer.hpp"
 #include "frontend/terminal/hud_painter.hpp"
 #include "frontend/terminal/world_painter.hpp"
@@ -19,6 +18,8 @@ namespace terminal {
 
 class MissionPainter {
 public:
+    // The mission of a new scene: its clock starts when its player is first drawn.
+    void sceneBegan() { hud_.missionBegins(); }
     // The world into `area`, before the widgets are drawn over it.
     void draw(const view::Ui& ui, view::KitMission& mission, CellRect area, Glyphs glyphs, bool colors,
               CellBuffer& out);
@@ -32,8 +33,7 @@ private:
     static void drawMoveHint(const view::KitMission& mission, CellRect rect, CellBuffer& out);
 
     MissionHud hud_;
-    engine::Ref<kit::HeadshotIndicator> headshots_;
-    std::int64_t headshotsSearched_ = -1;
+    std::uint64_t factsRead_ = 0;  // the Ui's facts version the strip has taken
 };
 
 }  // namespace terminal

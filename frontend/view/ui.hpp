@@ -10,6 +10,7 @@
 //   handle(event)...   each event, in the units of resize; acts at once, then re-reads
 //   beforeFrame(now)   the mission view gets its keys
 //   (the engine's frame)
+//   setFacts(facts)    what happened in it (kit/presentation.hpp)
 //   refresh(engine)    the scene read anew: elements, focus, status, claims
 //   age(now)           the toasts move on
 //   present(ui, now)   the display paints from the accessors; it changes nothing here
@@ -40,6 +41,7 @@
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "kit/presentation.hpp"
 #include "frontend/view/arrange.hpp"
 #include "frontend/view/bindings.hpp"
 #include "frontend/view/focus.hpp"
@@ -106,6 +108,12 @@ public:
     }
     // The painter's own map for the mouse (nullptr: the Ui's own); see hit_test.hpp.
     void setHitTest(const HitTest* hits) { supplied_ = hits; }
+    // What happened in the frame just run (kit/presentation.hpp), as the play loop took it
+    // after the frame: every display shows and sounds its cues from these.
+    void setFacts(const std::vector<kit::Fact>& facts) {
+        facts_.assign(facts.begin(), facts.end());
+        ++factsVersion_;
+    }
 
     // [SECTION] What a painter reads
 
@@ -150,6 +158,10 @@ public:
     [[nodiscard]] MissionView* mission() const { return mission_; }
     [[nodiscard]] bool missionShown() const { return world_; }
     [[nodiscard]] const std::uint8_t* claimed() const { return world_ ? claimed_.data() : nullptr; }
+    // The facts of the frame just run, oldest first.
+    [[nodiscard]] const std::vector<kit::Fact>& facts() const { return facts_; }
+    // Changes with every setFacts: a painter painting twice a frame takes its facts once.
+    [[nodiscard]] std::uint64_t factsVersion() const { return factsVersion_; }
     // The engine of the last refresh, or nullptr.
     [[nodiscard]] const engine::Engine* engine() const { return engine_; }
     // The Ui's own hit test, from the elements' rectangles.
@@ -200,6 +212,8 @@ private:
 
     Notices notices_;
     OverlayStack overlays_;
+    std::vector<kit::Fact> facts_;
+    std::uint64_t factsVersion_ = 0;
 
     Status status_ = Status::Screens;
     std::string statusText_;

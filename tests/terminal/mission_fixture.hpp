@@ -41,6 +41,7 @@ protected:
         engine.addScene("Ground", 0,
                         [&](engine::Engine& e) { ground = kit::buildTrainingGround(e, options); });
         engine.startScene("Ground");
+        cells_.sceneBegan();  // as the play loop tells its display
         player().placeAt({0, 0, -10});
         player().face({0, 0, 1});
         for (std::size_t i = 0; i < ground.soldiers.size(); ++i) {
@@ -69,6 +70,7 @@ protected:
         ui().beforeFrame(engine, now);
         clock.advance(dt);
         engine.frame();
+        ui().setFacts(facts_.take(engine));
         ui().refresh(engine);
         cells(clock.realSeconds());  // presented, as the loop does: the view draws the world
     }
@@ -88,6 +90,7 @@ protected:
 
 private:
     std::optional<view::Ui> ui_;
+    kit::FactFeed facts_;
     terminal::CellScreen cells_;
 };
 
