@@ -59,9 +59,10 @@ kit::PlayerCharacter* KitMission::player(const engine::Engine& engine) const {
 
 bool KitMission::shown(const engine::Engine& engine) const { return player(engine) != nullptr; }
 
+// While the legend holds the time, the keys still come here: the legend key closes it.
 bool KitMission::takesControls(const engine::Engine& engine) const {
     const kit::PlayerCharacter* p = player(engine);
-    return p && p->alive && engine.time().timeScale >= kPausedTimeScale;
+    return p && p->alive && (engine.time().timeScale >= kPausedTimeScale || (legendShown_ && held_));
 }
 
 // [SECTION] Controls
@@ -75,12 +76,20 @@ void KitMission::control(engine::Engine& engine, const MissionControls& c) {
         assist_.release();
         return;
     }
+    // The game took the time over while the legend was open (its pause): the legend goes.
+    if (legendShown_ && held_ && engine.time().timeScale != 0) {
+        held_ = false;
+        closeLegend(engine);
+    }
+    if (!uiHeld_ && c.pressed(Action::Legend) % 2 == 1 && takesControls(engine)) {
+        legendShown_ = !legendShown_;
+        holdTime(engine);
+    }
     if (held_ || !takesControls(engine)) {
         letGo(engine, *p);
         return;
     }
     steering_ = true;
-    if (c.pressed(Action::Legend) % 2 == 1) legendShown_ = !legendShown_;
     steer(engine, *a, *p, c);
     press(engine, *p, c);
 }
@@ -174,6 +183,20 @@ void KitMission::press(engine::Engine& engine, kit::PlayerCharacter& p, const Mi
 }
 
 void KitMission::hold(engine::Engine& engine, bool held) {
+    uiHeld_ = held;
+    holdTime(engine);
+}
+
+void KitMission::sceneBegan(engine::Engine& engine) { closeLegend(engine); }
+
+void KitMission::closeLegend(engine::Engine& engine) {
+    if (!legendShown_) return;
+    legendShown_ = false;
+    holdTime(engine);
+}
+
+void KitMission::holdTime(engine::Engine& engine) {
+    const bool held = uiHeld_ || legendShown_;
     if (held == held_) return;
     held_ = held;
     engine::Time& time = engine.time();

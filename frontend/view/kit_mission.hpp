@@ -40,9 +40,10 @@
 // Every call into the kit (and through its hooks into the game) runs inside the engine's
 // callback boundary: a fault is one log line, never the end of the game.
 //
-// Holding (the terminal too small, the help up): the mission's time stops (time scale 0)
-// and the controls are let go; on release the time scale comes back, unless the game set
-// another meanwhile.
+// Holding (the terminal too small, the help up, the legend open): the mission's time stops
+// (time scale 0) and the controls are let go; on release the time scale comes back, unless
+// the game set another meanwhile. The legend key closes the legend again; should the game
+// take the time over while it is open (its pause, a new scene), the legend closes.
 #pragma once
 
 #include <algorithm>
@@ -104,6 +105,7 @@ public:
     [[nodiscard]] bool takesControls(const engine::Engine& engine) const override;
     void control(engine::Engine& engine, const MissionControls& controls) override;
     void hold(engine::Engine& engine, bool held) override;
+    void sceneBegan(engine::Engine& engine) override;
     void place(const engine::Engine& engine, CellRect area) override;
     [[nodiscard]] bool claims(const engine::Engine& engine, const Element& element) const override;
     void setMoveKeys(const std::string& keys) override { moveKeys_ = keys; }
@@ -157,8 +159,13 @@ private:
     mutable engine::Ref<kit::CrosshairWidget> crosshair_;
     mutable std::int64_t crosshairSearched_ = -1;
 
+    // Stops or restarts the mission's time for the holds together (the Ui's, the legend's).
+    void holdTime(engine::Engine& engine);
+    void closeLegend(engine::Engine& engine);
+
     bool steering_ = false;  // the controls are ours to let go
-    bool held_ = false;
+    bool uiHeld_ = false;    // the Ui holds the mission (help, too small)
+    bool held_ = false;      // the mission's time is stopped by us
     float heldScale_ = 1;
 
     Aim aim_ = Aim::None;

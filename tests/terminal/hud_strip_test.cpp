@@ -129,5 +129,34 @@ TEST_F(HudStripTest, TheLegendKeyShowsWhatTheGlyphsAreAndHidesItAgain) {
     EXPECT_THAT(picture().text(), Not(HasSubstr("soldier")));
 }
 
+// Reading the legend costs no time, as reading the help does: the mission waits, the
+// other mission keys do nothing, and the legend key lets it go on.
+TEST_F(HudStripTest, TheLegendHoldsTheMissionsTimeUntilItIsClosed) {
+    build();
+    addHud();
+    key(U'm');
+    EXPECT_EQ(engine.time().timeScale, 0.0f);
+    const engine::Vector3 before = player().position();
+    key(U'd');
+    frames(60);
+    EXPECT_EQ(player().position(), before);
+    EXPECT_THAT(row(1), HasSubstr("Time 0:00"));
+    EXPECT_THAT(picture().text(), HasSubstr("Legend"));
+    key(U'm');
+    EXPECT_EQ(engine.time().timeScale, 1.0f);
+    EXPECT_THAT(picture().text(), Not(HasSubstr("Legend")));
+    key(U'd');
+    frames(5);
+    EXPECT_TRUE(player().moving);
+    // The help over the open legend: closing the help leaves the legend holding.
+    key(U'm');
+    key(U'?');
+    key(view::KeyCode::Escape);
+    frames(2);
+    EXPECT_EQ(engine.time().timeScale, 0.0f);
+    key(U'm');
+    EXPECT_EQ(engine.time().timeScale, 1.0f);
+}
+
 }  // namespace
 }  // namespace terminaltest
