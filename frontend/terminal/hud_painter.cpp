@@ -57,10 +57,16 @@ struct MissionHud::Writer {
 void MissionHud::read(const SceneView& scene, const std::uint8_t* claimed) {
     buttonCount_ = 0;
     counterSeen_ = false;
+    aimToggle_ = runToggle_ = Toggle::Absent;
     covered_.fill(1 << 20);
     for (int i = 0; i < scene.size(); ++i) {
         const Element& e = scene[i];
         if (e.panel != -1) continue;
+        if (e.kind == ElementKind::Toggle && e.roles.has(engine::Role::AimToggle)) {
+            aimToggle_ = e.on ? Toggle::On : Toggle::Off;
+        } else if (e.kind == ElementKind::Toggle && e.roles.has(engine::Role::RunToggle)) {
+            runToggle_ = e.on ? Toggle::On : Toggle::Off;
+        }
         if (e.interactive()) {
             noteCount(e);
             if (!claimed || !claimed[i]) noteCovered(e);
@@ -203,8 +209,8 @@ void MissionHud::paintCounts(Writer& top, const Readings& r, bool colors) const 
     }
 }
 
-// The second row: the state, the warnings, then the cues, and the mission's time with the
-// legend's key at the right end.
+// The second row: the state, the warnings, then the cues; at its right end the aim and
+// run toggles, on or off, and the mission's time with the legend's key.
 void MissionHud::paintCues(Writer& cues, const kit::PlayerCharacter& p, const Readings& r, bool colors,
                            double now) const {
     char text[96];
@@ -212,10 +218,30 @@ void MissionHud::paintCues(Writer& cues, const kit::PlayerCharacter& p, const Re
     std::snprintf(text, sizeof text, "Time %d:%02d  %s legend", seconds / 60, seconds % 60,
                   legendKey_.c_str());
     const int hintWidth = static_cast<int>(std::string_view(text).size());
-    const int start = cues.x, end = cues.end;
-    if (end - hintWidth >= start)
+    const int start = cues.x;
+    int end = cues.end;
+    if (end - hintWidth >= start) {
         putText(cues.out, end - hintWidth, cues.y, text, Style{Ink::Default, attr::kDim}, hintWidth);
-    cues.end = std::max(start, end - hintWidth - 2);
+        end -= hintWidth + 2;
+        // Right to left: run, then aim before it.
+        const struct {
+            Toggle state;
+            const char* on;
+            const char* off;
+        } toggles[] = {{runToggle_, "Run on", "Run off"}, {aimToggle_, "Aim on", "Aim off"}};
+        for (const auto& t : toggles) {
+            if (t.state == Toggle::Absent) continue;
+            const std::string_view word = t.state == Toggle::On ? t.on : t.off;
+            const int width = static_cast<int>(word.size());
+            if (end - width < start) break;
+            putText(cues.out, end - width, cues.y, word,
+                    t.state == Toggle::On ? ink(colors, Ink::Green, attr::kBold)
+                                          : Style{Ink::Default, attr::kDim},
+                    width);
+            end -= width + 2;
+        }
+    }
+    cues.end = std::max(start, end);
     if (!r.state.empty()) cues.put(r.state, Style{Ink::Default, attr::kBold});
     if (throwTooClose_) cues.put(kit::PlayerCharacter::kTooClose, ink(colors, Ink::Yellow, attr::kBold));
     if (r.lowHealth) cues.put("LOW HEALTH", ink(colors, Ink::Red, attr::kBold));
@@ -245,6 +271,7 @@ void MissionHud::paintLegend(CellRect area, Glyphs glyphs, bool colors, CellBuff
         {U"\u2593    vehicle      \u25C6  grenade", U"%    vehicle      Q  grenade"},
         {U"\u2022    your shot    \u25E6  enemy shot", U"*    your shot    o  enemy shot"},
         {U"*    blast        \u00B7  ground, 4 m", U"*    blast        .  ground, 4 m"},
+        {U"\u25CE    throw lands  :  its blast's edge", U"O    throw lands  :  its blast's edge"},
         {U"Upper case: it has seen you.", U"Upper case: it has seen you."},
     };
     constexpr int kWidth = 42;

@@ -2,7 +2,7 @@
 // the world. The top row reads the numbers a player plays by, each with its word:
 //     HP 87 ████░░░░  Kills 3/10  MiniGun 12/400  Health kit 3  Grenade 2
 // and the second row the warnings and short cues, each a word as well as a colour:
-//     LOW HEALTH  LOW AMMO  HIT -13  HEADSHOT                 Time 1:23  m legend
+//     LOW HEALTH  LOW AMMO  HIT -13  HEADSHOT   Aim off  Run on  Time 1:23  m legend
 // The time is the mission's (scaled seconds since its player came), so it is still there,
 // stopped, over the results panel.
 // It replaces the scene's health bar and its free-standing counter (the enemy counter),
@@ -98,6 +98,10 @@ private:
     float hitDamage_ = 0;
     // When the mission began, for the time on the strip: the first update after it began.
     double started_ = -1;
+    // The scene's aim and run toggles (Role::AimToggle, Role::RunToggle), which the strip
+    // shows in place of their buttons.
+    enum class Toggle : std::uint8_t { Absent, Off, On };
+    Toggle aimToggle_ = Toggle::Absent, runToggle_ = Toggle::Absent;
     std::string legendKey_ = "m";
     bool throwTooClose_ = false;
 };

@@ -125,6 +125,8 @@ TEST_F(HudStripTest, TheLegendKeyShowsWhatTheGlyphsAreAndHidesItAgain) {
     EXPECT_THAT(s, HasSubstr("Legend"));
     EXPECT_THAT(s, HasSubstr("soldier"));
     EXPECT_THAT(s, HasSubstr("low wall"));
+    // The marks of a grenade about to be thrown: where it lands and how far its blast reaches.
+    EXPECT_THAT(s, HasSubstr("\u25CE    throw lands  :  its blast's edge"));
     key(U'm');
     EXPECT_THAT(picture().text(), Not(HasSubstr("soldier")));
 }

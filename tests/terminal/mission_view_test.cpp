@@ -275,8 +275,13 @@ TEST_F(MissionViewTest, TheAimAndRunTogglesHaveKeysAndLeaveTheWorldUncovered) {
         EXPECT_TRUE(ui().claimed()[i]) << e.caption;
     }
     EXPECT_EQ(toggles, 2);
-    EXPECT_THAT(text(), Not(HasSubstr("Aim"))) << text();
-    EXPECT_THAT(text(), Not(HasSubstr("Run"))) << text();
+    // Not over the world: their states are words on the strip instead.
+    const std::string shown = text();
+    const std::string strip = shown.substr(0, shown.find('\n', shown.find('\n') + 1));
+    const std::string below = shown.substr(strip.size());
+    EXPECT_THAT(below, Not(HasSubstr("Aim"))) << shown;
+    EXPECT_THAT(below, Not(HasSubstr("Run"))) << shown;
+    EXPECT_THAT(picture().row(1), HasSubstr("Aim off  Run off  Time"));
     EXPECT_THAT(ui().statusText(), HasSubstr("z aim  c run"));
     // At 80 columns the line has no room for them; the way to the help is kept whole.
     ui().resize(80, 24);
@@ -292,10 +297,12 @@ TEST_F(MissionViewTest, TheAimAndRunTogglesHaveKeysAndLeaveTheWorldUncovered) {
     key(U'c');
     EXPECT_TRUE(run->isOn());
     EXPECT_TRUE(player().running);
+    EXPECT_THAT(picture().row(1), HasSubstr("Aim on  Run on  Time"));
     key(U'z');
     EXPECT_FALSE(aim->isOn());
     EXPECT_FALSE(player().aiming);
     EXPECT_TRUE(player().running);
+    EXPECT_THAT(picture().row(1), HasSubstr("Aim off  Run on  Time"));
 
     // Over the help (the mission's time stopped) the keys flip nothing.
     key(U'?');
