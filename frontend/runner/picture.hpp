@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "kit/presentation.hpp"
 #include "frontend/session.hpp"
 #include "frontend/terminal/cell_screen.hpp"
 #include "frontend/view/kit_mission.hpp"

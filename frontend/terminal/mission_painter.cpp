@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "kit/arena.hpp"
-#include "kit/player_character.hpp"
-
 namespace terminal {
 
 WorldLook MissionPainter::look(const engine::Engine& engine, const view::KitMission& mission, Glyphs glyphs,
