@@ -44,6 +44,20 @@ CellRect roomOf(const SceneView& scene, int i) {
     return p >= 0 ? inside(scene[p].rect) : scene.area();
 }
 
+// Keeps the words with a digit in them (a price, a count), in order, in place.
+void keepNumberWords(std::u32string& text) {
+    std::size_t out = 0, i = 0;
+    while (i < text.size()) {
+        const std::size_t end = std::min(text.find(U' ', i), text.size());
+        if (isNumberWord(std::u32string_view(text).substr(i, end - i))) {
+            if (out > 0) text[out++] = U' ';
+            for (std::size_t k = i; k < end; ++k) text[out++] = text[k];
+        }
+        i = end + 1;
+    }
+    text.resize(out);
+}
+
 }  // namespace
 
 // What an element covers: its rectangle, but for a text on one line, the columns it writes
@@ -176,9 +190,10 @@ void ScreenArranger::arrangeCards(SceneView& scene, int panel) {
 // Every word whole, the numbers and the caption's words alike; only a child's word that
 // marks a state ("locked") may stay out. The columns the painter takes for its own marks
 // (the brackets, a disabled label's dashes, the cross of a price too high) are left out.
-bool ScreenArranger::labelFits(const Element& e, CellRect rect, Glyphs glyphs) {
+bool ScreenArranger::labelFits(const Element& e, CellRect rect, Glyphs glyphs, bool stateWords) {
     safeTextInto(e.caption, glyphs, caption_);
     safeTextInto(e.detail, glyphs, detail_);
+    if (!stateWords) keepNumberWords(detail_);
     const int marks = 2 + (e.enabled ? 0 : 2) + (unaffordable(e) ? 2 : 0);
     fitLabel(caption_, detail_, rect.width - marks, rect.height, glyphs, fit_);
     return std::all_of(fit_.tokens.begin(), fit_.tokens.end(),
@@ -186,14 +201,16 @@ bool ScreenArranger::labelFits(const Element& e, CellRect rect, Glyphs glyphs) {
 }
 
 // The row in as few rows of cells as lets every label fit: its own rows, and the free
-// rows just above and below it; for as many rows, buttons one line tall first.
+// rows just above and below it; for as many rows, buttons one line tall first. A state
+// word of one of them ("chosen") does not count: a choice made in the row must not move
+// the row under the player's cursor, and the word fits where it can.
 void ScreenArranger::arrangeRow(SceneView& scene, const Group& row, Glyphs glyphs) {
     bool fits = true;
     CellRect bounds = scene[row.first].rect;
     for (int i = row.first; i <= row.last; ++i) {
         const Element& e = scene[i];
         if (!e.interactive()) continue;
-        fits = fits && labelFits(e, e.rect, glyphs);
+        fits = fits && labelFits(e, e.rect, glyphs, false);
         bounds.width = e.rect.right() - bounds.x;
     }
     if (fits) return;
@@ -217,7 +234,7 @@ void ScreenArranger::arrangeRow(SceneView& scene, const Group& row, Glyphs glyph
             bool all = true;
             for (int i = row.first; i <= row.last && all; ++i) {
                 const Element& e = scene[i];
-                all = !e.interactive() || labelFits(e, {0, 0, width, lines}, glyphs);
+                all = !e.interactive() || labelFits(e, {0, 0, width, lines}, glyphs, false);
             }
             if (!all) continue;
             // Centred on where the row was, inside the free band.

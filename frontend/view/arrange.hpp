@@ -44,7 +44,8 @@ private:
     void arrangeCards(SceneView& scene, int panel);
     void arrangeRow(SceneView& scene, const Group& row, Glyphs glyphs);
     void widen(SceneView& scene, int element, Glyphs glyphs);
-    [[nodiscard]] bool labelFits(const Element& e, CellRect rect, Glyphs glyphs);
+    // `stateWords`: whether a child's word that is not a number ("chosen") counts.
+    [[nodiscard]] bool labelFits(const Element& e, CellRect rect, Glyphs glyphs, bool stateWords = true);
     [[nodiscard]] CellRect footprint(const Element& e, Glyphs glyphs);
     [[nodiscard]] bool clear(const SceneView& scene, const CellRect& rect, int first, int last,
                              Glyphs glyphs);
