@@ -8,35 +8,38 @@ namespace view {
 
 namespace {
 
+constexpr double kAsideWeight = 2.0;
+
 bool onLayer(const SceneView& scene, const HitTest& hits, int layer, int element) {
     return focusable(scene, hits, element) && scene[element].layer == layer;
 }
 
-// How far `to` lies beyond `from` in the direction, edge to edge (negative: not beyond),
-// how much they overlap across it, and their centres' distance across it.
+// How far `to` lies beyond `from` in the direction, edge to edge (negative: not that way),
+// how much they overlap across it, the gap between them across it, and their centres'
+// distance across it, all in columns. A widget that starts and ends further that way
+// counts even where the two share a row (a terminal rounds a phone's rows to cells, and
+// two buttons one under the other may come to touch): it is as near as can be.
 struct Offset {
-    double beyond, overlap, across;
+    double beyond, overlap, gap, across;
 };
 
 Offset offset(const CellRect& from, const CellRect& to, Direction d, double aspect) {
-    const double fromX = from.x + from.width / 2.0, toX = to.x + to.width / 2.0;
-    const double fromY = from.y + from.height / 2.0, toY = to.y + to.height / 2.0;
     auto overlap = [](int a0, int a1, int b0, int b1) { return std::min(a1, b1) - std::max(a0, b0); };
-    switch (d) {
-        case Direction::Up:
-            return {(from.y - to.bottom()) * aspect, double(overlap(from.x, from.right(), to.x, to.right())),
-                    std::abs(toX - fromX)};
-        case Direction::Down:
-            return {(to.y - from.bottom()) * aspect, double(overlap(from.x, from.right(), to.x, to.right())),
-                    std::abs(toX - fromX)};
-        case Direction::Left:
-            return {double(from.x - to.right()), double(overlap(from.y, from.bottom(), to.y, to.bottom())),
-                    std::abs(toY - fromY) * aspect};
-        case Direction::Right:
-            return {double(to.x - from.right()), double(overlap(from.y, from.bottom(), to.y, to.bottom())),
-                    std::abs(toY - fromY) * aspect};
-    }
-    return {-1, 0, 0};
+    // Along the direction: from's near and far edges and to's, as numbers growing that way.
+    const bool vertical = d == Direction::Up || d == Direction::Down;
+    const bool forward = d == Direction::Down || d == Direction::Right;
+    const int f0 = vertical ? from.y : from.x, f1 = vertical ? from.bottom() : from.right();
+    const int t0 = vertical ? to.y : to.x, t1 = vertical ? to.bottom() : to.right();
+    const int start = forward ? t0 - f0 : f1 - t1;  // how much further that way to starts
+    const int end = forward ? t1 - f1 : f0 - t0;    // and ends
+    const int edge = forward ? t0 - f1 : f0 - t1;   // the gap between them that way
+    const double along = vertical ? aspect : 1.0, side = vertical ? 1.0 : aspect;
+    const double beyond = (start > 0 && end > 0) ? std::max(0, edge) * along : -1;
+    const int a0 = vertical ? from.x : from.y, a1 = vertical ? from.right() : from.bottom();
+    const int b0 = vertical ? to.x : to.y, b1 = vertical ? to.right() : to.bottom();
+    const int shared = overlap(a0, a1, b0, b1);
+    return {beyond, double(shared), std::max(0, -shared) * side,
+            std::abs((b0 + b1) - (a0 + a1)) / 2.0 * side};
 }
 
 }  // namespace
@@ -78,13 +81,17 @@ int moveFocus(const SceneView& scene, const HitTest& hits, int layer, int curren
         const Offset o = offset(from, scene[i].rect, direction, aspect);
         if (o.beyond < 0) continue;
         const bool inBeam = o.overlap > 0;
+        // Off the beam, the nearest as the eye measures, edge to edge both ways, a step
+        // aside counting double: the kind list just left of a card before a Back button
+        // further down that reaches nearer.
+        const double distance = inBeam ? o.beyond : std::hypot(o.beyond, kAsideWeight * o.gap);
         const bool better = best == current || (inBeam && !bestInBeam) ||
                             (inBeam == bestInBeam &&
-                             (o.beyond < bestBeyond || (o.beyond == bestBeyond && o.across < bestAcross)));
+                             (distance < bestBeyond || (distance == bestBeyond && o.across < bestAcross)));
         if (better) {
             best = i;
             bestInBeam = inBeam;
-            bestBeyond = o.beyond;
+            bestBeyond = distance;
             bestAcross = o.across;
         }
     }

@@ -7,11 +7,14 @@
 // Tab in drawing order, the arrows to the nearest widget in that direction. A widget that
 // is disabled, or hidden under something drawn after it, is skipped.
 //
-// The arrows, geometrically: a candidate lies wholly beyond the focused widget's edge in
-// that direction; one that overlaps it across the direction (in its beam, as a button
-// straight below) beats any that does not; then the nearest edge to edge wins, then the
-// nearest centre across. Distances count rows `aspect` times a column, so a terminal's
-// tall cells measure as they look.
+// The arrows, geometrically: a candidate starts and ends further in that direction than
+// the focused widget (touching it or beyond its edge); one that overlaps it across the
+// direction (in its beam, as a button straight below) beats any that does not; in the
+// beam the nearest edge to edge wins; off it the nearest edge to edge both ways, a step
+// aside counting double, as the eye measures (a list just beside a card comes before a
+// Back button further down that reaches nearer); then the nearest centre across.
+// Distances count rows `aspect` times a column, so a terminal's tall cells measure as
+// they look.
 //
 // FocusMemory: when a new layer comes up (a dialog opens, a screen changes), the focus
 // moves into it, to the widget last focused there, else to its main action

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -410,6 +411,43 @@ TEST_F(MenuWalkTest, EveryScreenOpensAndClosesWithTheKeys) {
     key(KeyCode::Enter);
     EXPECT_TRUE(shows("[x] Sound")) << screen();
     ASSERT_TRUE(press("Back"));
+}
+
+// The arrows go where the eye expects on the screens of cards: in the shop, down from an
+// offer's Buy to its own video; in the costume studio, left from any card to the kind
+// beside it, never to Back below the list or a kind far off.
+TEST_F(MenuWalkTest, TheArrowsGoWhereTheEyeExpectsAmongCards) {
+    newPlayer(U"Tester");
+    auto rowOfFocus = [&] {
+        const auto at = whereIs(focusedText(picture()));
+        return at ? at->second : -1;
+    };
+    ASSERT_TRUE(choose("Shop"));
+    ASSERT_TRUE(waitFor("Items shown", 20)) << screen();
+    for (const char* video : {"Watch a video: 2 Grenades", "Watch a video: 1 Health Kit"}) {
+        ASSERT_TRUE(focus(video)) << screen();
+        key(KeyCode::Up);
+        const std::string buy = focusedText(picture());
+        EXPECT_TRUE(buy.ends_with("Buy")) << buy << "\n" << screen();
+        key(KeyCode::Down);
+        EXPECT_EQ(focusedText(picture()), video) << screen();
+    }
+    ASSERT_TRUE(choose("Back"));
+    ASSERT_TRUE(waitFor("Free 1000 cash", 20)) << screen();
+
+    ASSERT_TRUE(choose("Wardrobe"));
+    ASSERT_TRUE(waitFor("Costume studio", 20)) << screen();
+    const std::set<std::string> kinds{"Shirts", "Bottoms", "Caps", "Glasses", "Shoes", "Gloves"};
+    for (int n = 1; n <= 13; ++n) {
+        const std::string card = "Shirt " + std::to_string(n);
+        SCOPED_TRACE(card);
+        ASSERT_TRUE(focus(card)) << screen();
+        const int row = rowOfFocus();
+        key(KeyCode::Left);
+        const std::string reached = focusedText(picture());
+        EXPECT_TRUE(kinds.contains(reached)) << reached << "\n" << screen();
+        EXPECT_LE(std::abs(rowOfFocus() - row), 2) << reached << "\n" << screen();
+    }
 }
 
 TEST_F(MenuWalkTest, EveryScreenOpensAndClosesWithTheMouse) {
