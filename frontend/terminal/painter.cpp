@@ -17,6 +17,9 @@ char32_t shade(Glyphs g) { return g == Glyphs::Ascii ? U'.' : U'\u2591'; }
 char32_t full(Glyphs g) { return g == Glyphs::Ascii ? U'#' : U'\u2588'; }
 char32_t empty(Glyphs g) { return g == Glyphs::Ascii ? U'-' : U'\u2591'; }
 
+// A bar at least this many times wider than tall is drawn as a line.
+constexpr int kLongBar = 4;
+
 int middleRow(const CellRect& r) { return r.y + (r.height - 1) / 2; }
 
 // A row of filled and empty glyphs; the count filled is rounded so a bar that is not
@@ -328,12 +331,14 @@ bool paintRolePicture(const Element& e, const PaintStyle& ps, CellBuffer& out, P
         }
     } else if (roles.has(engine::Role::Icon)) {
         // A symbol beside a text: its word when the word fits whole, else nothing, so
-        // an icon laid over a corner of a button never cuts into its label.
+        // an icon laid over a corner of a button never cuts into its label. The word
+        // stands where the text beside it starts, on its first row and at the icon's
+        // right edge, so a balance reads "gems 120" however large the icon's place.
         if (e.caption.empty()) return true;
         safeTextInto(e.caption, ps.glyphs, b.scratch);
         if (textWidth(b.scratch) > e.rect.width) return true;
-        const int x = e.rect.x + (e.rect.width - textWidth(b.scratch)) / 2;
-        out.write(x, middleRow(e.rect), b.scratch, Style{Ink::Default, attr::kDim}, e.rect.width);
+        const int x = e.rect.right() - textWidth(b.scratch);
+        out.write(x, e.rect.y, b.scratch, Style{Ink::Default, attr::kDim}, e.rect.width);
     } else if (roles.has(engine::Role::Fade)) {
         // A fade over the screen: blank cells hide what is under it.
         out.fill(e.rect, U' ', Style{});
@@ -367,8 +372,15 @@ void paintPicture(const Element& e, const PaintStyle& ps, CellBuffer& out, Paint
     out.write(x, middleRow(e.rect), hint, Style{Ink::Default, attr::kDim}, e.rect.width);
 }
 
+// A long thin bar (a gun's stat, a health bar) is one row, the middle one, whatever rows
+// its place was rounded to: bars side by side or one under another read as one height.
+// A block of a bar (the loading screen's) fills its rows.
 void paintBar(const Element& e, const PaintStyle& ps, CellBuffer& out) {
     Style s{inkOf(e.color, ps.colors), 0};
+    if (e.rect.width >= kLongBar * e.rect.height) {
+        bar(out, e.rect.x, middleRow(e.rect), e.rect.width, e.fill, s, ps.glyphs);
+        return;
+    }
     for (int y = e.rect.y; y < e.rect.bottom(); ++y)
         bar(out, e.rect.x, y, e.rect.width, e.fill, s, ps.glyphs);
 }

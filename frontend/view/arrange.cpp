@@ -252,10 +252,13 @@ void ScreenArranger::arrangeRow(SceneView& scene, const Group& row, Glyphs glyph
 }
 
 // A button whose label does not fit grows sideways, as little as lets it fit whole, into
-// the free cells beside it: it keeps its rows and as much of its place as it can.
+// the free cells beside it: it keeps its rows and as much of its place as it can. One
+// whose label fits only broken over its rows ("Next" over "gun") grows the same way where
+// the free cells let the label stand on one line, as its neighbours' do.
 void ScreenArranger::widen(SceneView& scene, int i, Glyphs glyphs) {
     const Element& e = scene[i];
-    if (e.rect.empty() || labelFits(e, e.rect, glyphs)) return;
+    if (e.rect.empty() || labelFits(e, {0, 0, e.rect.width, 1}, glyphs)) return;
+    const bool fitsBroken = labelFits(e, e.rect, glyphs);
     const CellRect room = roomOf(scene, i);
     const CellRect from = e.rect;
     // Where a button of `width` can go that still holds the old one, nearest the centre.
@@ -275,6 +278,7 @@ void ScreenArranger::widen(SceneView& scene, int i, Glyphs glyphs) {
     };
     // The label on one line where there is room for it, else on the rows the button has.
     for (const int lines : {1, from.height}) {
+        if (lines > 1 && fitsBroken) return;
         for (int width = from.width + 1; width <= room.width; ++width) {
             if (!labelFits(e, {0, 0, width, lines}, glyphs)) continue;
             if (place(width)) return;

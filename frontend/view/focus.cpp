@@ -84,7 +84,7 @@ int moveFocus(const SceneView& scene, const HitTest& hits, int layer, int curren
         // Off the beam, the nearest as the eye measures, edge to edge both ways, a step
         // aside counting double: the kind list just left of a card before a Back button
         // further down that reaches nearer.
-        const double distance = inBeam ? o.beyond : std::hypot(o.beyond, kAsideWeight * o.gap);
+        const double distance = inBeam ? o.beyond : o.beyond + kAsideWeight * o.gap;
         const bool better = best == current || (inBeam && !bestInBeam) ||
                             (inBeam == bestInBeam &&
                              (distance < bestBeyond || (distance == bestBeyond && o.across < bestAcross)));

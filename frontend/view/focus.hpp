@@ -10,7 +10,7 @@
 // The arrows, geometrically: a candidate starts and ends further in that direction than
 // the focused widget (touching it or beyond its edge); one that overlaps it across the
 // direction (in its beam, as a button straight below) beats any that does not; in the
-// beam the nearest edge to edge wins; off it the nearest edge to edge both ways, a step
+// beam the nearest edge to edge wins; off it the nearest edge to edge along and aside, a step
 // aside counting double, as the eye measures (a list just beside a card comes before a
 // Back button further down that reaches nearer); then the nearest centre across.
 // Distances count rows `aspect` times a column, so a terminal's tall cells measure as

@@ -313,7 +313,7 @@ constexpr Visit kVisits[] = {
     {"Play", "Choose a mode", "Back"},
     {"Wardrobe", "Costume studio", "Back"},
     {"Vehicles", "Vehicle store", "Back"},
-    {"Daily", "Daily Rewards", "Back"},
+    {"Daily Reward", "Daily Rewards", "Back"},
     {"Shop", "Watch a video: 2 Grenades", "Back"},
     {"Free 1000 cash", "Rewarded video", "Close"},
 };
@@ -444,8 +444,9 @@ TEST_F(MenuWalkTest, TheArrowsGoWhereTheEyeExpectsAmongCards) {
         ASSERT_TRUE(focus(card)) << screen();
         const int row = rowOfFocus();
         key(KeyCode::Left);
+        // The kind's name, and "chosen" after it on the kind shown.
         const std::string reached = focusedText(picture());
-        EXPECT_TRUE(kinds.contains(reached)) << reached << "\n" << screen();
+        EXPECT_TRUE(kinds.contains(reached.substr(0, reached.find(' ')))) << reached << "\n" << screen();
         EXPECT_LE(std::abs(rowOfFocus() - row), 2) << reached << "\n" << screen();
     }
 }

@@ -59,7 +59,7 @@ constexpr Panel kPanels[] = {
     {"Quit", "Quit the game?", "Escape no"},
     {"Wardrobe", "Costume studio", "Escape back"},
     {"Vehicles", "Vehicle store", "Escape back"},
-    {"Daily", "Daily Rewards", "Escape back"},
+    {"Daily Reward", "Daily Rewards", "Escape back"},
     {"Shop", "Watch a video: 2 Grenades", "Escape back"},
     {"Profile Tester", "Your name", "Escape back"},
 };

@@ -104,7 +104,7 @@ constexpr Panel kPanels[] = {
     {"Quit", "Quit the game?", "", "No"},
     {"Wardrobe", "Costume studio", "", "Back"},
     {"Vehicles", "Vehicle store", "Choose", "Back"},
-    {"Daily", "Daily Rewards", "Claim", "Back"},
+    {"Daily Reward", "Daily Rewards", "Claim", "Back"},
     {"Shop", "Watch a video: 2 Grenades", "", "Back"},
     {"Profile Tester", "Your name", "Save", "Back"},
 };

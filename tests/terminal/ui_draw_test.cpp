@@ -3,6 +3,7 @@
 // terminal has no UTF-8.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "terminal_fixture.hpp"
 
@@ -108,6 +109,42 @@ TEST_F(UiDrawTest, ASliderNobodyCanMoveIsAGaugeWithoutANumberOfItsOwn) {
     for (int i = 0; i < 6; ++i) {
         press(view::KeyCode::Tab);
         EXPECT_NE(focusedCaption(), "Progress");
+    }
+}
+
+// A long bar is one row, its middle one, whatever rows its place rounds to, so bars of
+// one kind under each other read as one height; a block of a bar fills its place.
+TEST_F(UiDrawTest, ALongBarIsOneRowAndABlockFillsItsPlace) {
+    struct Case {
+        Rect rect;  // on the 160 x 90 grid: a unit is a column and half a row
+        int rows;   // drawn
+    };
+    const Case cases[] = {
+        {{10, 60, 60, 2}, 1},  // one row of cells
+        {{10, 64, 60, 4}, 1},  // two
+        {{10, 70, 60, 6}, 1},  // three
+        {{100, 60, 8, 6}, 3},  // a block, 8 x 3 cells
+    };
+    std::vector<engine::Image*> bars;
+    for (const Case& c : cases) {
+        auto& image = placed(root, "Bar", c.rect).addComponent<engine::Image>();
+        image.setFillAmount(0.5f);
+        bars.push_back(&image);
+    }
+    show(kWidth, kHeight);
+    const terminal::CellBuffer& f = cells(clock.realSeconds());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const view::CellRect r = ui().scene()[ui().scene().find(bars[i])].rect;
+        int drawn = 0, middle = -1;
+        for (int y = r.y; y < r.bottom(); ++y) {
+            if (f.at(r.x, y).glyph != U'\u2588') continue;
+            ++drawn;
+            middle = y;
+        }
+        EXPECT_EQ(drawn, cases[i].rows) << "bar " << i;
+        if (cases[i].rows == 1) {
+            EXPECT_EQ(middle, r.y + (r.height - 1) / 2) << "bar " << i;
+        }
     }
 }
 
