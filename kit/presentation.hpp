@@ -2,9 +2,10 @@
 // the facts of what just happened, the player's activity in a word, and how long a short
 // cue stays. The places that know a fact raise it as it happens: the kit's objects (a hit
 // taken, a headshot, low ammo and low health by the kit's own rules, a refused control and
-// its word, getting into or out of a vehicle) and the game (a purchase paid, a reward
-// credited). A display reads them and decides how to show or sound them, knowing no game
-// class and guessing nothing from balances, hit points or captions.
+// its word, getting into or out of a vehicle, and what may be heard: shots, enemies hurt,
+// a blast, a reload) and the game (a purchase paid, a reward credited, a health kit used).
+// A display reads them and decides how to show or sound them, knowing no game class and
+// guessing nothing from balances, hit points, list lengths or captions.
 //
 // Facts are kept by the running scene's event hub (event_hub.hpp), each scene its own: a
 // scene the kit plays no part in has no hub and keeps none. One reader takes them after
@@ -44,6 +45,13 @@ enum class FactKind : std::uint8_t {
     Refusal,         // a control did nothing for a reason the player can act on: word says it
     VehicleEntered,  // the player got into a vehicle
     VehicleLeft,     // the player got out of the one driven
+    // What a display may sound.
+    PlayerShot,     // the player fired a round: item the gun's place in its weapons
+    EnemyShot,      // an enemy fired a round
+    EnemyHit,       // an enemy was hurt: amount the hit points it took
+    Explosion,      // a grenade went off
+    ReloadStarted,  // the player began to reload
+    HealthKitUsed,  // the game used up a health kit on the player: amount the hit points it gives
 };
 
 struct Fact {
@@ -51,6 +59,7 @@ struct Fact {
     float amount = 0;
     // Text with a static lifetime: a balance's key or one of the refusal words below.
     std::string_view word;
+    int item = -1;  // PlayerShot: the gun's place
     double at = 0;  // the engine's scaled time when it was raised
 };
 
