@@ -17,6 +17,7 @@
 // character itself (player_character.hpp, "Cues for a HUD"), with cueShown() below.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -70,19 +71,22 @@ inline constexpr std::string_view kNoHealthKit = "No health kit";  // none left 
 inline constexpr std::string_view kGunLocked = "Gun locked";       // a gun the player does not own
 inline constexpr std::string_view kNoSuchGun = "No such gun";      // a weapon key past the player's guns
 
-// The facts of one scene not taken yet, oldest first.
+// The facts of one scene not taken yet, oldest first, in a ring: raising one costs the
+// same however long nobody takes them.
 class PresentationFacts {
 public:
     static constexpr std::size_t kKept = 256;
 
     void raise(const Fact& fact);
-    // Moves the facts not taken yet into `into` (emptied first); storage is reused both
-    // ways, so a steady stream of frames allocates nothing.
+    // Moves the facts not taken yet into `into` (emptied first, its storage reused, so a
+    // steady stream of frames allocates nothing).
     void takeInto(std::vector<Fact>& into);
-    [[nodiscard]] const std::vector<Fact>& pending() const { return pending_; }
+    [[nodiscard]] std::size_t size() const { return count_; }
 
 private:
-    std::vector<Fact> pending_;
+    std::array<Fact, kKept> ring_{};
+    std::size_t first_ = 0;  // the oldest
+    std::size_t count_ = 0;
 };
 
 // Raises a fact on the running scene's hub, stamped with the scaled time. In a scene

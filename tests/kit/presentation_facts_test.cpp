@@ -258,6 +258,12 @@ TEST_F(PresentationFactsTest, UntakenFactsKeepOnlyTheNewest) {
     ASSERT_EQ(facts.size(), kit::PresentationFacts::kKept);
     EXPECT_FLOAT_EQ(facts.front().amount, 11);
     EXPECT_FLOAT_EQ(facts.back().amount, static_cast<float>(limit + 10));
+    // Taken, the ring starts afresh.
+    for (float damage : {1.0f, 2.0f, 3.0f}) me->takeDamage(damage);
+    const std::vector<Fact> again = taken();
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_FLOAT_EQ(again.front().amount, 1);
+    EXPECT_FLOAT_EQ(again.back().amount, 3);
 }
 
 TEST(PresentationFactsScene, AGameFactInASceneWithoutAHubIsDroppedAndMakesNoObject) {
