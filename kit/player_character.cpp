@@ -69,6 +69,7 @@ void PlayerCharacter::useHealthKit() {
 }
 
 void PlayerCharacter::onCreate() {
+    cameAt_ = engine().time().time;
     const engine::Ref<PlayerCharacter> self(this);
     hub().enemyHeadHit.listen([self](const engine::Value&) {
         if (PlayerCharacter* p = self.get()) p->headshotAt_ = p->engine().time().time;

@@ -29,7 +29,7 @@
 // the hand and the next press throws it without a new request.
 //
 // [SECTION] Cues for a HUD
-// Plain state a front end may show: when the player last took a hit, scored a head hit
+// Plain state a front end may show: when the player came, last took a hit, scored a head hit
 // or pulled the trigger on an empty gun, when and why a throw was refused (the clock is
 // the engine's scaled time since start; negative means not yet), and lowAmmo(),
 // outOfAmmo(), lowHealth(). The hub raises outOfAmmo and grenadeRefused as they happen.
@@ -158,6 +158,8 @@ public:
     [[nodiscard]] bool grenadeInHand() const { return grenadeInHand_; }
 
     // [SECTION] Cues for a HUD (see the top of this file)
+    // When this player came into its mission (first activated), for a mission clock.
+    [[nodiscard]] double cameAt() const { return cameAt_; }
     [[nodiscard]] double hitTakenAt() const { return hitTakenAt_; }
     [[nodiscard]] double headshotAt() const { return headshotAt_; }
     [[nodiscard]] double emptyTriggerAt() const { return emptyTriggerAt_; }
@@ -234,6 +236,7 @@ private:
     int aimStep_ = 0;
     bool grenadeInHand_ = false;
     bool triggerWasHeld_ = false;
+    double cameAt_ = 0;
     double hitTakenAt_ = -1;
     double headshotAt_ = -1;
     double emptyTriggerAt_ = -1;
