@@ -41,14 +41,11 @@ void PlayerCharacter::die() {
 
 void PlayerCharacter::throwGrenade() {
     tellPlayerInput(*this, MissionAction::of(MissionAction::Kind::Grenade));
-    // Refused here, before the request hook can charge for it.
-    if (alive && !throwing && !driving && hasGrenadeTemplate() && !planThrow().safe) {
-        refuseThrow();
-        return;
-    }
     if (grenadeInHand_) {
         // Already paid for: only the kit's own conditions apply.
-        if (alive && !throwing && !reloading && !driving && hasGrenadeTemplate()) startGrenadeThrow();
+        if (alive && !throwing && !reloading && !driving && hasGrenadeTemplate() && !refusesUnsafeThrow()) {
+            startGrenadeThrow();
+        }
         return;
     }
     if (grenadeRequestHook) {
@@ -72,6 +69,7 @@ void PlayerCharacter::useHealthKit() {
 }
 
 void PlayerCharacter::onCreate() {
+    cameAt_ = engine().time().time;
     const engine::Ref<PlayerCharacter> self(this);
     hub().enemyHeadHit.listen([self](const engine::Value&) {
         if (PlayerCharacter* p = self.get()) p->headshotAt_ = p->engine().time().time;
@@ -106,7 +104,7 @@ void PlayerCharacter::kitDeath() {
 }
 
 void PlayerCharacter::kitGrenadeRequest() {
-    if (!alive || !hasGrenadeTemplate() || throwing || reloading || driving) return;
+    if (!alive || !hasGrenadeTemplate() || throwing || reloading || driving || refusesUnsafeThrow()) return;
     startGrenadeThrow();
 }
 
@@ -223,6 +221,7 @@ void PlayerCharacter::reload() {
     reloading = true;
     reloadLeft_ = std::max(w->reloadSeconds, 0.001f);
     playAnimation("Reload");
+    hub().raise(FactKind::ReloadStarted);
 }
 
 void PlayerCharacter::finishReload() {
@@ -242,16 +241,7 @@ void PlayerCharacter::setRunning(bool on) { running = on; }
 void PlayerCharacter::enterVehicle() {
     tellPlayerInput(*this, {.kind = MissionAction::Kind::Vehicle, .on = true});
     if (!alive || driving || throwing) return;
-    DrivableVehicle* best = nullptr;
-    float bestDistance = 0;
-    for (DrivableVehicle* v : arena().vehicles()) {
-        if (v->driver) continue;
-        const float d = flatDistance(position(), v->position());
-        if (d <= v->enterRadius && (!best || d < bestDistance)) {
-            best = v;
-            bestDistance = d;
-        }
-    }
+    DrivableVehicle* best = vehicleInReach();
     if (!best) {
         hub().raise(FactKind::Refusal, 0, kNoVehicle);
         return;
@@ -279,6 +269,20 @@ void PlayerCharacter::exitVehicle() {
     vehicle = nullptr;
     playAnimation("Idle");
     hub().raise(FactKind::VehicleLeft);
+}
+
+DrivableVehicle* PlayerCharacter::vehicleInReach() {
+    DrivableVehicle* best = nullptr;
+    float bestDistance = 0;
+    for (DrivableVehicle* v : arena().vehicles()) {
+        if (v->driver) continue;
+        const float d = flatDistance(position(), v->position());
+        if (d <= v->enterRadius && (!best || d < bestDistance)) {
+            best = v;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 bool PlayerCharacter::lowAmmo() const {
@@ -428,6 +432,7 @@ void PlayerCharacter::tryFire() {
     const float upward = random.range(-spread * 0.5f, spread * 0.5f);
     arena().fire(Side::Player, muzzle(), dir + side * sideways + engine::kVectorUp * upward, w.bulletSpeed,
                  w.damage, w.range);
+    hub().raise(FactKind::PlayerShot, 0, {}, currentWeapon);
     if (w.magazineBullets == 0) reload();
 }
 
@@ -447,6 +452,12 @@ PlayerCharacter::ThrowPlan PlayerCharacter::planThrow() {
     plan.stoppedByWall = flatDistance(plan.landing, target) > 0.01f;
     plan.safe = flatDistance(from, plan.landing) > grenadeBlastRadius;
     return plan;
+}
+
+bool PlayerCharacter::refusesUnsafeThrow() {
+    if (planThrow().safe) return false;
+    refuseThrow();
+    return true;
 }
 
 void PlayerCharacter::refuseThrow() {

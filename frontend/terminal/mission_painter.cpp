@@ -30,7 +30,7 @@ void MissionPainter::draw(const view::Ui& ui, view::KitMission& mission, CellRec
     static const std::vector<kit::Fact> kNone;
     const bool fresh = ui.factsVersion() != factsRead_;
     factsRead_ = ui.factsVersion();
-    hud_.update(fresh ? ui.facts() : kNone, now);
+    hud_.update(fresh ? ui.facts() : kNone);
     hud_.setThrowTooClose(world.throwTooClose);
     hud_.setLegendKey(mission.legendKey());
     hud_.read(ui.scene(), ui.claimed());
