@@ -111,6 +111,9 @@ void MissionHud::update(const std::vector<kit::Fact>& facts) {
             hitAt_ = f.at;
         } else if (f.kind == kit::FactKind::Headshot) {
             headshotAt_ = f.at;
+        } else if (f.kind == kit::FactKind::Refusal) {
+            refusalAt_ = f.at;
+            refusal_ = f.word;
         }
     }
 }
@@ -242,7 +245,8 @@ void MissionHud::paintCues(Writer& cues, const kit::PlayerCharacter& p, const Re
     }
     cues.end = std::max(start, end);
     if (!r.state.empty()) cues.put(r.state, Style{Ink::Default, attr::kBold});
-    if (throwTooClose_) cues.put(kit::PlayerCharacter::kTooClose, ink(colors, Ink::Yellow, attr::kBold));
+    // A control the player pressed that did nothing, and why (a gun locked, no health kit).
+    if (kit::cueShown(refusalAt_, now)) cues.put(refusal_, ink(colors, Ink::Yellow, attr::kBold));
     if (r.lowHealth) cues.put("LOW HEALTH", ink(colors, Ink::Red, attr::kBold));
     if (r.dry) {
         cues.put("OUT OF AMMO", ink(colors, Ink::Red, attr::kBold));

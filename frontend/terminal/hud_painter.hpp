@@ -55,9 +55,6 @@ public:
     // The columns read() found the scene's controls on are left to them.
     void paint(const kit::PlayerCharacter& player, CellRect strip, Glyphs glyphs, bool colors, double now,
                CellBuffer& out) const;
-    // A grenade thrown in the present aim would be refused (its blast would reach the
-    // player): the strip says so before the key is pressed.
-    void setThrowTooClose(bool on) { throwTooClose_ = on; }
     // The key the legend is on, for the strip's hint ("m").
     void setLegendKey(std::string key) { legendKey_ = std::move(key); }
     [[nodiscard]] const std::string& legendKey() const { return legendKey_; }
@@ -99,7 +96,9 @@ private:
     enum class Toggle : std::uint8_t { Absent, Off, On };
     Toggle aimToggle_ = Toggle::Absent, runToggle_ = Toggle::Absent;
     std::string legendKey_ = "m";
-    bool throwTooClose_ = false;
+    // The last refusal of a control (kit/presentation.hpp's words) and when it was.
+    double refusalAt_ = -1;
+    std::string_view refusal_;
 };
 
 }  // namespace terminal

@@ -31,7 +31,6 @@ void MissionPainter::draw(const view::Ui& ui, view::KitMission& mission, CellRec
     const bool fresh = ui.factsVersion() != factsRead_;
     factsRead_ = ui.factsVersion();
     hud_.update(fresh ? ui.facts() : kNone);
-    hud_.setThrowTooClose(world.throwTooClose);
     hud_.setLegendKey(mission.legendKey());
     hud_.read(ui.scene(), ui.claimed());
     hud_.paint(*p, MissionHud::strip(area), glyphs, colors, now, out);

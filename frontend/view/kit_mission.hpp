@@ -34,8 +34,8 @@
 //             on the world; every press or click pulls it once besides, so a tap fires
 //   reload, grenade, health kit, vehicle, 1 to 8: one action a press
 //   grenade   besides, while an aim is set and a grenade could be thrown, its landing
-//             and blast are drawn from the kit's planThrow(), and "Too close" is on the
-//             strip when that throw would be refused
+//             and blast are drawn from the kit's planThrow() (throwTooClose: the kit
+//             would refuse it); a throw tried and refused says so among the kit's facts
 //   pause     is the Ui's: it presses the scene's pause toggle (Role::PauseToggle)
 // Every call into the kit (and through its hooks into the game) runs inside the engine's
 // callback boundary: a fault is one log line, never the end of the game.

@@ -1,9 +1,12 @@
 // The mission's status strip: the numbers with their words above the world, the health bar
 // and the enemy counter it replaces no longer drawn over the ground, warnings as words, the
 // short cues of a hit and a headshot, and the legend of the world's glyphs on its key.
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/widgets.hpp"
+#include "kit/presentation.hpp"
 #include "kit/weapon.hpp"
 
 #include "tests/terminal/mission_fixture.hpp"
@@ -115,6 +118,32 @@ TEST_F(HudStripTest, AHitAndAHeadshotEachGiveAShortCue) {
     EXPECT_THAT(row(1), HasSubstr("HEADSHOT"));
     frames(120);
     EXPECT_THAT(row(1), Not(HasSubstr("HEADSHOT")));
+}
+
+// A control that did nothing says why, briefly, from the kit's refusal: the kit's own (a
+// vehicle key with no vehicle in reach) and those the game raises through its hooks (a locked gun,
+// no health kit left).
+TEST_F(HudStripTest, ARefusedControlSaysWhyForAMoment) {
+    build();
+    addHud();
+    struct Case {
+        std::string_view word;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {kit::kNoVehicle, [&] { key(U'e'); }},
+        {kit::kGunLocked, [&] { kit::raiseFact(engine, kit::FactKind::Refusal, 0, kit::kGunLocked); }},
+        {kit::kNoHealthKit, [&] { kit::raiseFact(engine, kit::FactKind::Refusal, 0, kit::kNoHealthKit); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_THAT(row(1), Not(HasSubstr(std::string(c.word))));
+        c.act();
+        frames(1);
+        EXPECT_THAT(row(1), HasSubstr(std::string(c.word)));
+        frames(static_cast<int>(kit::kCueSeconds * 60) + 2);
+        EXPECT_THAT(row(1), Not(HasSubstr(std::string(c.word))));
+    }
 }
 
 TEST_F(HudStripTest, TheLegendKeyShowsWhatTheGlyphsAreAndHidesItAgain) {

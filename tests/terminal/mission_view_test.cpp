@@ -153,7 +153,7 @@ TEST_F(MissionViewTest, WhileAimingTheGrenadesLandingAndBlastAreShownFromTheKits
     player().driving = false;
 }
 
-TEST_F(MissionViewTest, FacingANearWallTheStripSaysTooCloseAndTheKeyThrowsNothing) {
+TEST_F(MissionViewTest, FacingANearWallAThrowTriedSaysTooCloseAndThrowsNothing) {
     build();
     // A step south of the long cover wall, aiming into it.
     player().placeAt({0, 0, -1.5f});
@@ -162,7 +162,8 @@ TEST_F(MissionViewTest, FacingANearWallTheStripSaysTooCloseAndTheKeyThrowsNothin
     const kit::PlayerCharacter::ThrowPlan plan = player().planThrow();
     ASSERT_FALSE(plan.safe);
     EXPECT_TRUE(plan.stoppedByWall);
-    EXPECT_THAT(picture().row(1), HasSubstr(kit::PlayerCharacter::kTooClose));
+    // Only aimed, nothing was refused: the strip says nothing yet.
+    EXPECT_THAT(picture().row(1), Not(HasSubstr(kit::PlayerCharacter::kTooClose)));
     // The blast's edge is drawn round where the kit would put it, short of the wall (the
     // landing itself is under the player).
     const view::WorldCamera& camera = mission.camera();
@@ -170,6 +171,7 @@ TEST_F(MissionViewTest, FacingANearWallTheStripSaysTooCloseAndTheKeyThrowsNothin
         << text();
     key(U'g');
     EXPECT_FALSE(player().throwing);
+    EXPECT_THAT(picture().row(1), HasSubstr(kit::PlayerCharacter::kTooClose));
 
     // Turned away into the open, the warning goes.
     frames(60);
