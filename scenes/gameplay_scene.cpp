@@ -67,7 +67,8 @@ void buildCutScene(Builder& b) {
 
     engine::Object& skip = placed(b.e, nullptr, "SkipCanvas", kFullScreen, "Skip the cut scene");
     skip.addComponent<engine::Canvas>();
-    withRoles(b.clickButton(skip, "SkipButton", {134, 78, 24, 10}, "Skip"), engine::Role::MainAction)
+    withRoles(b.clickButton(skip, "SkipButton", {134, 78, 24, 10}, "Skip"),
+              engine::Role::MainAction | engine::Role::Back)
         .onClick.bind(b.play, "FinishCutScene");
     b.play.SkipBtnCanvas = skip;
 }

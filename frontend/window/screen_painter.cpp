@@ -443,7 +443,8 @@ void ScreenPainter::button(const Element& e, const PaintInput& in, int index) {
     }
     const Rgba ink = !e.enabled ? pal::kInkDim : main ? pal::kInkDark : pal::kInk;
     float tx = b.x + 1.0f, tw = b.w - 2.0f;
-    if (roles.has(engine::Role::Back)) {
+    // The way back has its arrow; a way on that Escape also takes (the cut scene's Skip) has none.
+    if (roles.has(engine::Role::Back) && !main) {
         const float cy = b.y + sink + b.h / 2, s = std::min(1.6f, b.h * 0.22f);
         c_.line(b.x + 2.0f + s, cy - s, b.x + 2.0f, cy, 0.5f, ink);
         c_.line(b.x + 2.0f, cy, b.x + 2.0f + s, cy + s, 0.5f, ink);

@@ -118,7 +118,9 @@ TEST_F(PanelKeysTest, AMissionStartsUnfocusedAndEscapePausesAndResumesIt) {
     ASSERT_TRUE(press("Start"));
     ASSERT_TRUE(waitFor("Skip", 30)) << screen();
     EXPECT_EQ(focusedText(picture()), "Skip") << "the cut scene's one action";
-    key(KeyCode::Enter);
+    // Escape is the way past it, as Enter on Skip is.
+    EXPECT_THAT(statusLine(), ::testing::HasSubstr("Escape skip"));
+    key(KeyCode::Escape);
     ASSERT_TRUE(waitFor("MiniGun", 10)) << screen();
     frames(10);
     EXPECT_EQ(focusedText(picture()), "") << "no button has the focus in the world\n" << screen();

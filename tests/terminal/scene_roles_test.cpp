@@ -159,6 +159,7 @@ TEST_F(SceneRolesTest, EveryScreenMarksItsMainActionAndItsWayBack) {
     ASSERT_TRUE(press("Start"));
     ASSERT_TRUE(waitFor("Skip", 30)) << screen();
     EXPECT_THAT(usable(Role::MainAction), ::testing::ElementsAre("Skip"));
+    EXPECT_THAT(usable(Role::Back), ::testing::ElementsAre("Skip"));
     ASSERT_TRUE(press("Skip"));
     ASSERT_TRUE(waitFor("MiniGun", 10)) << screen();
     frames(5);
