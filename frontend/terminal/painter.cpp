@@ -1,6 +1,7 @@
 #include "frontend/terminal/painter.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -267,8 +268,13 @@ void paintText(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuf
         if (ps.colors) s.ink = Ink::Red;
     }
     const int count = wrapInto(b.scratch, e.rect.width, b.lines);
-    if (owed && count > 0 && e.rect.x > 0 && out.at(e.rect.x - 1, e.rect.y).glyph != U' ')
-        b.lines[0].insert(0, 1, U' ');
+    // A count right after a word (an icon's "gems") keeps a space from it.
+    const char32_t before = e.rect.x > 0 ? out.at(e.rect.x - 1, e.rect.y).glyph : U' ';
+    const bool afterWord =
+        e.roles.has(engine::Role::Counter) && before < 0x80 && std::isalnum(static_cast<int>(before));
+    if ((owed && before != U' ') || afterWord) {
+        if (count > 0) b.lines[0].insert(0, 1, U' ');
+    }
     const int rows = std::min(count, e.rect.height);
     for (int i = 0; i < rows; ++i) {
         std::u32string& line = b.lines[static_cast<std::size_t>(i)];
@@ -337,6 +343,7 @@ bool paintRolePicture(const Element& e, const PaintStyle& ps, CellBuffer& out, P
         if (e.caption.empty()) return true;
         safeTextInto(e.caption, ps.glyphs, b.scratch);
         if (textWidth(b.scratch) > e.rect.width) return true;
+        // A count drawn right after it keeps a space from it (paintText).
         const int x = e.rect.right() - textWidth(b.scratch);
         out.write(x, e.rect.y, b.scratch, Style{Ink::Default, attr::kDim}, e.rect.width);
     } else if (roles.has(engine::Role::Fade)) {
