@@ -438,16 +438,22 @@ TEST_F(MenuWalkTest, TheArrowsGoWhereTheEyeExpectsAmongCards) {
     ASSERT_TRUE(choose("Wardrobe"));
     ASSERT_TRUE(waitFor("Costume studio", 20)) << screen();
     const std::set<std::string> kinds{"Shirts", "Bottoms", "Caps", "Glasses", "Shoes", "Gloves"};
-    for (int n = 1; n <= 13; ++n) {
-        const std::string card = "Shirt " + std::to_string(n);
-        SCOPED_TRACE(card);
-        ASSERT_TRUE(focus(card)) << screen();
-        const int row = rowOfFocus();
-        key(KeyCode::Left);
-        // The kind's name, and "chosen" after it on the kind shown.
-        const std::string reached = focusedText(picture());
-        EXPECT_TRUE(kinds.contains(reached.substr(0, reached.find(' ')))) << reached << "\n" << screen();
-        EXPECT_LE(std::abs(rowOfFocus() - row), 2) << reached << "\n" << screen();
+    for (const auto& [width, height] : {std::pair{80, 24}, std::pair{120, 40}}) {
+        display->queue(view::InputEvent::resize(width, height));
+        frames(2);
+        ASSERT_EQ(picture().width(), width);
+        for (int n = 1; n <= 13; ++n) {
+            const std::string card = "Shirt " + std::to_string(n);
+            SCOPED_TRACE(card + " at " + std::to_string(width) + " x " + std::to_string(height));
+            ASSERT_TRUE(focus(card)) << screen();
+            const int row = rowOfFocus();
+            key(KeyCode::Left);
+            // The kind's name, and "chosen" after it on the kind shown; at 120 x 40 the
+            // kinds stand three rows apart.
+            const std::string reached = focusedText(picture());
+            EXPECT_TRUE(kinds.contains(reached.substr(0, reached.find(' ')))) << reached << "\n" << screen();
+            EXPECT_LE(std::abs(rowOfFocus() - row), height / 10) << reached << "\n" << screen();
+        }
     }
 }
 
