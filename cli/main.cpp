@@ -26,6 +26,7 @@
 #include "frontend/game.hpp"
 #include "frontend/play.hpp"
 #include "frontend/runner/runner.hpp"
+#include "frontend/script/literal.hpp"
 #include "frontend/script/parser.hpp"
 #ifdef VORNHELM_WINDOW
 #include "frontend/window/snapshot.hpp"
@@ -238,8 +239,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         "Exit status: 0 every check held, 1 a check failed or the save could not be written at the end, 2 "
         "the script is malformed or the save cannot be used.");
 
-    std::string playSave, scene;
-    std::uint64_t seed = 0;
+    std::string playSave, scene, seed;
     bool noColor = false;
     bool forceWindow = false, forceTerminal = false;
     auto* play = app.add_subcommand(
@@ -247,7 +247,9 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     auto* playSaveOption =
         play->add_option("--save", playSave, "Use this save file instead of the player's own");
     auto* seedOption =
-        play->add_option("--seed", seed, "Seed the game's random numbers (default: a fresh seed)");
+        play->add_option("--seed", seed,
+                         "Seed the game's random numbers, 0 to 18446744073709551615 as a script's 'seed' "
+                         "(default: a fresh seed)");
     play->add_flag("--no-color", noColor, "Draw without colours (NO_COLOR is honoured too)");
     play->add_option("--scene", scene, "Open this scene first (AdTest: the developer ad screen)");
     auto* windowFlag =
@@ -297,11 +299,18 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         return 2;
     }
 
+    // The numbers a script's `seed` takes, so a recording replays whatever seed it names.
+    const std::optional<std::uint64_t> playSeed = script::toSeed(seed);
+    if (seedOption->count() > 0 && !playSeed) {
+        std::cerr << "vornhelm: --seed takes " << script::kSeedRange << ", not " << seed << "\n";
+        return 2;
+    }
+
     try {
         if (*run) return runScript(file, savePath, json, argv);
         frontend::PlayOptions options;
         options.savePath = playSave;
-        if (seedOption->count() > 0) options.seed = seed;
+        if (seedOption->count() > 0) options.seed = playSeed;
         options.noColor = noColor;
         if (!scene.empty()) options.scene = scene;
         if (!recordFile.empty()) options.recordFile = recordFile;

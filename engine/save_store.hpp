@@ -38,8 +38,9 @@
 // SQLite's own locks are per transaction and would let two games each keep their own copy
 // and overwrite each other's keys.
 //
-// A save moved, replaced (a backup put back with mv) or deleted while the game runs is noticed
-// at the next write: the store stops writing there, closes its connection without touching
+// A save moved, replaced (a backup put back with mv, or copied over it with cp) or deleted while
+// the game runs is noticed at the next write (a copy by the file's bytes changing while the
+// store's own commits go to the -wal): the store stops writing there, closes its connection without touching
 // the file now at that path, removes the -wal and -shm it made, and keeps every change in
 // memory; writeState() says so (Problem::Replaced) for the front end to tell the player.
 //
@@ -49,6 +50,7 @@
 // the sink given at open, on the calling thread, never with the lock held.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -123,10 +125,12 @@ public:
     // An orderly quit: writes what is pending, as close() does.
     ~SaveStore();
 
-    // 0 / "" when the key is absent or holds the other type. A key of the other type (a
-    // hand-edited save) is logged once per key while the store is open, and listed by
-    // mistypedKeys(). Every operation but path(), close(), abandon(), writeState(),
-    // lossAtClose() and mistypedKeys() throws std::logic_error once the store is closed.
+    // 0 / "" when the key is absent or holds the other type, except that getInt reads a text
+    // holding a whole 32-bit decimal number ("1", a hand edit) as that number. A key of the
+    // other type (a hand-edited save) is logged once per key while the store is open, and
+    // unless it was read as its number, listed by mistypedKeys(). Every operation but path(), close(),
+    // abandon(), writeState(), lossAtClose() and mistypedKeys() throws std::logic_error once the store is
+    // closed.
     [[nodiscard]] int32_t getInt(const std::string& key) const;
     [[nodiscard]] std::string getString(const std::string& key) const;
     [[nodiscard]] bool hasKey(const std::string& key) const;
@@ -185,6 +189,8 @@ private:
     void detachReplaced();
     // The -wal and -shm as they are now, to know them later.
     void noteCompanions();
+    // The file's size and change time after the store's own writes, to notice someone else's.
+    void noteStamp();
     void noteMistyped(const std::string& key, const char* stored, const char* read, std::string& line) const;
     void checkOpen() const;
     void finish();
@@ -201,8 +207,10 @@ private:
     bool replaced_ = false;
     // Device and inode of the -wal and -shm while they were the store's own; {0, 0} for none.
     std::pair<std::uint64_t, std::uint64_t> walId_{}, shmId_{};
+    std::array<std::int64_t, 3> stamp_{};  // size, seconds, nanoseconds; all 0 before the first note
     std::string lossAtClose_;
     mutable std::set<std::string> mistyped_;
+    mutable std::set<std::string> numbersInText_;  // texts read as the number they hold, logged once
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

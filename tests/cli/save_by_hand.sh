@@ -105,31 +105,37 @@ two_games)
     expect_status 0 "a run after the first game was killed"
     ;;
 
-# A backup put back with mv while the game runs: the game says so, writes nothing more
-# there, says at the quit what was lost and exits 1; the restored backup opens as it was.
+# A backup put back while the game runs, moved into place (mv) or copied over the save (cp,
+# which writes into the file the game holds): the game says so, writes nothing more there,
+# says at the quit what was lost and exits 1; the restored backup opens as it was.
 backup_put_back)
     need_tmux
     script fresh 'start\nframe\n'
-    vh run "$work/fresh.scn" --save "$save"
-    expect_status 0 "making the save"
-    cp "$save" "$work/backup.sqlite3"
-    before=$(sha256sum <"$save")
-    play_in_pane
-    wait_screen 'Accept' "the consent panel"
-    mv "$work/backup.sqlite3" "$save"
-    tmuxc send-keys -t game Enter
-    wait_screen 'Could not save' "the notice that the game cannot save"
-    wait_screen 'was moved, replaced or' "the notice's cause"
-    tmuxc send-keys -t game C-c
-    wait_status
-    [[ "$(cat "$work/status")" == 1 ]] || fail "play exited $(cat "$work/status") after losing changes"
-    grep -q "could not be written to $save (the file was moved" "$work/after" ||
-        fail "no word on the terminal of the changes lost: $(cat "$work/after")"
-    [[ ! -e "$save-wal" && ! -e "$save-shm" ]] || fail "the old save's -wal or -shm was left beside the backup"
-    [[ "$(sha256sum <"$save")" == "$before" ]] || fail "the restored backup was written to"
     script check 'start\nframe\nexpect store policy absent\n'
-    vh run "$work/check.scn" --save "$save"
-    expect_status 0 "the restored backup"
+    for how in mv cp; do
+        rm -f "$save" "$save-wal" "$save-shm"
+        vh run "$work/fresh.scn" --save "$save"
+        expect_status 0 "making the save"
+        cp "$save" "$work/backup.sqlite3"
+        before=$(sha256sum <"$save")
+        play_in_pane
+        wait_screen 'Accept' "the consent panel"
+        $how "$work/backup.sqlite3" "$save"
+        tmuxc send-keys -t game Enter
+        wait_screen 'Could not save' "the notice that the game cannot save ($how)"
+        wait_screen 'was moved, replaced or' "the notice's cause ($how)"
+        tmuxc send-keys -t game C-c
+        wait_status
+        [[ "$(cat "$work/status")" == 1 ]] || fail "play exited $(cat "$work/status") after losing changes ($how)"
+        grep -q "could not be written to $save (the file was moved" "$work/after" ||
+            fail "no word on the terminal of the changes lost ($how): $(cat "$work/after")"
+        [[ ! -e "$save-wal" && ! -e "$save-shm" ]] || fail "the old save's -wal or -shm was left beside the backup ($how)"
+        [[ "$(sha256sum <"$save")" == "$before" ]] || fail "the restored backup was written to ($how)"
+        vh run "$work/check.scn" --save "$save"
+        expect_status 0 "the restored backup ($how)"
+        tmuxc kill-session -t game
+        pane_up=
+    done
     ;;
 
 # A write-protected save is refused and leaves no -wal or -shm; once the player makes it
@@ -257,8 +263,8 @@ odd_log_paths)
     ;;
 
 # Saves edited by hand (planted with python3's sqlite3): bytes from the save never reach the
-# tester's terminal raw; a trigger is refused as foreign; a value of the other type (a `once`
-# typed as text) is logged and marked in the dump.
+# tester's terminal raw; a trigger or a CHECK is refused as foreign; a `once` typed as the text
+# "1" keeps the progress; a value of the other type is logged and marked in the dump.
 planted_save)
     command -v python3 >/dev/null 2>&1 || skip "python3 is not installed"
     script fresh 'start\nframe\n'
@@ -283,18 +289,30 @@ db.close()' "$save" "$1" || fail "could not plant: $1"
     vh run "$work/look.scn" --save "$save" --json
     has_escape "$work/out" && fail "the JSON dump printed raw control bytes"
 
-    rm -f "$save" "$save-wal" "$save-shm"
-    plant "CREATE TRIGGER keep BEFORE UPDATE ON prefs BEGIN SELECT RAISE(IGNORE); END;"
-    before=$(sha256sum <"$save")
-    vh run "$work/fresh.scn" --save "$save"
-    expect_status 2 "a save with a trigger"
-    expect_err 'is damaged or is not a Vornhelm save (it holds a trigger "keep" the game does not make)' "a save with a trigger"
-    [[ "$(sha256sum <"$save")" == "$before" ]] || fail "the refused save was changed"
+    # Schema the game does not make, which could drop or refuse its writes while commits succeed.
+    foreign_schema=(
+        'CREATE TRIGGER keep BEFORE UPDATE ON prefs BEGIN SELECT RAISE(IGNORE); END;|it holds a trigger "keep" the game does not make'
+        "DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY CHECK (value <> 0)) STRICT;|its prefs table has a CHECK constraint the game does not make")
+    for entry in "${foreign_schema[@]}"; do
+        rm -f "$save" "$save-wal" "$save-shm"
+        plant "${entry%%|*}"
+        before=$(sha256sum <"$save")
+        vh run "$work/fresh.scn" --save "$save"
+        expect_status 2 "a save with: ${entry%%|*}"
+        expect_err "is damaged or is not a Vornhelm save (${entry#*|})" "a save with: ${entry%%|*}"
+        [[ "$(sha256sum <"$save")" == "$before" ]] || fail "the refused save was changed"
+    done
 
+    # "once" typed as the text "1": the player's progress stays, and the log says how it was read.
     rm -f "$save" "$save-wal" "$save-shm"
-    script again 'store int policy 1\nstore string once "1"\nstore int gems 5000\nstart\nuntil scene MainMenu within 10\nframe\nexpect log "SAVE: key \\"once\\" in * holds a text where the game reads an integer*" = 1\ndump\n'
+    script again 'store int policy 1\nstore string once "1"\nstore int gems 5000\nstore string name "Kestrel"\nstart\nuntil scene MainMenu within 10\nframe\nexpect store gems = 5000\nexpect store name = "Kestrel"\nexpect log "SAVE: key \\"once\\" in * holds the text \\"1\\" where the game reads an integer; the game reads it as 1*" = 1\ndump\n'
     vh run "$work/again.scn" --save "$save"
     expect_status 0 "a run on a save whose once is a text"
+    grep -q 'read as the other type' "$work/out" && fail "the dump marks a key read as its number: $out"
+    script other 'store int policy 1\nstore string once "yes"\nstart\nuntil scene MainMenu within 10\nframe\nexpect log "SAVE: key \\"once\\" in * holds a text where the game reads an integer*" = 1\ndump\n'
+    rm -f "$save" "$save-wal" "$save-shm"
+    vh run "$work/other.scn" --save "$save"
+    expect_status 0 "a run on a save whose once is a word"
     grep -q '^store once = .*(read as the other type' "$work/out" || fail "the dump does not mark once: $out"
     [[ $(grep -c 'read as the other type' "$work/out") == 1 ]] || fail "the dump marks other keys: $out"
     ;;

@@ -100,8 +100,17 @@ TEST(SaveStore, AbsentKeysAndTheOtherTypeReadAsDefaults) {
     EXPECT_FALSE(store->hasKey("gems"));
     EXPECT_TRUE(store->entries().empty()) << "reading an absent key must not create it";
 
+    // A text that holds a whole 32-bit number (a hand edit typed '1' for 1) reads as that number;
+    // any other text is absent for getInt.
+    const std::pair<std::string, int32_t> texts[] = {{"12", 12},        {"-2147483648", INT32_MIN},
+                                                     {"2147483648", 0}, {"1.0", 0},
+                                                     {" 1", 0},         {"+1", 0},
+                                                     {"1x", 0},         {"", 0}};
+    for (const auto& [text, read] : texts) {
+        store->setString("level", text);
+        EXPECT_EQ(store->getInt("level"), read) << '"' << text << '"';
+    }
     store->setString("level", "12");
-    EXPECT_EQ(store->getInt("level"), 0) << "a string is absent for getInt, even when it looks like a number";
     EXPECT_EQ(store->getString("level"), "12");
     store->setInt("level", 7);
     EXPECT_EQ(store->getString("level"), "") << "the int replaced the string";
