@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -451,7 +452,19 @@ bool SaveStore::lockFile() {
         throw SaveError("SAVE: " + shown +
                         " is not a regular file (a pipe or a device?); name an ordinary file for the save");
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    struct statfs where {};
+    if (locked && ::fstatfs(fd, &where) == 0) {
+        const std::string kind = networkFileSystemName(static_cast<std::int64_t>(where.f_type));
+        if (!kind.empty()) {
+            lockNotice_ =
+                "The save " + shown + " is on a " + kind +
+                " file system: the lock that keeps a second game off it holds on this machine only, "
+                "so do not play on it from another machine at the same time";
+            emit("SAVE: " + lockNotice_);
+        }
+    }
+    if (!locked) {
         const int why = errno;
         if (why == EWOULDBLOCK) {
             ::close(lockFd_);
@@ -933,12 +946,43 @@ void SaveStore::detachReplaced() {
     lockFd_ = -1;
 }
 
+std::string SaveStore::lockNotice() const {
+    const std::lock_guard lock(mutex_);
+    return lockNotice_;
+}
+
 void SaveStore::checkOpen() const {
     if (closed_) throw std::logic_error("SaveStore: " + path_.string() + " is closed");
 }
 
 void SaveStore::emit(const std::string& line) const {
     if (log_) log_(line);
+}
+
+// [SECTION] File systems shared between machines
+
+std::string networkFileSystemName(std::int64_t statfsType) {
+    // The magic numbers statfs reports (linux/magic.h and the file systems' own sources).
+    static constexpr std::pair<std::int64_t, const char*> kShared[] = {
+        {0x6969, "network (NFS)"},
+        {0x517B, "network (SMB)"},
+        {0xFE534D42, "network (SMB)"},
+        {0xFF534D42, "network (CIFS)"},
+        {0x65735546, "FUSE"},
+        {0x00C36400, "network (Ceph)"},
+        {0x01021997, "network (9P)"},
+        {0x5346414F, "network (AFS)"},
+        {0x6B414653, "network (AFS)"},
+        {0x73757245, "network (Coda)"},
+        {0x7461636F, "cluster (OCFS2)"},
+        {0x01161970, "cluster (GFS2)"},
+    };
+    // f_type is a signed word: the high magic numbers come back negative from a 32-bit one.
+    const std::int64_t type = statfsType & 0xFFFFFFFF;
+    for (const auto& [magic, name] : kShared) {
+        if (magic == type) return name;
+    }
+    return {};
 }
 
 // [SECTION] Default path

@@ -35,6 +35,8 @@
 // One game per save: open() takes an advisory lock (flock) on the file and holds it until
 // close(), and a second program that finds it taken is refused at once. The kernel drops the
 // lock with the process, so a killed game leaves nothing behind that could refuse the next.
+// The lock holds on a local file system; on a network or FUSE one it may not reach a game on
+// another machine, which lockNotice() says for the front end to tell the player once.
 // SQLite's own locks are per transaction and would let two games each keep their own copy
 // and overwrite each other's keys.
 //
@@ -167,6 +169,10 @@ public:
     // frame. Still answers after close().
     [[nodiscard]] SaveWriteState writeState() const;
 
+    // A line for the player when the lock cannot keep games on other machines off the save
+    // (a network or FUSE file system); empty otherwise. Also logged at open.
+    [[nodiscard]] std::string lockNotice() const;
+
     // Every key with its value, sorted by key.
     [[nodiscard]] std::vector<std::pair<std::string, SaveValue>> entries() const;
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
@@ -209,6 +215,7 @@ private:
     std::pair<std::uint64_t, std::uint64_t> walId_{}, shmId_{};
     std::array<std::int64_t, 3> stamp_{};  // size, seconds, nanoseconds; all 0 before the first note
     std::string lossAtClose_;
+    std::string lockNotice_;
     mutable std::set<std::string> mistyped_;
     mutable std::set<std::string> numbersInText_;  // texts read as the number they hold, logged once
     sqlite3_stmt* upsert_ = nullptr;
@@ -222,6 +229,10 @@ private:
     std::string lastError_;
     SaveWriteState::Problem lastProblem_ = SaveWriteState::Problem::None;
 };
+
+// "network (NFS)", "FUSE" and the like for a file system (statfs's f_type) whose locks may not
+// reach other machines; empty for a local one.
+std::string networkFileSystemName(std::int64_t statfsType);
 
 // Where the save lives by default: $XDG_DATA_HOME/vornhelm/save.sqlite3, or
 // $HOME/.local/share/vornhelm/save.sqlite3 when XDG_DATA_HOME is unset, empty or relative

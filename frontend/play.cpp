@@ -59,6 +59,11 @@ bool PlayLoop::step() {
         saveNotice_ = view::SaveNotice(session_.store().path());
         ui_.resize(display_.width(), display_.height());
         ui_.refresh(engine);
+        if (!lockNoticeShown_) {
+            lockNoticeShown_ = true;
+            const std::string notice = session_.store().lockNotice();
+            if (!notice.empty()) ui_.notices().message("One game per save", notice);
+        }
     }
     events_.clear();
     display_.poll(events_);

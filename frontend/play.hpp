@@ -117,6 +117,7 @@ private:
     const engine::Engine* run_ = nullptr;  // the run the loop has set up
     std::int64_t runFrames_ = 0;           // its frames so far
     record::Recorder* recorder_ = nullptr;
+    bool lockNoticeShown_ = false;  // a save on a network file system is said once, at the start
 };
 
 // The player's keys.conf (in the config folder) read into `options`: its bindings when

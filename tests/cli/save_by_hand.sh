@@ -138,6 +138,52 @@ backup_put_back)
     done
     ;;
 
+# A script's restarts keep the save locked: a watcher reading the kernel's table of locks
+# (python3, as fast as it can, taking no lock itself) never sees the lock let go between the
+# run taking it and the run ending.
+lock_through_restart)
+    command -v python3 >/dev/null 2>&1 || skip "python3 is not installed"
+    [[ -r /proc/locks ]] || skip "no /proc/locks to watch the lock in"
+    script fresh 'start\nframe\n'
+    vh run "$work/fresh.scn" --save "$save"
+    expect_status 0 "making the save"
+    { echo start; for _ in $(seq 3000); do echo frame; echo restart; done; echo 'expect scene Splash'; } >"$work/restarts.scn"
+    python3 -c '
+import os, sys
+info = os.stat(sys.argv[1])
+mark = " %02x:%02x:%d " % (os.major(info.st_dev), os.minor(info.st_dev), info.st_ino)
+held_reads = gaps = 0
+seen = free_since = False
+open(sys.argv[3] + ".ready", "w").close()
+while os.path.exists(sys.argv[2]) or not seen:
+    with open("/proc/locks") as locks:
+        held = any("FLOCK" in line and mark in line for line in locks)
+    if held:
+        held_reads += 1
+        if free_since:
+            gaps += 1
+        seen, free_since = True, False
+    elif seen:
+        free_since = True
+    if not os.path.exists(sys.argv[2]) and not seen and os.path.exists(sys.argv[3]):
+        break
+print(gaps, held_reads, flush=True)' "$save" "$work/running" "$work/status" >"$work/watcher" &
+    holder=$!
+    touch "$work/running"
+    for _ in $(seq 600); do [[ -e "$work/status.ready" ]] && break; sleep 0.1; done
+    [[ -e "$work/status.ready" ]] || fail "the lock watcher did not start"
+    timeout 60 "$program" run "$work/restarts.scn" --save "$save" >"$work/out" 2>"$work/err"
+    echo $? >"$work/status"
+    rm -f "$work/running"
+    wait "$holder"
+    holder=
+    [[ "$(cat "$work/status")" == 0 ]] || fail "the run of restarts exited $(cat "$work/status"): $(cat "$work/err")"
+    read -r gaps held_reads <"$work/watcher"
+    [[ -n "$held_reads" ]] || fail "the watcher said nothing"
+    ((held_reads > 100)) || skip "the watcher saw the lock only $held_reads times: too slow to tell"
+    ((gaps == 0)) || fail "the lock was let go $gaps times while the script restarted the game"
+    ;;
+
 # A write-protected save is refused and leaves no -wal or -shm; once the player makes it
 # writable, as the message says, the next game writes to it.
 write_protected)
