@@ -263,8 +263,9 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
                          "F12 marks a bug report in it")
             ->type_name("FILE");
     play->footer(
-        "Exit status: 0 after a quit, 1 when changes could not be written to the save at the quit, 2 when "
-        "the game cannot start (the save is damaged or in use, no terminal or window).");
+        "Exit status: 0 after a quit, 1 when changes could not be written to the save at the quit or the "
+        "recording stopped early, 2 when the game cannot start (the save is damaged or in use, no terminal "
+        "or window, a recording refused).");
 
     try {
         app.parse(argc, argv);

@@ -16,6 +16,8 @@ socket="vornhelm-by-hand-$$"
 tmuxc() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
     if command -v tmux >/dev/null 2>&1; then tmuxc kill-server >/dev/null 2>&1; fi
+    # Lazily: the game in the pane may still be letting go of its file there.
+    [[ -n "${mounted:-}" ]] && umount -l "$mounted" 2>/dev/null
     [[ -n "${holder:-}" ]] && kill "$holder" 2>/dev/null
     chmod -R u+w "$work" 2>/dev/null
     rm -rf "$work"
@@ -57,8 +59,10 @@ script() { printf '%b' "$2" >"$work/$1.scn"; }
 # and what it prints after it gives the terminal back to $work/after.
 play_in_pane() {
     rm -f "$work/status"
+    local more=""
+    (($# > 0)) && more=$(printf " '%s'" "$@")
     tmuxc new-session -d -s game -x 100 -y 30 \
-        "'$program' play --save '$save' 2>'$work/after'; echo \$? > '$work/status'; exec sleep 600"
+        "'$program' play --save '$save'$more 2>'$work/after'; echo \$? > '$work/status'; exec sleep 600"
     pane_up=1
 }
 screen() { tmuxc capture-pane -p -t game 2>/dev/null; }
@@ -66,6 +70,14 @@ wait_screen() {
     local deadline=$((SECONDS + ${3:-30}))
     while ((SECONDS < deadline)); do
         screen | grep -Eq -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "waited for $2"
+}
+wait_gone_from_screen() {
+    local deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
+        screen | grep -Eq -- "$1" || return 0
         sleep 0.1
     done
     fail "waited for $2"
@@ -182,6 +194,123 @@ print(gaps, held_reads, flush=True)' "$save" "$work/running" "$work/status" >"$w
     [[ -n "$held_reads" ]] || fail "the watcher said nothing"
     ((held_reads > 100)) || skip "the watcher saw the lock only $held_reads times: too slow to tell"
     ((gaps == 0)) || fail "the lock was let go $gaps times while the script restarted the game"
+    ;;
+
+# `play --record FILE` where FILE is something a save needs, or not a recording: refused at the
+# start with the reason, FILE left as it was (a -wal not made); an earlier recording and an
+# empty file are taken, and stay as they were when the game then cannot start.
+record_refusals)
+    script fresh 'start\nframe\n'
+    vh run "$work/fresh.scn" --save "$save"
+    expect_status 0 "making the save"
+    cp "$save" "$work/other.sqlite3"
+    printf 'gems=5\n' >"$work/notes.txt"
+    mkfifo "$work/pipe"
+    mkdir "$work/folder"
+    refused=(
+        "$save-wal|would take the place of the save's -wal"
+        "$save-shm|would take the place of the save's -shm"
+        "$save-journal|would take the place of the save's -journal"
+        "$work/other.sqlite3|is a save (an SQLite database)"
+        "$work/notes.txt|is not a recording"
+        "$work/pipe|is not a regular file"
+        "/dev/null|is not a regular file"
+        "$work/folder|is a folder")
+    for entry in "${refused[@]}"; do
+        file=${entry%%|*}
+        before=$(stat -c '%F %s' "$file" 2>/dev/null; [[ -f "$file" ]] && sha256sum <"$file")
+        vh play --save "$save" --record "$file"
+        [[ $status != 124 ]] || fail "--record $file hung"
+        expect_status 2 "--record $file"
+        expect_err "${entry#*|}" "--record $file"
+        after=$(stat -c '%F %s' "$file" 2>/dev/null; [[ -f "$file" ]] && sha256sum <"$file")
+        [[ "$after" == "$before" ]] || fail "--record $file changed it: '$before' became '$after'"
+    done
+
+    # A save another game holds: refused by its lock.
+    script long 'start\nwait 100000\nwait 100000\nwait 100000\nwait 100000\n'
+    cp "$save" "$work/held.sqlite3"
+    "$program" run "$work/long.scn" --save "$work/held.sqlite3" >/dev/null 2>&1 &
+    holder=$!
+    for _ in $(seq 300); do
+        vh run "$work/fresh.scn" --save "$work/held.sqlite3"
+        [[ $status == 2 ]] && break
+        sleep 0.1
+    done
+    expect_err "already in use by another Vornhelm" "waiting for the long run to hold its save"
+    before=$(sha256sum <"$work/held.sqlite3")
+    vh play --save "$save" --record "$work/held.sqlite3"
+    expect_status 2 "--record on a save a game holds"
+    expect_err "is held by a running Vornhelm" "--record on a save a game holds"
+    [[ "$(sha256sum <"$work/held.sqlite3")" == "$before" ]] || fail "--record changed the save a game holds"
+    kill "$holder"
+    wait "$holder" 2>/dev/null
+    holder=
+
+    printf '# A session of vornhelm 0.1.0 recorded on 2000-01-01 00:00:00 UTC\nseed 1\nstart\n' >"$work/old.scn"
+    : >"$work/empty.scn"
+    for file in "$work/old.scn" "$work/empty.scn"; do
+        before=$(sha256sum <"$file")
+        vh play --save "$save" --record "$file"
+        expect_status 2 "--record $file without a terminal"
+        expect_err "needs a terminal" "--record $file without a terminal"
+        [[ "$(sha256sum <"$file")" == "$before" ]] || fail "a start that failed changed $file"
+    done
+    vh play --save "$save" --record "$work/new.scn"
+    expect_err "needs a terminal" "--record into a new file without a terminal"
+    [[ ! -e "$work/new.scn" ]] || fail "a start that failed left the new recording behind"
+    ;;
+
+# A recording that stops (its file deleted, or its disk full: a small tmpfs, mounted as root)
+# says so at F12 and at the quit, play exits 1, and the file ends on a whole line that `run`
+# replays. The deleted one also shows an earlier recording replaced once the session starts.
+record_deleted | record_disk_full)
+    need_tmux
+    rec="$work/session.scn"
+    if [[ $case_name == record_disk_full ]]; then
+        mkdir "$work/small"
+        mount -t tmpfs -o size=64k tmpfs "$work/small" 2>/dev/null ||
+            skip "cannot mount a small tmpfs to fill (it takes root)"
+        mounted="$work/small"
+        rec="$work/small/session.scn"
+    fi
+    printf '# A session of vornhelm 0.1.0 recorded on 2000-01-01 00:00:00 UTC\nseed 1\nstart\n' >"$rec"
+    play_in_pane --seed 7 --record "$rec"
+    wait_screen 'Accept' "the consent panel"
+    grep -q '^seed 7$' "$rec" || fail "the earlier recording was not replaced: $(head -3 "$rec")"
+    grep -q '2000-01-01' "$rec" && fail "the earlier recording's header is still there"
+    if [[ $case_name == record_deleted ]]; then
+        rm "$rec"
+        why="was deleted while the game ran"
+        tmuxc send-keys -t game F12
+    else
+        # In the profile the save holds every first-run key, so each report is a few pages.
+        tmuxc send-keys -t game Enter
+        wait_screen 'Name: \[' "the profile's name field" 60
+        dd if=/dev/zero of="$work/small/fill" bs=4096 >/dev/null 2>&1
+        why="failed: No space left on device"
+        # The room left in the file's last page may take a report or two; one at a time, each
+        # toast waited out, until one meets the full disk.
+        for _ in $(seq 8); do
+            tmuxc send-keys -t game F12
+            wait_screen 'Bug report saved|No bug report saved' "F12's toast"
+            screen | grep -q 'No bug report saved' && break
+            wait_gone_from_screen 'Bug report saved' "F12's toast to go"
+        done
+    fi
+    wait_screen 'No bug report saved: the recording' "F12 saying the recording stopped"
+    tmuxc send-keys -t game C-c
+    wait_status
+    [[ "$(cat "$work/status")" == 1 ]] || fail "play exited $(cat "$work/status") after the recording stopped"
+    grep -q "the recording stopped early: .*$why" "$work/after" ||
+        fail "the quit does not say the recording stopped: $(cat "$work/after")"
+    if [[ $case_name == record_disk_full ]]; then
+        [[ "$(tail -c 1 "$rec" | od -An -tx1)" == " 0a" ]] || fail "the recording ends mid-line: $(tail -c 80 "$rec")"
+        rm -f "$work/small/fill"
+        vh run "$rec"
+        expect_status 0 "replaying what the recording holds"
+        [[ "$out" == *"0 failed"* ]] || fail "the replay: $out"
+    fi
     ;;
 
 # A write-protected save is refused and leaves no -wal or -shm; once the player makes it
