@@ -959,6 +959,18 @@ void SaveStore::emit(const std::string& line) const {
     if (log_) log_(line);
 }
 
+// [SECTION] Telling a save by its first bytes
+
+std::string saveFileKind(std::string_view firstBytes) {
+    if (firstBytes.starts_with(std::string_view("SQLite format 3\0", 16)))
+        return "a save (an SQLite database)";
+    // A -wal begins with its magic number, big-endian: 0x377f0682 or 0x377f0683.
+    if (firstBytes.size() >= 4 && firstBytes.substr(0, 3) == std::string_view("\x37\x7f\x06", 3) &&
+        (firstBytes[3] == '\x82' || firstBytes[3] == '\x83'))
+        return "a save's -wal";
+    return {};
+}
+
 // [SECTION] File systems shared between machines
 
 std::string networkFileSystemName(std::int64_t statfsType) {

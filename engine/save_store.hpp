@@ -230,6 +230,10 @@ private:
     SaveWriteState::Problem lastProblem_ = SaveWriteState::Problem::None;
 };
 
+// What a file that starts with these bytes is to a save: "a save (an SQLite database)", "a
+// save's -wal", or empty for anything else. For a writer that must never write over one.
+std::string saveFileKind(std::string_view firstBytes);
+
 // "network (NFS)", "FUSE" and the like for a file system (statfs's f_type) whose locks may not
 // reach other machines; empty for a local one.
 std::string networkFileSystemName(std::int64_t statfsType);

@@ -242,10 +242,10 @@ int play(const Game& game, const PlayOptions& options, PlayRecording& recording)
     // A long game keeps no log in memory: every line goes to the file as it comes.
     session.setLogListener([&log](const std::string& line) { log.write(line); });
     session.setKeepLog(false);
-    // A damaged or held save is said first; then, without a terminal, nothing starts, and an
-    // earlier recording in the way stays as it was.
+    // A damaged or held save is said first. A recording replaces an earlier one as the session
+    // starts, so without a terminal it does not start: the earlier one stays as it was.
     (void)session.store();
-    terminal::CursesDisplay::requireTerminal();
+    if (recording.recorder()) terminal::CursesDisplay::requireTerminal();
     const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     session.setSeed(seed);
     // The networks fill every request and show their full-screen ads until the player

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "engine/save_store.hpp"
 #include "engine/widgets.hpp"
 #include "kit/arena.hpp"
 #include "kit/enemy_soldier.hpp"
@@ -65,11 +66,7 @@ std::string notARecording(int fd) {
     } while (n < 0 && errno == EINTR);
     if (n <= 0) return {};
     const std::string_view bytes(head, static_cast<std::size_t>(n));
-    if (bytes.starts_with(std::string_view("SQLite format 3\0", 16))) return "is a save (an SQLite database)";
-    // A -wal begins with its magic number, big-endian.
-    if (bytes.size() >= 4 && bytes.substr(0, 3) == std::string_view("\x37\x7f\x06", 3) &&
-        (bytes[3] == '\x82' || bytes[3] == '\x83'))
-        return "is a save's -wal";
+    if (const std::string kind = engine::saveFileKind(bytes); !kind.empty()) return "is " + kind;
     const std::string_view first = bytes.substr(0, bytes.find('\n'));
     if (first.starts_with(kHeader) && first.find(" recorded on ") != std::string_view::npos) return {};
     return "is not a recording (its first line is not \"" + std::string(kHeader) + "...\")";

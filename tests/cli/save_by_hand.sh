@@ -313,6 +313,27 @@ record_deleted | record_disk_full)
     fi
     ;;
 
+# A picture that cannot be written whole (its folder a small tmpfs, filled; mounted as root)
+# is a failed check naming the reason, the run goes on to its end, and no half picture stays.
+snapshot_disk_full)
+    mkdir "$work/small"
+    mount -t tmpfs -o size=64k tmpfs "$work/small" 2>/dev/null || skip "cannot mount a small tmpfs to fill (it takes root)"
+    mounted="$work/small"
+    pictures=(picture.txt)
+    [[ -x "$(dirname "$program")/libexec/vornhelm" ]] && pictures+=(picture.png)
+    for picture in "${pictures[@]}"; do
+        printf 'start\nframe\nsnapshot %s\nexpect scene Splash\n' "$picture" >"$work/small/pictures.scn"
+        dd if=/dev/zero of="$work/small/fill" bs=4096 >/dev/null 2>&1
+        vh run "$work/small/pictures.scn"
+        expect_status 1 "a $picture on a full disk"
+        expect_err "the snapshot $work/small/$picture written whole" "a $picture on a full disk"
+        expect_err "No space left on device" "a $picture on a full disk"
+        [[ "$out" == *"1 passed, 1 failed"* ]] || fail "the run did not go on past the failed picture: $out"
+        [[ ! -e "$work/small/$picture" ]] || fail "half a $picture was left: $(stat -c %s "$work/small/$picture") bytes"
+        rm -f "$work/small/fill"
+    done
+    ;;
+
 # A write-protected save is refused and leaves no -wal or -shm; once the player makes it
 # writable, as the message says, the next game writes to it.
 write_protected)
