@@ -203,7 +203,7 @@ bool Host::screenshotPng(std::string& png, std::string& why) const {
     SDL_RWops* out = ok ? intoString(png) : nullptr;
     if (ok && (!out || IMG_SavePNG_RW(shot, out, 1) != 0)) {
         ok = false;
-        why = out ? IMG_GetError() : SDL_GetError();
+        why = SDL_GetError();  // IMG_GetError is the same
     }
     SDL_FreeSurface(shot);
     return ok;

@@ -4,11 +4,14 @@
 #include "engine/save_store.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <ios>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -239,6 +242,23 @@ public:
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+// statfs's f_type as a machine reports it: a signed word, so a 32-bit one gives the high
+// magic numbers (SMB2, CIFS) as negative values. No network or FUSE file system can be
+// mounted in a test here, so the notice itself is not seen end to end.
+TEST(NetworkFileSystemName, KnowsSharedFileSystemsWhateverTheWordSize) {
+    const std::pair<std::int64_t, std::string> cases[] = {
+        {0xEF53, ""},      // ext4
+        {0x01021994, ""},  // tmpfs
+        {0x6969, "network (NFS)"},
+        {0x65735546, "FUSE"},
+        {0xFF534D42, "network (CIFS)"},
+        {static_cast<std::int32_t>(0xFF534D42), "network (CIFS)"},  // from a 32-bit f_type
+        {static_cast<std::int32_t>(0xFE534D42), "network (SMB)"},
+    };
+    for (const auto& [type, name] : cases)
+        EXPECT_EQ(engine::networkFileSystemName(type), name) << std::hex << type;
+}
 
 TEST(DefaultSavePath, FollowsXdgDataHomeAndFallsBackToHome) {
     struct Case {
