@@ -900,28 +900,6 @@ std::array<std::int64_t, 3> contentStamp(const struct stat& info) {
             static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
 }
 
-// A save is a few pages; past this its bytes are not read again to tell a touch from a copy.
-constexpr off_t kFingerprintLimit = off_t{64} << 20;
-
-// FNV-1a over the whole file, read through the descriptor the store holds; 0 when unknown.
-std::uint64_t contentFingerprint(int fd, off_t size) {
-    if (fd < 0 || size > kFingerprintLimit) return 0;
-    std::uint64_t hash = 14695981039346656037ULL;
-    std::array<unsigned char, 16384> buffer{};
-    off_t at = 0;
-    for (;;) {
-        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return 0;
-        if (got == 0) break;
-        for (ssize_t i = 0; i < got; ++i) {
-            hash = (hash ^ buffer[static_cast<size_t>(i)]) * 1099511628211ULL;
-        }
-        at += got;
-    }
-    return hash == 0 ? 1 : hash;
-}
-
 }  // namespace
 
 bool SaveStore::fileReplaced() const {
@@ -933,19 +911,13 @@ bool SaveStore::fileReplaced() const {
     if (::stat(path_.c_str(), &named) != 0) return errno == ENOENT || errno == ENOTDIR;
     if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) return true;
     // A backup copied over it (cp writes into the same file): its bytes changed while only
-    // the -wal should have. A new time on the same bytes (touch, a backup tool putting the
-    // time back) is not a new file.
-    if (stamp_ == std::array<std::int64_t, 3>{} || contentStamp(held) == stamp_) return false;
-    return fingerprint_ == 0 || contentFingerprint(lockFd_, held.st_size) != fingerprint_;
+    // the -wal should have.
+    return stamp_ != std::array<std::int64_t, 3>{} && contentStamp(held) != stamp_;
 }
 
 void SaveStore::noteStamp() {
     struct stat held {};
-    if (lockFd_ < 0 || ::fstat(lockFd_, &held) != 0) return;
-    const std::array<std::int64_t, 3> stamp = contentStamp(held);
-    if (stamp == stamp_) return;
-    stamp_ = stamp;
-    fingerprint_ = contentFingerprint(lockFd_, held.st_size);
+    if (lockFd_ >= 0 && ::fstat(lockFd_, &held) == 0) stamp_ = contentStamp(held);
 }
 
 void SaveStore::noteCompanions() {

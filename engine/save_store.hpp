@@ -195,7 +195,7 @@ private:
     void detachReplaced();
     // The -wal and -shm as they are now, to know them later.
     void noteCompanions();
-    // The file's size, change time and bytes after the store's own writes, to notice someone else's.
+    // The file's size and change time after the store's own writes, to notice someone else's.
     void noteStamp();
     void noteMistyped(const std::string& key, const char* stored, const char* read, std::string& line) const;
     void checkOpen() const;
@@ -214,7 +214,6 @@ private:
     // Device and inode of the -wal and -shm while they were the store's own; {0, 0} for none.
     std::pair<std::uint64_t, std::uint64_t> walId_{}, shmId_{};
     std::array<std::int64_t, 3> stamp_{};  // size, seconds, nanoseconds; all 0 before the first note
-    std::uint64_t fingerprint_ = 0;        // of the file's bytes at that note; 0 when unknown
     std::string lossAtClose_;
     std::string lockNotice_;
     mutable std::set<std::string> mistyped_;

@@ -2,7 +2,6 @@
 // already open is refused until the first lets go, and a backup put back with its own -wal
 // while the game runs keeps that -wal (the store removes only the files that were its own)
 // and opens afterwards with the backup's keys.
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -110,31 +109,6 @@ TEST(ByHandStore, ABackupCopiedOverTheSaveIsNoticedBeforeTheNextWrite) {
     EXPECT_EQ(readFiles(dir.save()).db, backupBytes) << "the copied backup was written to";
     EXPECT_FALSE(fs::exists(walOf(dir.save()))) << "the old save's -wal would be read into the backup";
     EXPECT_EQ(engine::SaveStore::open(dir.save())->getInt("gems"), 500);
-}
-
-// A new time on the very same bytes (touch, a backup tool setting the time back) is not a
-// backup put back: the store goes on writing, and the file stays a save with every change.
-TEST(ByHandStore, ANewTimeOnTheSameBytesIsNotAReplacement) {
-    savetest::ScratchDir dir;
-    savetest::LogLines log;
-    auto store = engine::SaveStore::open(dir.save(), log.sink());
-    store->setInt("gems", 7);
-    ASSERT_TRUE(store->save());
-    for (const char* when : {"now", "the past"}) {
-        SCOPED_TRACE(when);
-        const auto time = std::string(when) == "now"
-                              ? fs::file_time_type::clock::now()
-                              : fs::file_time_type::clock::now() - std::chrono::hours(48);
-        fs::last_write_time(dir.save(), time);
-        store->setInt("gems", store->getInt("gems") + 1);
-        EXPECT_TRUE(store->flush());
-        EXPECT_EQ(store->writeState().problem, engine::SaveWriteState::Problem::None);
-        ASSERT_TRUE(store->save()) << "the checkpoint after a touch";
-    }
-    store->close();
-    EXPECT_EQ(store->lossAtClose(), "");
-    EXPECT_THAT(log.lines(), testing::Not(testing::Contains(HasSubstr("was moved, replaced or deleted"))));
-    EXPECT_EQ(engine::SaveStore::open(dir.save())->getInt("gems"), 9);
 }
 
 }  // namespace
