@@ -12,7 +12,7 @@
 #include <string>
 
 #include "frontend/session.hpp"
-#include "frontend/view/cell_screen.hpp"
+#include "frontend/terminal/cell_screen.hpp"
 #include "frontend/view/kit_mission.hpp"
 #include "frontend/view/platform_ads.hpp"
 #include "frontend/view/platform_notices.hpp"
@@ -35,12 +35,13 @@ struct PictureParts {
     PictureParts& operator=(const PictureParts&) = delete;
 
     // Follows the session to its current frame: a new run of the application drops what
-    // the last picture knew of the old one; the notices that came in since are taken.
+    // the last picture knew of the old one; the facts and notices that came in since are
+    // taken.
     void follow(Session& session);
 
 private:
-    const engine::Engine* engine_ = nullptr;
-    std::int64_t frames_ = 0;
+    BeginWatch begun_;
+    kit::FactFeed facts_;
 };
 
 class TerminalPicture {
@@ -62,7 +63,7 @@ public:
 
 private:
     std::unique_ptr<PictureParts> parts_;
-    view::CellScreen screen_;
+    terminal::CellScreen screen_;
     int width_ = kDefaultWidth, height_ = kDefaultHeight;
 };
 

@@ -42,7 +42,7 @@ public:
     [[nodiscard]] int width() const override;
     [[nodiscard]] int height() const override;
     void poll(std::vector<view::InputEvent>& events) override;
-    // Paints the Ui's cells (view::CellScreen) and sends the ones that changed.
+    // Paints the Ui's cells (terminal::CellScreen) and sends the ones that changed.
     void present(const view::Ui& ui, double now) override;
     [[nodiscard]] const view::HitTest* hitTest() const override;
 

@@ -374,10 +374,9 @@ void WindowDisplay::drawScene(double now) {
     const bool world = arena && mission_->shown(engine);
     skip_.assign(static_cast<std::size_t>(scene.size()), 0);
     if (world) {
-        // The mission view's own picture is not shown; drawing it places its camera where
-        // the player is, which is what its pointer aim reads.
-        if (cameraCells_.width() != 160) cameraCells_.resize(160, 90);
-        mission_->draw(engine, cameraCells_, {0, 0, 160, 90}, view::Glyphs::Ascii, false);
+        // The mission view's camera is placed where the player is, which is what its
+        // pointer aim reads.
+        mission_->place(engine, {0, 0, 160, 90});
         GrenadeAim aim{rightDown_ && pointerInside_, world_.toGround(pointerX_, pointerY_)};
         world_.draw(canvas_, *arena, *mission_, engine, aim, now);
         for (int i = 0; i < scene.size(); ++i) {

@@ -136,7 +136,6 @@ private:
     const view::Ui* ui_ = nullptr;
     view::KitMission* mission_ = nullptr;
     WindowHits hits_;
-    view::CellBuffer cameraCells_;  // where the mission view places its camera
 
     float pointerX_ = -1, pointerY_ = -1;  // grid units
     bool pointerInside_ = false;

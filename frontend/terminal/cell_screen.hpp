@@ -1,8 +1,8 @@
 // The terminal's picture of a view::Ui: a painter that reads the model through its const
 // accessors and changes nothing in it. It paints, in this order:
-//   - the mission's world (the mission view draws it) when one is shown;
+//   - the mission's world (mission_painter.hpp) when the kit's mission view shows one;
 //   - the scene's elements (painter.hpp), leaving out those the mission view draws itself,
-//     then those claimed elements by the mission view;
+//     then the elements the mission view claims, drawn by the mission painter;
 //   - the status line on the last row;
 //   - the overlays in their drawing order (overlay_stack.hpp): the toast, the message,
 //     the help, the full-screen ad;
@@ -20,11 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "frontend/view/cell_buffer.hpp"
-#include "frontend/view/painter.hpp"
+#include "frontend/terminal/cell_buffer.hpp"
+#include "frontend/terminal/mission_painter.hpp"
+#include "frontend/terminal/painter.hpp"
 #include "frontend/view/ui.hpp"
 
-namespace view {
+namespace terminal {
 
 class CellScreen {
 public:
@@ -51,6 +52,7 @@ private:
 
     PaintStyle style_;
     CellHits hits_;
+    MissionPainter mission_;
     PaintBuffers buffers_;
     CellBuffer sceneBuffer_;
     CellBuffer frame_;
@@ -65,4 +67,4 @@ private:
     std::u32string statusLine_;
 };
 
-}  // namespace view
+}  // namespace terminal
