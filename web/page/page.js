@@ -33,8 +33,10 @@ function syncSave() {
   if (typeof FS === 'undefined' || !window.vhMounted) return;
   if (syncing) { syncAgain = true; return; }
   syncing = true;
+  window.vhSyncing = true;
   FS.syncfs(false, (error) => {
     syncing = false;
+    window.vhSyncing = syncAgain;
     if (error) console.error('vornhelm: the save could not be stored in the browser', error);
     window.vhSyncs = (window.vhSyncs || 0) + 1;
     if (syncAgain) { syncAgain = false; syncSave(); }
