@@ -14,11 +14,11 @@
 #include <string>
 
 #include "engine/save_store.hpp"
+#include "scenes/install.hpp"
 #include "frontend/play.hpp"
 #include "frontend/window/sound.hpp"
 #include "frontend/window/window_display.hpp"
 #include "frontend/window/window_play.hpp"
-#include "scenes/install.hpp"
 
 namespace {
 
