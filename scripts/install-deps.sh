@@ -28,6 +28,7 @@ packages=(
 web_packages=(
     emscripten                           # the compiler to WebAssembly
     dpkg-dev tcl                         # the libraries' Debian sources, unpacked and built
+    fonttools                            # the page's fonts cut down to what the game draws
     chromium                             # the page's tests in a headless browser
 )
 
