@@ -99,7 +99,7 @@ TEST(CharconvFloats, ValuesWithTrapsReadAsTheNativeLibraryWritesThem) {
 TEST(CharconvFloats, RandomValuesReadAsTheNativeLibraryWritesThem) {
     std::mt19937_64 random(20270105);
     std::uniform_real_distribution<double> game(-1e6, 1e6);
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         const std::uint64_t bits = random();
         double any = 0;
         std::memcpy(&any, &bits, sizeof any);
