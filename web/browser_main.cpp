@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "engine/save_store.hpp"
 #include "scenes/install.hpp"
 #include "frontend/play.hpp"
@@ -101,7 +103,49 @@ void stepFrame() {
     }
 }
 
+// The last answer handed to the page, kept until the next.
+std::string answer;
+
 }  // namespace
+
+// [SECTION] What the page calls (Module.ccall)
+
+extern "C" {
+
+// The save as one self-contained SQLite file at `to`, for the player to keep: "" once
+// written, else a line saying why not.
+EMSCRIPTEN_KEEPALIVE const char* vhExportSave(const char* to) {
+    answer.clear();
+    const std::string from = game->play->session().store().path().string();
+    sqlite3* db = nullptr;
+    sqlite3_stmt* vacuum = nullptr;
+    std::remove(to);
+    if (sqlite3_open_v2(from.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &vacuum, nullptr) != SQLITE_OK ||
+        sqlite3_bind_text(vacuum, 1, to, -1, SQLITE_TRANSIENT) != SQLITE_OK ||
+        sqlite3_step(vacuum) != SQLITE_DONE) {
+        answer = std::string("The save could not be copied: ") + (db ? sqlite3_errmsg(db) : "out of memory");
+    }
+    sqlite3_finalize(vacuum);
+    sqlite3_close(db);
+    return answer.c_str();
+}
+
+// A file the player picked to play on, checked as a save opened from disk is: "" when it
+// is a sound save, else what is wrong with it.
+EMSCRIPTEN_KEEPALIVE const char* vhCheckSave(const char* path) {
+    answer.clear();
+    try {
+        engine::SaveStore::open(path)->close();
+    } catch (const std::exception& e) {
+        answer = e.what();
+    }
+    return answer.c_str();
+}
+
+// No more frames: the page is about to put another save in place and reload.
+EMSCRIPTEN_KEEPALIVE void vhPause() { emscripten_pause_main_loop(); }
+}
 
 int main() {
     // The page's folders: the save on the browser's storage, the rest in memory.

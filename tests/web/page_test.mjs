@@ -1,13 +1,15 @@
 // The page in Debian's headless chromium, served on 127.0.0.1 as `make web-play` serves it:
 // the game starts, the privacy notice is accepted, a profile name is typed and saved; the
 // save then survives a reload and a browser restart on the same profile, and a second tab
-// is told the save is in use. Screenshots go to the output folder for a person to look at.
+// is told the save is in use. The save exported is one SQLite file that a fresh browser
+// profile imports and plays on; a damaged or foreign file is refused with its reason and
+// the save kept. Screenshots go to the output folder for a person to look at.
 //
 //   node tests/web/page_test.mjs PAGE_FOLDER OUTPUT_FOLDER
 //
 // Chromium comes from PATH (CHROMIUM=path overrides); playwright-core downloads nothing.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, mkdirSync } from 'node:fs';
+import { mkdtempSync, rmSync, mkdirSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -105,6 +107,18 @@ async function saveText(page) {
   }, SAVE);
 }
 
+// A sound SQLite database of some other program.
+function foreignDatabase() {
+  const folder = mkdtempSync(path.join(tmpdir(), 'vornhelm-foreign-'));
+  const file = path.join(folder, 'other.sqlite3');
+  execFileSync('python3', ['-c', 'import sqlite3, sys\nc = sqlite3.connect(sys.argv[1])\n' +
+    'c.execute("create table notes(id integer primary key, text)")\nc.execute("insert into notes(text) values (1)")\n' +
+    'c.commit()', file]);
+  const bytes = readFileSync(file);
+  rmSync(folder, { recursive: true, force: true });
+  return bytes;
+}
+
 async function syncs(page) {
   return page.evaluate(() => window.vhSyncs || 0);
 }
@@ -122,6 +136,8 @@ const FIELD_GREY = [224, 227, 231];
 const SAVE_BUTTON = [1100, 656];
 
 const profile = mkdtempSync(path.join(tmpdir(), 'vornhelm-chromium-'));
+const freshProfile = mkdtempSync(path.join(tmpdir(), 'vornhelm-chromium-'));
+let exported = Buffer.alloc(0);
 const { server, url } = await serve(pageFolder);
 let context;
 try {
@@ -155,18 +171,59 @@ try {
   await second.screenshot({ path: path.join(outFolder, '4-second-tab.png') });
   await second.close();
 
+  // Export: one SQLite file holding the name.
+  await page.click('#help-open');
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: STEP }), page.click('#export')]);
+  exported = readFileSync(await download.path());
+  check(exported.subarray(0, 16).toString('latin1') === 'SQLite format 3\0', 'the exported save is an SQLite file');
+  check(exported.toString('latin1').includes(PLAYER), 'the exported save has the profile name');
+
+  // Damaged or foreign files are refused, and the game and its save go on.
+  const refused = [
+    ['not-a-save.sqlite3', Buffer.from('this is not a save, just text\n'.repeat(40))],
+    ['cut-short.sqlite3', exported.subarray(0, Math.floor(exported.length / 2))],
+    ['another-apps.sqlite3', foreignDatabase()],
+  ];
+  for (const [name, bytes] of refused) {
+    await page.setInputFiles('#import-file', { name, mimeType: 'application/octet-stream', buffer: bytes });
+    await page.waitForFunction((n) => document.getElementById('save-status').textContent.includes(n), name,
+      { timeout: STEP });
+    const said = await page.evaluate(() => document.getElementById('save-status').textContent);
+    check(/was not imported/.test(said) && said.length > name.length + 60, `${name} is refused with its reason`);
+    console.log(`     ${said}`);
+  }
+  check(await page.evaluate(() => window.vhStarted === true && !window.vhImported), 'the game goes on after a refusal');
+  check((await saveText(page)).includes(PLAYER), 'the save is kept after a refusal');
+  await page.screenshot({ path: path.join(outFolder, '5-import-refused.png') });
+  await page.click('#help-close');
+
   // A reload: the save comes back from the browser's storage.
   await page.reload();
   await page.waitForFunction(() => window.vhStarted === true, null, { timeout: STEP });
   check((await saveText(page)).includes(PLAYER), 'after a reload the save still has the profile name');
   await page.waitForTimeout(1500);
-  await page.screenshot({ path: path.join(outFolder, '5-after-reload.png') });
+  await page.screenshot({ path: path.join(outFolder, '6-after-reload.png') });
   await context.close();
 
   // A browser restart on the same profile.
   context = await launch(profile);
   page = await open(context, url);
   check((await saveText(page)).includes(PLAYER), 'after a browser restart the save still has the profile name');
+  await context.close();
+
+  // The export imported into a browser that has never played: the page starts on it.
+  context = await launch(freshProfile);
+  page = await open(context, url);
+  check(!(await saveText(page)).includes(PLAYER), 'a fresh browser profile starts without the name');
+  await page.click('#help-open');
+  await Promise.all([
+    page.waitForEvent('load', { timeout: STEP }),
+    page.setInputFiles('#import-file', { name: 'vornhelm-save.sqlite3', mimeType: 'application/vnd.sqlite3', buffer: exported }),
+  ]);
+  await page.waitForFunction(() => window.vhStarted === true, null, { timeout: STEP });
+  check((await saveText(page)).includes(PLAYER), 'the imported save is the one played after the page starts again');
+  await page.waitForTimeout(7000);
+  await page.screenshot({ path: path.join(outFolder, '7-imported.png') });
 } catch (e) {
   failures.push(e.message);
   console.error('FAIL', e.message);
@@ -174,6 +231,7 @@ try {
   if (context) await context.close().catch(() => {});
   server.kill();
   rmSync(profile, { recursive: true, force: true });
+  rmSync(freshProfile, { recursive: true, force: true });
 }
 if (failures.length) {
   console.error(`page_test: ${failures.length} failed; screenshots in ${outFolder}`);

@@ -46,6 +46,75 @@ function syncSave() {
 document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') syncSave(); });
 window.addEventListener('pagehide', syncSave);
 
+// [SECTION] Export and import
+
+const SAVE_FILE = `${SAVE_FOLDER}/vornhelm/save.sqlite3`;
+const saveStatus = document.getElementById('save-status');
+const exportButton = document.getElementById('export');
+const importButton = document.getElementById('import');
+const importFile = document.getElementById('import-file');
+
+function saveSays(text) {
+  saveStatus.textContent = text;
+}
+
+// The save as one file (the game copies it whole, its log folded in), handed to the browser
+// as a download.
+function exportSave() {
+  const copy = '/tmp/export.sqlite3';
+  const why = Module.ccall('vhExportSave', 'string', ['string'], [copy]);
+  if (why) { saveSays(why); return; }
+  const blob = new Blob([FS.readFile(copy)], { type: 'application/vnd.sqlite3' });
+  FS.unlink(copy);
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = 'vornhelm-save.sqlite3';
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  saveSays('Save exported as vornhelm-save.sqlite3.');
+}
+
+// A picked file, checked by the game as a save opened from disk is; a sound one replaces
+// the save and the page starts again on it, anything else is refused and the save kept.
+async function importSave(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const folder = '/tmp/import';
+  const candidate = `${folder}/save.sqlite3`;
+  try { FS.mkdir(folder); } catch (e) { /* already there */ }
+  for (const part of ['', '-wal', '-shm']) {
+    try { FS.unlink(candidate + part); } catch (e) { /* not there */ }
+  }
+  FS.writeFile(candidate, bytes);
+  const why = Module.ccall('vhCheckSave', 'string', ['string'], [candidate]);
+  if (why) {
+    // The game's words name the copy it checked and what to do with a save on disk; here the
+    // file is the one picked, and the save in play stays as it is.
+    const reason = why.replace(/^SAVE: /, '').replace(candidate, file.name).split('; it was left untouched')[0];
+    saveSays(`${file.name} was not imported, and your save is as it was. ${reason}.`);
+    return;
+  }
+  Module.ccall('vhPause', null, [], []);
+  // A new file, not the old one rewritten under the game's open connection.
+  for (const part of ['', '-wal', '-shm']) {
+    try { FS.unlink(SAVE_FILE + part); } catch (e) { /* not there */ }
+  }
+  FS.writeFile(SAVE_FILE, FS.readFile(candidate));
+  saveSays(`${file.name} imported; starting on it.`);
+  window.vhImported = true;
+  syncSave();
+  const reloadWhenStored = () => (syncing ? setTimeout(reloadWhenStored, 50) : location.reload());
+  reloadWhenStored();
+}
+
+exportButton.onclick = exportSave;
+importButton.onclick = () => importFile.click();
+importFile.onchange = () => {
+  if (importFile.files.length) importSave(importFile.files[0]);
+  importFile.value = '';
+};
+
 // [SECTION] Starting
 
 function whatIsMissing() {
@@ -79,6 +148,8 @@ function startGame() {
     }],
     vhSaveChanged: syncSave,
     vhStopped: (why) => {
+      exportButton.disabled = true;
+      importButton.disabled = true;
       syncSave();
       stop(why ? why : 'The game has ended. Reload the page to play again.');
     },
@@ -88,6 +159,8 @@ function startGame() {
     },
     onRuntimeInitialized: () => {
       loading.hidden = true;
+      exportButton.disabled = false;
+      importButton.disabled = false;
       canvas.focus();
       window.vhStarted = true;
     },
