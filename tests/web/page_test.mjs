@@ -1,7 +1,8 @@
 // The page in Debian's headless chromium, served on 127.0.0.1 as `make web-play` serves it:
 // the game starts, the privacy notice is accepted, a profile name is typed and saved; the
 // save then survives a reload and a browser restart on the same profile, and a second tab
-// is told the save is in use. The save exported is one SQLite file that a fresh browser
+// is told the save is in use. On a phone-sized touch screen a tap presses a menu button and
+// an upright phone is asked to turn. The save exported is one SQLite file that a fresh browser
 // profile imports and plays on; a damaged or foreign file is refused with its reason and
 // the save kept. Screenshots go to the output folder for a person to look at.
 //
@@ -47,14 +48,14 @@ function serve(folder) {
   });
 }
 
-async function launch(profile) {
+async function launch(profile, device = { viewport: { width: 1280, height: 720 } }) {
   const args = ['--autoplay-policy=no-user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // chromium refuses root otherwise
   return chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
     args,
-    viewport: { width: 1280, height: 720 },
+    ...device,
   });
 }
 
@@ -119,6 +120,20 @@ function foreignDatabase() {
   return bytes;
 }
 
+// The "turn your phone" screen is up (run in the page).
+function turnShown() {
+  return getComputedStyle(document.getElementById('turn')).display !== 'none';
+}
+
+// A point of the 1280 x 720 stage as a point of the page (the stage is letterboxed).
+async function pagePoint(page, x, y) {
+  const box = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return { x: b.x, y: b.y, width: b.width, height: b.height };
+  });
+  return [box.x + (x * box.width) / 1280, box.y + (y * box.height) / 720];
+}
+
 async function syncs(page) {
   return page.evaluate(() => window.vhSyncs || 0);
 }
@@ -137,6 +152,7 @@ const SAVE_BUTTON = [1100, 656];
 
 const profile = mkdtempSync(path.join(tmpdir(), 'vornhelm-chromium-'));
 const freshProfile = mkdtempSync(path.join(tmpdir(), 'vornhelm-chromium-'));
+const phoneProfile = mkdtempSync(path.join(tmpdir(), 'vornhelm-chromium-'));
 let exported = Buffer.alloc(0);
 const { server, url } = await serve(pageFolder);
 let context;
@@ -224,6 +240,22 @@ try {
   check((await saveText(page)).includes(PLAYER), 'the imported save is the one played after the page starts again');
   await page.waitForTimeout(7000);
   await page.screenshot({ path: path.join(outFolder, '7-imported.png') });
+  await context.close();
+
+  // A phone held sideways, by touch alone: a tap on Accept opens the profile.
+  context = await launch(phoneProfile, { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+  page = await open(context, url);
+  await waitForColour(page, ...ACCEPT, YELLOW, 'the privacy notice on a phone');
+  check(!(await page.evaluate(turnShown)), 'held sideways, no turn message');
+  await page.touchscreen.tap(...(await pagePoint(page, ...ACCEPT)));
+  const tapped = await waitForColour(page, ...NAME_FIELD, FIELD_GREY, 'the profile after a tap').then(() => true,
+    (e) => { console.error(e.message); return false; });
+  check(tapped, 'a tap presses a menu button');
+  await page.screenshot({ path: path.join(outFolder, '8-phone-profile.png') });
+  await page.setViewportSize({ width: 390, height: 844 });
+  const turned = await page.waitForFunction(turnShown, null, { timeout: STEP }).then(() => true, () => false);
+  check(turned, 'held upright, the phone is asked to turn');
+  await page.screenshot({ path: path.join(outFolder, '9-phone-upright.png') });
 } catch (e) {
   failures.push(e.message);
   console.error('FAIL', e.message);
@@ -232,6 +264,7 @@ try {
   server.kill();
   rmSync(profile, { recursive: true, force: true });
   rmSync(freshProfile, { recursive: true, force: true });
+  rmSync(phoneProfile, { recursive: true, force: true });
 }
 if (failures.length) {
   console.error(`page_test: ${failures.length} failed; screenshots in ${outFolder}`);

@@ -23,6 +23,12 @@ document.getElementById('help-open').onclick = () => { help.hidden = !help.hidde
 // The help starts open only where it fits beside the game (16:9) without covering it.
 if (window.innerWidth - (window.innerHeight * 16) / 9 < 360) help.hidden = true;
 
+// A phone's first touch on the game takes the whole screen (browsers allow it only then).
+canvas.addEventListener('touchstart', () => {
+  const root = document.documentElement;
+  if (!document.fullscreenElement && root.requestFullscreen) root.requestFullscreen().catch(() => {});
+}, { once: true, passive: true });
+
 // [SECTION] The save on the browser's storage
 
 let syncing = false;
