@@ -240,6 +240,28 @@ try {
   check((await saveText(page)).includes(PLAYER), 'the imported save is the one played after the page starts again');
   await page.waitForTimeout(7000);
   await page.screenshot({ path: path.join(outFolder, '7-imported.png') });
+
+  // A save damaged in the browser's storage: the page says so, and an import still works.
+  await page.evaluate((file) => new Promise((resolve) => {
+    Module.ccall('vhPause', null, [], []);
+    for (const part of ['-wal', '-shm']) {
+      try { FS.unlink(file + part); } catch { /* not there */ }
+    }
+    FS.writeFile(file, 'damaged '.repeat(600));
+    FS.syncfs(false, resolve);
+  }), SAVE);
+  await page.reload();
+  await page.waitForFunction(() => !document.getElementById('message').hidden, null, { timeout: STEP });
+  const damaged = await page.evaluate(() => document.getElementById('message').textContent);
+  check(/damaged/.test(damaged) && /import a save/.test(damaged), 'a damaged save in the browser is named, with the way out');
+  await page.screenshot({ path: path.join(outFolder, '7b-damaged.png') });
+  await page.click('#help-open');
+  await Promise.all([
+    page.waitForEvent('load', { timeout: STEP }),
+    page.setInputFiles('#import-file', { name: 'vornhelm-save.sqlite3', mimeType: 'application/vnd.sqlite3', buffer: exported }),
+  ]);
+  await page.waitForFunction(() => window.vhStarted === true, null, { timeout: STEP });
+  check((await saveText(page)).includes(PLAYER), 'an import replaces the damaged save');
   await context.close();
 
   // A phone held sideways, by touch alone: a tap on Accept opens the profile.

@@ -154,10 +154,11 @@ function startGame() {
     }],
     vhSaveChanged: syncSave,
     vhStopped: (why) => {
+      // A save the game refused can still be replaced by one imported (the "?" panel).
       exportButton.disabled = true;
-      importButton.disabled = true;
       syncSave();
-      stop(why ? why : 'The game has ended. Reload the page to play again.');
+      stop(why ? `${why}\n\nIn this browser: import a save from the "?" panel to play on it instead.`
+               : 'The game has ended. Reload the page to play again.');
     },
     setStatus: (text) => {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
