@@ -293,6 +293,8 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     simCommand->add_option("--profile", simOptions.profiles,
                            "The players' habits, taken in turn (default: every profile); see the README")
         ->expected(1, -1);
+    simCommand->add_option("--minutes", simOptions.minutes,
+                           "Minutes of play a day for every player instead of each profile's own");
     simCommand->add_option("--shard", shardText, "Play only the K-th of M slices of the players, as K/M");
     auto* simOutOption = simCommand->add_option("--out", simOut, "The folder the results go into");
     std::vector<std::string> mergeDirs;

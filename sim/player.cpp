@@ -63,7 +63,7 @@ public:
 
     void play() {
         const Profile& habit = p_.profile_;
-        const double budget = habit.minutesPerDay * 60 * (0.75 + 0.5 * p_.random_.uniform());
+        const double budget = p_.minutesPerDay_ * 60 * (0.75 + 0.5 * p_.random_.uniform());
         const double start = hand_.now();
         if (!enterMenu()) return;
         if (habit.claimsDaily) claimDailyReward();
@@ -296,8 +296,10 @@ private:
     Hand hand_;
 };
 
-Player::Player(frontend::Game game, const Profile& profile, std::uint64_t seed, std::filesystem::path save)
+Player::Player(frontend::Game game, const Profile& profile, std::uint64_t seed, std::filesystem::path save,
+               double minutes)
     : profile_(profile),
+      minutesPerDay_(minutes > 0 ? minutes : profile.minutesPerDay),
       random_(seed),
       session_(std::move(game), clock_, std::move(save), engine::SaveDurability::Scratch),
       owned_(catalog().size(), false) {

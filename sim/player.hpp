@@ -42,7 +42,9 @@ struct ItemReached {
 class Player {
 public:
     // `save` must not exist yet; it is the player's own and removed by the caller.
-    Player(frontend::Game game, const Profile& profile, std::uint64_t seed, std::filesystem::path save);
+    // `minutes`: minutes of play a day instead of the profile's own, when above 0.
+    Player(frontend::Game game, const Profile& profile, std::uint64_t seed, std::filesystem::path save,
+           double minutes = 0);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -56,6 +58,7 @@ private:
     class Day;
 
     const Profile& profile_;
+    double minutesPerDay_;
     Random random_;
     engine::VirtualClock clock_;
     frontend::Session session_;

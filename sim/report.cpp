@@ -23,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kNever = INT_MAX;
+constexpr const char* kRunHeader = "players,days,seed,profiles,minutes,shard";
 constexpr int kLevelMarks[] = {10, 25, 50};
 
 std::vector<std::string> splitCsv(const std::string& line) {
@@ -170,10 +171,12 @@ std::string gemsLevelsPlot(const Cohort& c, std::int64_t days, const fs::path& f
     std::ostringstream g;
     g << "set terminal pngcairo size 900,700 font 'sans,10'\nset output '" << file.string() << "'\n";
     g << "$d << EOD\n";
+    double most = 0;
     for (std::size_t d = 0; d < static_cast<std::size_t>(days); ++d) {
         const auto gems = columnOnDay(c, d, kGems);
         const auto levels = columnOnDay(c, d, kLevels);
         if (gems.empty()) continue;
+        most = std::max(most, percentile(gems, 0.9));
         g << d + 1 << " " << percentile(gems, 0.1) << " " << percentile(gems, 0.5) << " " << percentile(gems, 0.9)
           << " " << percentile(levels, 0.1) << " " << percentile(levels, 0.5) << " " << percentile(levels, 0.9)
           << "\n";
@@ -181,6 +184,8 @@ std::string gemsLevelsPlot(const Cohort& c, std::int64_t days, const fs::path& f
     g << "EOD\n";
     g << "set multiplot layout 2,1 title '" << c.name << ": " << c.players.size() << " players'\n";
     g << "set grid\nset key top left\nset xlabel 'day'\nset xrange [1:" << std::max<std::int64_t>(days, 2) << "]\n";
+    // A profile that never earns a gem still gets an axis.
+    g << "set yrange [0:" << (most > 0 ? "*" : "1") << "]\n";
     g << "set ylabel 'gems'\nplot $d using 1:2:4 with filledcurves fc rgb '#a0c4e8' title '10-90%', "
          "'' using 1:3 with lines lw 2 lc rgb '#1f5f9f' title 'median'\n";
     g << "set ylabel 'levels unlocked'\nset yrange [0:50]\nplot $d using 1:5:7 with filledcurves fc rgb '#b8e0b0' "
@@ -228,9 +233,11 @@ void writeRunInfo(const fs::path& dir, const RunInfo& info) {
     std::ofstream f(dir / kRunFile, std::ios::binary);
     std::string profiles;
     for (const auto& p : info.profiles) profiles += (profiles.empty() ? "" : " ") + p;
-    f << "players,days,seed,profiles,shard\n"
-      << info.players << "," << info.days << "," << info.seed << "," << profiles << "," << info.shard << "/"
-      << info.shards << "\n";
+    char minutes[32];
+    std::snprintf(minutes, sizeof minutes, "%g", info.minutes);
+    f << kRunHeader << "\n"
+      << info.players << "," << info.days << "," << info.seed << "," << profiles << "," << minutes << ","
+      << info.shard << "/" << info.shards << "\n";
 }
 
 bool readRunInfo(const fs::path& dir, RunInfo& info, std::string& why) {
@@ -241,8 +248,8 @@ bool readRunInfo(const fs::path& dir, RunInfo& info, std::string& why) {
         return false;
     }
     const auto cells = splitCsv(line);
-    const auto slash = cells.size() == 5 ? cells[4].find('/') : std::string::npos;
-    if (header != "players,days,seed,profiles,shard" || slash == std::string::npos) {
+    const auto slash = cells.size() == 6 ? cells[5].find('/') : std::string::npos;
+    if (header != kRunHeader || slash == std::string::npos) {
         why = (dir / kRunFile).string() + " is not the run file 'vornhelm sim' writes";
         return false;
     }
@@ -251,8 +258,9 @@ bool readRunInfo(const fs::path& dir, RunInfo& info, std::string& why) {
         info.days = std::stoll(cells[1]);
         info.seed = std::stoull(cells[2]);
         info.profiles = splitWords(cells[3]);
-        info.shard = std::stoll(cells[4].substr(0, slash));
-        info.shards = std::stoll(cells[4].substr(slash + 1));
+        info.minutes = std::stod(cells[4]);
+        info.shard = std::stoll(cells[5].substr(0, slash));
+        info.shards = std::stoll(cells[5].substr(slash + 1));
     } catch (const std::exception&) {
         why = (dir / kRunFile).string() + " is not the run file 'vornhelm sim' writes";
         return false;
@@ -281,7 +289,9 @@ bool writeReport(const fs::path& dir, std::ostream& out, std::ostream& err) {
     md << "# Simulated economy\n\n"
        << info.players << " players, " << info.days << " days, seed " << info.seed
        << ". Each day a player starts the game, plays its habit's session through the game's screens (missions "
-          "played by the kit's bot) and quits; the calendar then moves on a day.\n\n";
+          "played by the kit's bot) and quits; the calendar then moves on a day.";
+    if (info.minutes > 0) md << " Every player plays " << info.minutes << " minutes a day, whatever its profile says.";
+    md << "\n\n";
     md << "| profile | players | habit | minutes a day | daily reward | videos watched | wardrobe videos a day | bot "
           "skill | buys first |\n|---|---|---|---|---|---|---|---|---|\n";
     for (const Cohort& c : cohorts) {

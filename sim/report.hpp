@@ -19,6 +19,7 @@ struct RunInfo {
     std::int64_t days = 0;
     std::uint64_t seed = 0;
     std::vector<std::string> profiles;
+    double minutes = 0;  // minutes a day for every player; 0: each profile's own
     std::int64_t shard = 1;
     std::int64_t shards = 1;
 };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -26,6 +27,21 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kMaxShards = 1'000'000'000;
+
+// A Ctrl-C or a kill of the run: the workers are stopped and the saves removed.
+volatile std::sig_atomic_t gStopped = 0;
+constexpr int kStoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void noteStop(int signal) { gStopped = signal; }
+
+void onStopSignals(void (*handler)(int)) {
+    for (const int signal : kStoppingSignals) {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
 
 std::vector<std::string> chosenProfiles(const SimOptions& options) {
     if (!options.profiles.empty()) return options.profiles;
@@ -49,7 +65,7 @@ void playOne(const frontend::Game& game, const SimOptions& options, const std::v
     std::vector<DayRow> rows;
     std::vector<ItemReached> reached;
     {
-        Player player(game, profile, playerSeed(options.seed, index), save);
+        Player player(game, profile, playerSeed(options.seed, index), save, options.minutes);
         for (std::int64_t d = 0; d < options.days; ++d) {
             rows.push_back(player.playDay());
             const char tick = 'd';
@@ -221,6 +237,8 @@ std::string checkOptions(const SimOptions& options) {
     if (options.players <= 0) return "--players must be 1 or more";
     if (options.days <= 0) return "--days must be 1 or more";
     if (options.jobs <= 0) return "--jobs must be 1 or more";
+    if (!(options.minutes >= 0 && options.minutes <= 24 * 60))
+        return "--minutes must be from 0 (each profile's own) to 1440";
     if (options.shard < 1 || options.shard > options.shards)
         return "--shard must be K/M with 1 <= K <= M, such as 2/8";
     if (options.shards > options.players || options.shards > kMaxShards)
@@ -259,10 +277,13 @@ int runSim(const frontend::Game& game, const SimOptions& options, std::ostream& 
     }
     std::cout.flush();
     std::cerr.flush();
+    gStopped = 0;
+    onStopSignals(noteStop);
     std::vector<pid_t> workers;
     for (int w = 0; w < jobs; ++w) {
         const pid_t pid = fork();
         if (pid == 0) {
+            onStopSignals(SIG_DFL);
             close(pipeEnds[0]);
             worker(game, options, names, slice, w, jobs, work, pipeEnds[1]);
         }
@@ -279,12 +300,24 @@ int runSim(const frontend::Game& game, const SimOptions& options, std::ostream& 
     char ticks[256];
     for (;;) {
         const ssize_t n = read(pipeEnds[0], ticks, sizeof ticks);
+        if (gStopped) break;
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         for (ssize_t i = 0; i < n; ++i) (ticks[i] == 'd' ? daysDone : playersDone) += 1;
         bar.update(playersDone, daysDone, false);
     }
     close(pipeEnds[0]);
+    if (gStopped) {
+        for (const pid_t pid : workers) kill(pid, SIGTERM);
+        for (const pid_t pid : workers) waitpid(pid, nullptr, 0);
+        std::error_code ignored;
+        fs::remove_all(work, ignored);
+        bar.finish();
+        onStopSignals(SIG_DFL);
+        raise(gStopped);
+        return 1;
+    }
+    onStopSignals(SIG_DFL);
     bar.update(playersDone, daysDone, true);
     bar.finish();
     bool failed = static_cast<int>(workers.size()) != jobs;
@@ -303,7 +336,8 @@ int runSim(const frontend::Game& game, const SimOptions& options, std::ostream& 
             << "\n";
         return 1;
     }
-    writeRunInfo(options.out, {options.players, options.days, options.seed, names, options.shard, options.shards});
+    writeRunInfo(options.out,
+                 {options.players, options.days, options.seed, names, options.minutes, options.shard, options.shards});
     if (options.shards > 1) {
         out << "shard " << options.shard << "/" << options.shards << ": players " << slice.first << " to "
             << slice.last - 1 << " in " << options.out.string()
@@ -327,9 +361,9 @@ int mergeSim(const std::vector<fs::path>& shards, const fs::path& outDir, std::o
     for (std::size_t i = 0; i < shards.size(); ++i) {
         const RunInfo& info = infos[i];
         if (info.players != first.players || info.days != first.days || info.seed != first.seed ||
-            info.profiles != first.profiles || info.shards != first.shards) {
+            info.profiles != first.profiles || info.minutes != first.minutes || info.shards != first.shards) {
             err << "vornhelm sim merge: " << shards[i].string() << " is a shard of another run than "
-                << shards.front().string() << " (players, days, seed, profiles or shard count differ)\n";
+                << shards.front().string() << " (players, days, seed, profiles, minutes or shard count differ)\n";
             return 2;
         }
         auto& slot = byShard[static_cast<std::size_t>(info.shard - 1)];

@@ -27,6 +27,7 @@ struct SimOptions {
     std::uint64_t seed = 1;
     int jobs = 1;
     std::vector<std::string> profiles;  // empty: every profile of the table
+    double minutes = 0;                 // minutes of play a day for every player; 0: each profile's own
     std::filesystem::path out;
     std::int64_t shard = 1;   // K of --shard K/M, from 1
     std::int64_t shards = 1;  // M
