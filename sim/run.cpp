@@ -196,8 +196,7 @@ std::string prepareOut(const fs::path& dir) {
     {
         std::ofstream f(probe, std::ios::binary);
         if (!f || !(f << "x") || !(f.flush())) {
-            return "cannot write into " + dir.string() + ": " + std::strerror(errno) +
-                   "; give --out a folder you can write";
+            return "cannot write into " + dir.string() + "; give --out a folder you can write";
         }
     }
     fs::remove(probe, ec);
