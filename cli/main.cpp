@@ -28,6 +28,7 @@
 #include "frontend/play.hpp"
 #include "frontend/runner/runner.hpp"
 #include "frontend/script/parser.hpp"
+
 #include "sim/run.hpp"
 #ifdef VORNHELM_WINDOW
 #include "frontend/window/snapshot.hpp"
@@ -284,14 +285,18 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     sim::SimOptions simOptions;
     simOptions.jobs = sim::availableCores();
     std::string shardText, simOut;
-    auto* simCommand = app.add_subcommand(
-        "sim", "Let simulated players play the game headless for days and report its economy in tables and pictures");
+    auto* simCommand = app.add_subcommand("sim",
+                                          "Let simulated players play the game headless for days and report "
+                                          "its economy in tables and pictures");
     simCommand->add_option("--players", simOptions.players, "How many players (default 100)");
     simCommand->add_option("--days", simOptions.days, "How many days each plays (default 30)");
-    simCommand->add_option("--seed", simOptions.seed, "The run's seed: the same seed gives the same files (default 1)");
-    simCommand->add_option("--jobs", simOptions.jobs, "Worker processes (default: the cores this may run on)");
-    simCommand->add_option("--profile", simOptions.profiles,
-                           "The players' habits, taken in turn (default: every profile); see the README")
+    simCommand->add_option("--seed", simOptions.seed,
+                           "The run's seed: the same seed gives the same files (default 1)");
+    simCommand->add_option("--jobs", simOptions.jobs,
+                           "Worker processes (default: the cores this may run on)");
+    simCommand
+        ->add_option("--profile", simOptions.profiles,
+                     "The players' habits, taken in turn (default: every profile); see the README")
         ->expected(1, -1);
     simCommand->add_option("--minutes", simOptions.minutes,
                            "Minutes of play a day for every player instead of each profile's own");
@@ -299,11 +304,13 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     auto* simOutOption = simCommand->add_option("--out", simOut, "The folder the results go into");
     std::vector<std::string> mergeDirs;
     std::string mergeOut;
-    auto* merge = simCommand->add_subcommand("merge", "Join the folders of every shard of a run into the whole run's files");
+    auto* merge = simCommand->add_subcommand(
+        "merge", "Join the folders of every shard of a run into the whole run's files");
     merge->add_option("DIR", mergeDirs, "The shards' folders")->required();
     merge->add_option("--out", mergeOut, "The folder the whole run goes into")->required();
     simCommand->footer(
-        "Exit status: 0 done, 1 a simulated game failed, 2 bad options or an output folder that cannot be used.");
+        "Exit status: 0 done, 1 a simulated game failed, 2 bad options or an output folder that cannot be "
+        "used.");
 
     try {
         app.parse(argc, argv);
@@ -340,7 +347,8 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
 
     try {
         if (*run) return runScript(file, savePath, json, argv);
-        if (*merge) return sim::mergeSim({mergeDirs.begin(), mergeDirs.end()}, mergeOut, std::cout, std::cerr);
+        if (*merge)
+            return sim::mergeSim({mergeDirs.begin(), mergeDirs.end()}, mergeOut, std::cout, std::cerr);
         if (*simCommand) return simulate(simOptions, shardText, simOutOption->count() > 0 ? simOut : "");
         frontend::PlayOptions options;
         options.savePath = playSave;

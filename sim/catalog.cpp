@@ -30,8 +30,8 @@ const std::array<KindRow, 6> kKinds{{
     {{"GlovesChanger", "GlovesButton"}, &wardrobe::kGlovesKind, "gloves"},
 }};
 
-const std::array<WardrobeKind, 6> kWardrobeKinds{
-    kKinds[0].kind, kKinds[1].kind, kKinds[2].kind, kKinds[3].kind, kKinds[4].kind, kKinds[5].kind};
+const std::array<WardrobeKind, 6> kWardrobeKinds{kKinds[0].kind, kKinds[1].kind, kKinds[2].kind,
+                                                 kKinds[3].kind, kKinds[4].kind, kKinds[5].kind};
 
 std::vector<Item> makeCatalog() {
     std::vector<Item> items;

@@ -14,12 +14,12 @@ enum class ItemKind { Gun, Wardrobe };
 
 struct Item {
     ItemKind kind;
-    std::string key;    // the owned flag: "gun4", "shirt1", "Gloves0"
-    std::string label;  // for tables and charts: "gun 4 AK 47", "shirt 1"
-    int price;          // gems; 0 for what is never sold
+    std::string key;        // the owned flag: "gun4", "shirt1", "Gloves0"
+    std::string label;      // for tables and charts: "gun 4 AK 47", "shirt 1"
+    int price;              // gems; 0 for what is never sold
     std::string videosKey;  // the wardrobe item's video counter; empty for guns
-    int index;          // within its gun store or changer
-    int wardrobeKind;   // index into wardrobeKinds(); -1 for guns
+    int index;              // within its gun store or changer
+    int wardrobeKind;       // index into wardrobeKinds(); -1 for guns
 };
 
 // A wardrobe kind as the costume studio shows it.

@@ -7,6 +7,7 @@
 #include "kit/arena.hpp"
 #include "kit/player_bot.hpp"
 #include "kit/player_character.hpp"
+
 #include "sim/catalog.hpp"
 #include "sim/hand.hpp"
 
@@ -59,7 +60,8 @@ std::string indexed(const char* field, int i) { return std::string(field) + "[" 
 // One day's session, from the start of the game to its quit.
 class Player::Day {
 public:
-    Day(Player& player, DayRow& row) : p_(player), row_(row), hand_(player.session_, player.clock_, kFrameSeconds) {}
+    Day(Player& player, DayRow& row)
+        : p_(player), row_(row), hand_(player.session_, player.clock_, kFrameSeconds) {}
 
     void play() {
         const Profile& habit = p_.profile_;
@@ -141,8 +143,9 @@ private:
     [[nodiscard]] bool owns(const Item& item) const { return hand_.store(item.key.c_str()) == 1; }
 
     [[nodiscard]] bool ownsAll(ItemKind kind) const {
-        return std::all_of(catalog().begin(), catalog().end(),
-                           [&](const Item& item) { return item.kind != kind || item.price == 0 || owns(item); });
+        return std::all_of(catalog().begin(), catalog().end(), [&](const Item& item) {
+            return item.kind != kind || item.price == 0 || owns(item);
+        });
     }
 
     // What the habit spends gems on now: its first choice, then the other once it owns
@@ -201,7 +204,8 @@ private:
             if (!target) break;
             openKind(*target);
             const WardrobeKind& kind = wardrobeKinds()[static_cast<std::size_t>(target->wardrobeKind)];
-            if (!watchVideo(indexed((std::string(kind.changer) + ".videoBtns").c_str(), target->index))) break;
+            if (!watchVideo(indexed((std::string(kind.changer) + ".videoBtns").c_str(), target->index)))
+                break;
         }
         hand_.click("@Canvas/CostumeStudio/BackButton");
         hand_.wait(1.5);
@@ -221,7 +225,8 @@ private:
         if (p_.profile_.buysFirst == Spend::Guns) {
             const Item* best = nullptr;
             for (const Item& item : catalog()) {
-                if (item.kind == ItemKind::Gun && owns(item) && (!best || item.price > best->price)) best = &item;
+                if (item.kind == ItemKind::Gun && owns(item) && (!best || item.price > best->price))
+                    best = &item;
             }
             if (best) hand_.click(indexed("Store_Script.ButtonImgs", best->index));
         }
@@ -257,7 +262,8 @@ private:
             ++row_.lost;
         }
         hand_.wait(1.0);
-        if (!hand_.click("GamePlay.CompletePanel/HomeButton") && !hand_.click("GamePlay.FailPanel/HomeButton")) {
+        if (!hand_.click("GamePlay.CompletePanel/HomeButton") &&
+            !hand_.click("GamePlay.FailPanel/HomeButton")) {
             hand_.click("GamePlay.GamePlayPanel/PauseButton");
             hand_.frames(1);
             hand_.click("GamePlay.PausePanel/HomeButton");

@@ -14,6 +14,7 @@
 #include "engine/clock.hpp"
 #include "frontend/game.hpp"
 #include "frontend/session.hpp"
+
 #include "sim/profiles.hpp"
 #include "sim/random.hpp"
 

@@ -9,13 +9,15 @@ namespace {
 constexpr std::array<Profile, 5> kProfiles{{
     {"missions", "plays missions only: no daily reward, no videos, buys nothing", 20, false, 0.0, 0, 0.8,
      Spend::Nothing, true},
-    {"watcher", "plays missions, claims the daily reward and watches every video on the main screen and in the shop",
-     20, true, 1.0, 0, 0.8, Spend::Nothing, true},
-    {"collector", "buys the cheapest wardrobe item it lacks and watches wardrobe videos", 25, true, 0.5, 6, 0.6,
-     Spend::Wardrobe, true},
+    {"watcher",
+     "plays missions, claims the daily reward and watches every video on the main screen and in the shop", 20,
+     true, 1.0, 0, 0.8, Spend::Nothing, true},
+    {"collector", "buys the cheapest wardrobe item it lacks and watches wardrobe videos", 25, true, 0.5, 6,
+     0.6, Spend::Wardrobe, true},
     {"gunner", "buys the cheapest gun it lacks and takes its best gun into missions", 25, true, 0.3, 0, 0.9,
      Spend::Guns, true},
-    {"daily", "opens the game to claim the daily reward and leaves", 1, true, 0.0, 0, 0.0, Spend::Nothing, false},
+    {"daily", "opens the game to claim the daily reward and leaves", 1, true, 0.0, 0, 0.0, Spend::Nothing,
+     false},
 }};
 
 }  // namespace

@@ -3,15 +3,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cinttypes>
-#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
+
+#include <climits>
 
 #include "sim/catalog.hpp"
 #include "sim/profiles.hpp"
@@ -96,7 +97,9 @@ bool readCohorts(const fs::path& dir, const RunInfo& info, std::vector<Cohort>& 
             c.days.emplace_back();
         }
         std::vector<double> row;
-        for (int i = 0; i < kColumns; ++i) row.push_back(std::strtod(cells[2 + static_cast<std::size_t>(i)].c_str(), nullptr));
+        row.reserve(kColumns);
+        for (int i = 0; i < kColumns; ++i)
+            row.push_back(std::strtod(cells[2 + static_cast<std::size_t>(i)].c_str(), nullptr));
         c.days[where[player].second].push_back(row);
     }
     for (Cohort& c : cohorts) {
@@ -135,7 +138,8 @@ struct Spread {
 Spread spreadOf(const std::vector<int>& days) {
     Spread s;
     if (days.empty()) return s;
-    s.reached = static_cast<std::size_t>(std::count_if(days.begin(), days.end(), [](int d) { return d != kNever; }));
+    s.reached =
+        static_cast<std::size_t>(std::count_if(days.begin(), days.end(), [](int d) { return d != kNever; }));
     s.p10 = percentile(days, 0.1);
     s.median = percentile(days, 0.5);
     s.p90 = percentile(days, 0.9);
@@ -164,7 +168,9 @@ bool haveGnuplot() {
     return false;
 }
 
-std::string pictureName(const std::string& what, const std::string& profile) { return what + "_" + profile + ".png"; }
+std::string pictureName(const std::string& what, const std::string& profile) {
+    return what + "_" + profile + ".png";
+}
 
 // The gems and the levels of one profile over the days: the median and the 10-90% band.
 std::string gemsLevelsPlot(const Cohort& c, std::int64_t days, const fs::path& file) {
@@ -177,18 +183,20 @@ std::string gemsLevelsPlot(const Cohort& c, std::int64_t days, const fs::path& f
         const auto levels = columnOnDay(c, d, kLevels);
         if (gems.empty()) continue;
         most = std::max(most, percentile(gems, 0.9));
-        g << d + 1 << " " << percentile(gems, 0.1) << " " << percentile(gems, 0.5) << " " << percentile(gems, 0.9)
-          << " " << percentile(levels, 0.1) << " " << percentile(levels, 0.5) << " " << percentile(levels, 0.9)
-          << "\n";
+        g << d + 1 << " " << percentile(gems, 0.1) << " " << percentile(gems, 0.5) << " "
+          << percentile(gems, 0.9) << " " << percentile(levels, 0.1) << " " << percentile(levels, 0.5) << " "
+          << percentile(levels, 0.9) << "\n";
     }
     g << "EOD\n";
     g << "set multiplot layout 2,1 title '" << c.name << ": " << c.players.size() << " players'\n";
-    g << "set grid\nset key top left\nset xlabel 'day'\nset xrange [1:" << std::max<std::int64_t>(days, 2) << "]\n";
+    g << "set grid\nset key top left\nset xlabel 'day'\nset xrange [1:" << std::max<std::int64_t>(days, 2)
+      << "]\n";
     // A profile that never earns a gem still gets an axis.
     g << "set yrange [0:" << (most > 0 ? "*" : "1") << "]\n";
     g << "set ylabel 'gems'\nplot $d using 1:2:4 with filledcurves fc rgb '#a0c4e8' title '10-90%', "
          "'' using 1:3 with lines lw 2 lc rgb '#1f5f9f' title 'median'\n";
-    g << "set ylabel 'levels unlocked'\nset yrange [0:50]\nplot $d using 1:5:7 with filledcurves fc rgb '#b8e0b0' "
+    g << "set ylabel 'levels unlocked'\nset yrange [0:50]\nplot $d using 1:5:7 with filledcurves fc rgb "
+         "'#b8e0b0' "
          "title '10-90%', '' using 1:6 with lines lw 2 lc rgb '#2f7f2f' title 'median'\n";
     g << "unset multiplot\n";
     return g.str();
@@ -205,8 +213,8 @@ std::string itemsPlot(const Cohort& c, std::int64_t days, const fs::path& file, 
     for (const Item& item : catalog()) {
         const Spread s = spreadOf(c.reached.at(item.key));
         if (s.reached == 0) continue;
-        rows << y++ << " \"" << item.label << " (" << item.price << " gems)\" " << clip(s.p10) << " " << clip(s.median)
-             << " " << clip(s.p90) << "\n";
+        rows << y++ << " \"" << item.label << " (" << item.price << " gems)\" " << clip(s.p10) << " "
+             << clip(s.median) << " " << clip(s.p90) << "\n";
     }
     any = y > 0;
     std::ostringstream g;
@@ -277,7 +285,10 @@ bool writeReport(const fs::path& dir, std::ostream& out, std::ostream& err) {
     std::string why;
     std::vector<Cohort> cohorts;
     if (!readRunInfo(dir, info, why) || !readCohorts(dir, info, cohorts)) {
-        err << "vornhelm sim: " << (why.empty() ? "the CSV files in " + dir.string() + " are not the ones 'vornhelm sim' writes" : why) << "\n";
+        err << "vornhelm sim: "
+            << (why.empty() ? "the CSV files in " + dir.string() + " are not the ones 'vornhelm sim' writes"
+                            : why)
+            << "\n";
         return false;
     }
     const std::string lastDay = std::to_string(info.days);
@@ -288,17 +299,20 @@ bool writeReport(const fs::path& dir, std::ostream& out, std::ostream& err) {
     std::ostringstream md;
     md << "# Simulated economy\n\n"
        << info.players << " players, " << info.days << " days, seed " << info.seed
-       << ". Each day a player starts the game, plays its habit's session through the game's screens (missions "
+       << ". Each day a player starts the game, plays its habit's session through the game's screens "
+          "(missions "
           "played by the kit's bot) and quits; the calendar then moves on a day.";
-    if (info.minutes > 0) md << " Every player plays " << info.minutes << " minutes a day, whatever its profile says.";
+    if (info.minutes > 0)
+        md << " Every player plays " << info.minutes << " minutes a day, whatever its profile says.";
     md << "\n\n";
-    md << "| profile | players | habit | minutes a day | daily reward | videos watched | wardrobe videos a day | bot "
+    md << "| profile | players | habit | minutes a day | daily reward | videos watched | wardrobe videos a "
+          "day | bot "
           "skill | buys first |\n|---|---|---|---|---|---|---|---|---|\n";
     for (const Cohort& c : cohorts) {
         const Profile& p = *findProfile(c.name);
-        md << "| " << c.name << " | " << c.players.size() << " | " << p.habit << " | " << p.minutesPerDay << " | "
-           << (p.claimsDaily ? "yes" : "no") << " | " << static_cast<int>(p.videoShare * 100) << "% | "
-           << p.wardrobeVideos << " | " << p.botSkill << " | " << spendName(p.buysFirst) << " |\n";
+        md << "| " << c.name << " | " << c.players.size() << " | " << p.habit << " | " << p.minutesPerDay
+           << " | " << (p.claimsDaily ? "yes" : "no") << " | " << static_cast<int>(p.videoShare * 100)
+           << "% | " << p.wardrobeVideos << " | " << p.botSkill << " | " << spendName(p.buysFirst) << " |\n";
     }
     if (!pictures) md << "\n(The pictures were not drawn: gnuplot was not found.)\n";
 
@@ -310,7 +324,8 @@ bool writeReport(const fs::path& dir, std::ostream& out, std::ostream& err) {
         if (pictures) {
             bool anyItem = false;
             const std::string items = itemsPlot(c, info.days, dir / pictureName("items", c.name), anyItem);
-            picturesFailed = !plot(gemsLevelsPlot(c, info.days, dir / pictureName("gems_levels", c.name))) || picturesFailed;
+            picturesFailed = !plot(gemsLevelsPlot(c, info.days, dir / pictureName("gems_levels", c.name))) ||
+                             picturesFailed;
             md << "![gems and levels of " << c.name << "](" << pictureName("gems_levels", c.name) << ")\n\n";
             if (anyItem) {
                 picturesFailed = !plot(items) || picturesFailed;
@@ -330,44 +345,51 @@ bool writeReport(const fs::path& dir, std::ostream& out, std::ostream& err) {
         }
         const double playerDays = static_cast<double>(n) * static_cast<double>(info.days);
         char line[256];
-        std::snprintf(line, sizeof line,
-                      "Missions won %.0f, lost %.0f (%.1f%% won); %.1f videos and %.1f minutes a day on average.\n\n",
-                      won, lost, won + lost > 0 ? 100 * won / (won + lost) : 0.0, videos / playerDays,
-                      minutes / playerDays);
+        std::snprintf(
+            line, sizeof line,
+            "Missions won %.0f, lost %.0f (%.1f%% won); %.1f videos and %.1f minutes a day on average.\n\n",
+            won, lost, won + lost > 0 ? 100 * won / (won + lost) : 0.0, videos / playerDays,
+            minutes / playerDays);
         md << line;
         md << "| on day " << lastDay << " | 10% | median | 90% |\n|---|---|---|---|\n";
-        for (const auto& [label, column] : {std::pair{"cash piled up", kCash}, std::pair{"gems", kGems},
-                                            std::pair{"levels unlocked", kLevels}, std::pair{"guns owned", kGuns},
-                                            std::pair{"wardrobe items owned", kWardrobe}}) {
+        for (const auto& [label, column] :
+             {std::pair{"cash piled up", kCash}, std::pair{"gems", kGems},
+              std::pair{"levels unlocked", kLevels}, std::pair{"guns owned", kGuns},
+              std::pair{"wardrobe items owned", kWardrobe}}) {
             const auto values = columnOnDay(c, last, column);
             const std::string p10 = number(percentile(values, 0.1)), med = number(percentile(values, 0.5)),
                               p90 = number(percentile(values, 0.9));
             md << "| " << label << " | " << p10 << " | " << med << " | " << p90 << " |\n";
-            csv << c.name << "," << n << "," << label << " on day " << lastDay << "," << values.size() << "," << p10
-                << "," << med << "," << p90 << "\n";
+            csv << c.name << "," << n << "," << label << " on day " << lastDay << "," << values.size() << ","
+                << p10 << "," << med << "," << p90 << "\n";
         }
         md << "\n| first day reached | price | players | 10% | median | 90% |\n|---|---|---|---|---|---|\n";
-        const auto row = [&](const std::string& label, const std::string& price, const std::vector<int>& days) {
+        const auto row = [&](const std::string& label, const std::string& price,
+                             const std::vector<int>& days) {
             const Spread s = spreadOf(days);
-            md << "| " << label << " | " << price << " | " << s.reached << "/" << n << " | " << dayText(s.p10) << " | "
-               << dayText(s.median) << " | " << dayText(s.p90) << " |\n";
+            md << "| " << label << " | " << price << " | " << s.reached << "/" << n << " | " << dayText(s.p10)
+               << " | " << dayText(s.median) << " | " << dayText(s.p90) << " |\n";
             csv << c.name << "," << n << "," << label << "," << s.reached << "," << dayText(s.p10) << ","
                 << dayText(s.median) << "," << dayText(s.p90) << "\n";
         };
         for (int m = 0; m < 3; ++m) row("level " + std::to_string(kLevelMarks[m]), "", c.levelDay[m]);
-        for (const Item& item : catalog()) row(item.label, std::to_string(item.price), c.reached.at(item.key));
+        for (const Item& item : catalog())
+            row(item.label, std::to_string(item.price), c.reached.at(item.key));
 
-        std::snprintf(line, sizeof line, "%s: %zu players, on day %s median gems %s, cash %s, levels %s; %.1f%% of missions won\n",
-                      c.name.c_str(), n, lastDay.c_str(), number(percentile(columnOnDay(c, last, kGems), 0.5)).c_str(),
-                      number(percentile(columnOnDay(c, last, kCash), 0.5)).c_str(),
-                      number(percentile(columnOnDay(c, last, kLevels), 0.5)).c_str(),
-                      won + lost > 0 ? 100 * won / (won + lost) : 0.0);
+        std::snprintf(
+            line, sizeof line,
+            "%s: %zu players, on day %s median gems %s, cash %s, levels %s; %.1f%% of missions won\n",
+            c.name.c_str(), n, lastDay.c_str(), number(percentile(columnOnDay(c, last, kGems), 0.5)).c_str(),
+            number(percentile(columnOnDay(c, last, kCash), 0.5)).c_str(),
+            number(percentile(columnOnDay(c, last, kLevels), 0.5)).c_str(),
+            won + lost > 0 ? 100 * won / (won + lost) : 0.0);
         out << line;
     }
     std::ofstream(dir / "summary.md", std::ios::binary) << md.str();
     out << "the report: " << (dir / "summary.md").string() << "\n";
     if (!pictures) {
-        err << "vornhelm sim: gnuplot was not found, so the pictures were not drawn (the CSV files and summary.md "
+        err << "vornhelm sim: gnuplot was not found, so the pictures were not drawn (the CSV files and "
+               "summary.md "
                "were); install gnuplot-nox and run again\n";
     } else if (picturesFailed) {
         err << "vornhelm sim: gnuplot failed on some pictures (its messages are above); the CSV files and "

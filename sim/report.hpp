@@ -27,7 +27,8 @@ struct RunInfo {
 inline constexpr const char* kRunFile = "run.csv";
 inline constexpr const char* kDaysFile = "days.csv";
 inline constexpr const char* kItemsFile = "items.csv";
-inline constexpr const char* kDaysHeader = "player,profile,day,gems,cash,levels,guns,wardrobe,videos,won,lost,minutes";
+inline constexpr const char* kDaysHeader =
+    "player,profile,day,gems,cash,levels,guns,wardrobe,videos,won,lost,minutes";
 inline constexpr const char* kItemsHeader = "player,profile,item,day";
 
 void writeRunInfo(const std::filesystem::path& dir, const RunInfo& info);

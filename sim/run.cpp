@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
 #include <cinttypes>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -59,7 +60,8 @@ std::string minutesText(double minutes) {
 // One player's block in a worker's file: a header line, its day rows, its item rows.
 void playOne(const frontend::Game& game, const SimOptions& options, const std::vector<std::string>& names,
              std::int64_t index, const fs::path& saves, std::ostream& block, int progress) {
-    const std::string& name = names[static_cast<std::size_t>(index % static_cast<std::int64_t>(names.size()))];
+    const std::string& name =
+        names[static_cast<std::size_t>(index % static_cast<std::int64_t>(names.size()))];
     const Profile& profile = *findProfile(name);
     const fs::path save = saves / ("player" + std::to_string(index) + ".sqlite3");
     std::vector<DayRow> rows;
@@ -79,25 +81,27 @@ void playOne(const frontend::Game& game, const SimOptions& options, const std::v
     }
     block << "P " << index << " " << rows.size() << " " << reached.size() << "\n";
     for (const DayRow& r : rows) {
-        block << index << "," << name << "," << r.day << "," << r.gems << "," << r.cash << "," << r.levels << ","
-              << r.guns << "," << r.wardrobe << "," << r.videos << "," << r.won << "," << r.lost << ","
+        block << index << "," << name << "," << r.day << "," << r.gems << "," << r.cash << "," << r.levels
+              << "," << r.guns << "," << r.wardrobe << "," << r.videos << "," << r.won << "," << r.lost << ","
               << minutesText(r.minutes) << "\n";
     }
     for (const ItemReached& r : reached) {
-        block << index << "," << name << "," << catalog()[static_cast<std::size_t>(r.item)].key << "," << r.day
-              << "\n";
+        block << index << "," << name << "," << catalog()[static_cast<std::size_t>(r.item)].key << ","
+              << r.day << "\n";
     }
     const char done = 'p';
     (void)!write(progress, &done, 1);
 }
 
 // A worker process: every jobs-th player of the slice from its own first one.
-[[noreturn]] void worker(const frontend::Game& game, const SimOptions& options, const std::vector<std::string>& names,
-                         Slice slice, int w, int jobs, const fs::path& work, int progress) {
+[[noreturn]] void worker(const frontend::Game& game, const SimOptions& options,
+                         const std::vector<std::string>& names, Slice slice, int w, int jobs,
+                         const fs::path& work, int progress) {
     int status = 0;
     try {
         std::ofstream file(work / ("worker" + std::to_string(w) + ".txt"), std::ios::binary);
-        for (std::int64_t p = slice.first + w; p < slice.last; p += jobs) playOne(game, options, names, p, work, file, progress);
+        for (std::int64_t p = slice.first + w; p < slice.last; p += jobs)
+            playOne(game, options, names, p, work, file, progress);
         file.close();
         if (!file) throw std::runtime_error("cannot write the worker's file in " + work.string());
     } catch (const std::exception& e) {
@@ -110,7 +114,7 @@ void playOne(const frontend::Game& game, const SimOptions& options, const std::v
 }
 
 std::string duration(double seconds) {
-    const auto s = static_cast<std::int64_t>(seconds + 0.5);
+    const auto s = static_cast<std::int64_t>(std::llround(seconds));
     char text[32];
     if (s >= 3600) {
         std::snprintf(text, sizeof text, "%" PRId64 "h%02" PRId64 "m", s / 3600, s / 60 % 60);
@@ -124,7 +128,11 @@ std::string duration(double seconds) {
 class ProgressBar {
 public:
     ProgressBar(bool shown, std::int64_t players, std::int64_t days, std::ostream& out)
-        : shown_(shown), players_(players), days_(days), out_(out), start_(std::chrono::steady_clock::now()) {}
+        : shown_(shown),
+          players_(players),
+          days_(days),
+          out_(out),
+          start_(std::chrono::steady_clock::now()) {}
 
     void update(std::int64_t playersDone, std::int64_t daysDone, bool force) {
         if (!shown_) return;
@@ -138,8 +146,8 @@ public:
         std::string bar(static_cast<std::size_t>(filled), '#');
         bar.resize(kWidth, '.');
         const std::string left = daysDone > 0 ? duration(elapsed * (1 - share) / share) + " left" : "";
-        out_ << "\r[" << bar << "] " << playersDone << "/" << players_ << " players, " << daysDone << "/" << days_
-             << " days, " << left << "   " << std::flush;
+        out_ << "\r[" << bar << "] " << playersDone << "/" << players_ << " players, " << daysDone << "/"
+             << days_ << " days, " << left << "   " << std::flush;
     }
     void finish() {
         if (shown_) out_ << "\n";
@@ -157,7 +165,9 @@ private:
 // Copies the workers' blocks into days.csv and items.csv in player order.
 bool joinWorkers(const fs::path& work, int jobs, Slice slice, const fs::path& outDir, std::string& why) {
     std::vector<std::ifstream> files;
-    for (int w = 0; w < jobs; ++w) files.emplace_back(work / ("worker" + std::to_string(w) + ".txt"), std::ios::binary);
+    files.reserve(static_cast<std::size_t>(jobs));
+    for (int w = 0; w < jobs; ++w)
+        files.emplace_back(work / ("worker" + std::to_string(w) + ".txt"), std::ios::binary);
     std::ofstream days(outDir / kDaysFile, std::ios::binary);
     std::ofstream items(outDir / kItemsFile, std::ios::binary);
     days << kDaysHeader << "\n";
@@ -191,7 +201,9 @@ std::string prepareOut(const fs::path& dir) {
     if (fs::exists(dir, ec) && !fs::is_directory(dir, ec))
         return dir.string() + " is a file, not a folder: give --out a folder (it is made if absent)";
     fs::create_directories(dir, ec);
-    if (ec) return "cannot make the folder " + dir.string() + ": " + ec.message() + "; give --out a folder you can write";
+    if (ec)
+        return "cannot make the folder " + dir.string() + ": " + ec.message() +
+               "; give --out a folder you can write";
     const fs::path probe = dir / ".vornhelm-sim-probe";
     {
         std::ofstream f(probe, std::ios::binary);
@@ -217,7 +229,8 @@ bool parseShard(const std::string& text, std::int64_t& shard, std::int64_t& shar
     const auto slash = text.find('/');
     if (slash == std::string::npos) return false;
     const auto number = [](const std::string& s, std::int64_t& v) {
-        if (s.empty() || s.size() > 18 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (s.empty() || s.size() > 18 || s.find_first_not_of("0123456789") != std::string::npos)
+            return false;
         v = std::stoll(s);
         return true;
     };
@@ -331,12 +344,12 @@ int runSim(const frontend::Game& game, const SimOptions& options, std::ostream& 
     std::error_code ignored;
     fs::remove_all(work, ignored);
     if (!joined) {
-        err << "vornhelm sim: " << (failed ? "a worker failed (its message is above); nothing was written" : why)
-            << "\n";
+        err << "vornhelm sim: "
+            << (failed ? "a worker failed (its message is above); nothing was written" : why) << "\n";
         return 1;
     }
-    writeRunInfo(options.out,
-                 {options.players, options.days, options.seed, names, options.minutes, options.shard, options.shards});
+    writeRunInfo(options.out, {options.players, options.days, options.seed, names, options.minutes,
+                               options.shard, options.shards});
     if (options.shards > 1) {
         out << "shard " << options.shard << "/" << options.shards << ": players " << slice.first << " to "
             << slice.last - 1 << " in " << options.out.string()
@@ -346,7 +359,8 @@ int runSim(const frontend::Game& game, const SimOptions& options, std::ostream& 
     return writeReport(options.out, out, err) ? 0 : 1;
 }
 
-int mergeSim(const std::vector<fs::path>& shards, const fs::path& outDir, std::ostream& out, std::ostream& err) {
+int mergeSim(const std::vector<fs::path>& shards, const fs::path& outDir, std::ostream& out,
+             std::ostream& err) {
     std::vector<RunInfo> infos(shards.size());
     for (std::size_t i = 0; i < shards.size(); ++i) {
         std::string why;
@@ -362,13 +376,14 @@ int mergeSim(const std::vector<fs::path>& shards, const fs::path& outDir, std::o
         if (info.players != first.players || info.days != first.days || info.seed != first.seed ||
             info.profiles != first.profiles || info.minutes != first.minutes || info.shards != first.shards) {
             err << "vornhelm sim merge: " << shards[i].string() << " is a shard of another run than "
-                << shards.front().string() << " (players, days, seed, profiles, minutes or shard count differ)\n";
+                << shards.front().string()
+                << " (players, days, seed, profiles, minutes or shard count differ)\n";
             return 2;
         }
         auto& slot = byShard[static_cast<std::size_t>(info.shard - 1)];
         if (slot) {
-            err << "vornhelm sim merge: " << slot->string() << " and " << shards[i].string() << " are both shard "
-                << info.shard << "/" << info.shards << "\n";
+            err << "vornhelm sim merge: " << slot->string() << " and " << shards[i].string()
+                << " are both shard " << info.shard << "/" << info.shards << "\n";
             return 2;
         }
         slot = &shards[i];

@@ -1,7 +1,6 @@
 // Simulated players on the real game: a week of daily rewards grants the calendar's week,
 // a run's files are the same whatever the number of workers, shards merge into the whole
 // run, and the report's percentiles are those of the rows.
-#include <gtest/gtest.h>
 #include <stdlib.h>  // NOLINT(modernize-deprecated-headers): mkdtemp and setenv are POSIX
 
 #include <algorithm>
@@ -11,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/save_store.hpp"
 #include "scenes/install.hpp"
+
 #include "sim/catalog.hpp"
 #include "sim/player.hpp"
 #include "sim/profiles.hpp"
@@ -80,7 +82,8 @@ TEST(SimPlayer, AWeekOfDailyRewardsGrantsTheCalendarsWeek) {
         const char* key;
         int day;
     };
-    for (const Grant g : {Grant{"gun4", 2}, {"shirt1", 3}, {"cap4", 4}, {"bottom8", 5}, {"shirt9", 6}, {"gun7", 7}}) {
+    for (const Grant g :
+         {Grant{"gun4", 2}, {"shirt1", 3}, {"cap4", 4}, {"bottom8", 5}, {"shirt9", 6}, {"gun7", 7}}) {
         EXPECT_EQ(store->getInt(g.key), 1) << g.key;
         EXPECT_EQ(dayOf(reached, g.key), g.day) << g.key;
     }
@@ -115,9 +118,10 @@ protected:
             o.out = dir_->path() / name;
             return sim::runSim(vornhelm(), o, out, err);
         };
-        status_ = {play("one", 1, 1, 1), play("four", 4, 1, 1), play("shard1", 2, 1, 2), play("shard2", 3, 2, 2)};
-        status_.push_back(sim::mergeSim({dir_->path() / "shard2", dir_->path() / "shard1"}, dir_->path() / "merged",
-                                        out, err));
+        status_ = {play("one", 1, 1, 1), play("four", 4, 1, 1), play("shard1", 2, 1, 2),
+                   play("shard2", 3, 2, 2)};
+        status_.push_back(sim::mergeSim({dir_->path() / "shard2", dir_->path() / "shard1"},
+                                        dir_->path() / "merged", out, err));
         log_ = err.str();
     }
     static void TearDownTestSuite() { delete dir_; }
@@ -199,11 +203,12 @@ TEST(SimReport, PercentilesOfTheRowsAndNoPicturesWithoutGnuplot) {
         for (int d = 1; d <= 3; ++d) {
             const int cash = d == 3 ? 100 * (10 - p) : 0;
             const int levels = p < 5 ? 9 + d : 1;  // half reach level 10 on day 1, 11 on day 2
-            days += std::to_string(p) + ",missions," + std::to_string(d) + ",0," + std::to_string(cash) + "," +
-                    std::to_string(levels) + ",1,0,0,1,0,20.0\n";
+            days += std::to_string(p) + ",missions," + std::to_string(d) + ",0," + std::to_string(cash) +
+                    "," + std::to_string(levels) + ",1,0,0,1,0,20.0\n";
         }
         items += std::to_string(p) + ",missions,gun0,1\n";
-        if (sniperDay[p] > 0) items += std::to_string(p) + ",missions,gun1," + std::to_string(sniperDay[p]) + "\n";
+        if (sniperDay[p] > 0)
+            items += std::to_string(p) + ",missions,gun1," + std::to_string(sniperDay[p]) + "\n";
     }
     spill(dir.path() / "days.csv", days);
     spill(dir.path() / "items.csv", items);
