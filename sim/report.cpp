@@ -208,7 +208,8 @@ std::string gemsLevelsPlot(const Cohort& c, std::int64_t days, const fs::path& f
 std::string itemsPlot(const Cohort& c, std::int64_t days, const fs::path& file, bool& any) {
     std::ostringstream rows;
     int y = 0;
-    const int later = static_cast<int>(days) + 1;
+    // Far enough past the last day that its label does not run into the day's.
+    const int later = static_cast<int>(days + std::max<std::int64_t>(1, days / 10));
     const auto clip = [&](int d) { return d == kNever ? later : d; };
     for (const Item& item : catalog()) {
         const Spread s = spreadOf(c.reached.at(item.key));
