@@ -88,9 +88,10 @@ bool MissionHud::claims(const Element& e) {
 }
 
 void MissionHud::update(const kit::PlayerCharacter& p, const kit::HeadshotIndicator* headshots, double now) {
-    if (&p != player_ || now < started_) {
+    // A weak reference: a new mission's player is a new one even where it took the old
+    // one's memory.
+    if (player_.get() != &p) {
         player_ = &p;
-        started_ = now;
         lastHp_ = -1;
         lastReports_ = -1;
     }
@@ -166,7 +167,7 @@ void MissionHud::paint(const kit::PlayerCharacter& p, CellRect strip, const std:
 
     // The second row: warnings, then cues, then the legend's key at the right end.
     Writer cues{out, strip.x, strip.y + 1, end};
-    const int seconds = static_cast<int>(std::max(0.0, now - started_));
+    const int seconds = static_cast<int>(std::max(0.0, now - p.cameAt()));
     std::snprintf(text, sizeof text, "Time %d:%02d  %s legend", seconds / 60, seconds % 60,
                   legendKey_.c_str());
     const int hintWidth = static_cast<int>(std::string_view(text).size());

@@ -3,8 +3,8 @@
 //     HP 87 ████░░░░  Kills 3/10  MiniGun 12/400  Health kit 3  Grenade 2
 // and the second row the warnings and short cues, each a word as well as a colour:
 //     LOW HEALTH  LOW AMMO  HIT -13  HEADSHOT                 Time 1:23  m legend
-// The time is the mission's (scaled seconds since its player came), so it is still there,
-// stopped, over the results panel.
+// The time is the mission's: scaled seconds since its player came (the kit's cameAt()),
+// so every mission, a restarted one too, starts at 0:00, however late it is first drawn.
 // It replaces the scene's health bar and its free-standing counter (the enemy counter),
 // which the mission view then leaves out; their values come from the kit's player and
 // from the counter's own text, so the strip shows what the game shows. The HUD's buttons
@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ref.hpp"
 #include "frontend/view/cell_buffer.hpp"
 #include "frontend/view/scene_view.hpp"
 
@@ -86,9 +87,8 @@ private:
     int lastReports_ = -1;
     int lastDamage_ = 0;
     double hitUntil_ = -1, headshotUntil_ = -1;
-    // When this player's mission began, for the time on the strip.
-    const kit::PlayerCharacter* player_ = nullptr;
-    double started_ = 0;
+    // The player the cues above were taken from.
+    engine::Ref<const kit::PlayerCharacter> player_;
     std::string legendKey_ = "m";
     bool throwTooClose_ = false;
 };
