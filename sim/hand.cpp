@@ -33,6 +33,8 @@ bool Hand::shown(std::string_view ref) {
 
 bool Hand::click(std::string_view ref) {
     untilNoAd();
+    // A press between frames reaches the game after the starts the next frame would run.
+    engine().runStartsBeforeInput();
     engine::Object* o = find(ref);
     if (!o || !o->activeInHierarchy()) return false;
     auto* button = o->getComponent<engine::Button>();
