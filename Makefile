@@ -18,7 +18,7 @@ FUZZ_SECONDS ?= 20
 FUZZ_JOBS ?= 4
 
 # Our own source folders, for format and tidy.
-SRC_DIRS := engine kit platform game scenes frontend cli tests bench web
+SRC_DIRS := engine kit platform game scenes frontend sim cli tests bench web
 BENCHES := $(basename $(notdir $(wildcard bench/*.cpp)))
 
 # A test command that ran nothing has not shown anything works.

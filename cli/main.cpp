@@ -1,5 +1,6 @@
 // main(): the `vornhelm` command. `run` plays a scenario script headless on a virtual
-// clock; `play` is the game in a window or a terminal.
+// clock; `play` is the game in a window or a terminal; `sim` lets simulated players play
+// the game for days and reports its economy.
 //
 // Built twice where the window front end is available (cli/CMakeLists.txt): vornhelm, with
 // no SDL, and libexec/vornhelm beside it, with it. The first starts the second in its place
@@ -31,6 +32,8 @@
 #include "frontend/script/literal.hpp"
 #include "frontend/script/parser.hpp"
 #include "frontend/terminal/terminal_play.hpp"
+
+#include "sim/run.hpp"
 #ifdef VORNHELM_WINDOW
 #include "frontend/window/snapshot.hpp"
 #include "frontend/window/window_play.hpp"
@@ -283,6 +286,21 @@ int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceT
     return terminal::playInTerminal(vornhelm(), options, recording);
 }
 
+// `vornhelm sim`: the options CLI11 cannot check are checked here, each with its own line.
+int simulate(sim::SimOptions options, const std::string& shard, const std::string& out) {
+    if (out.empty()) {
+        std::cerr << "vornhelm sim: --out needs a folder to write the results into\n";
+        return 2;
+    }
+    options.out = out;
+    if (!shard.empty() && !sim::parseShard(shard, options.shard, options.shards)) {
+        std::cerr << "vornhelm sim: --shard " << shard << " is not K/M with 1 <= K <= M, such as 2/8\n";
+        return 2;
+    }
+    options.progressBar = isatty(STDOUT_FILENO) != 0;
+    return sim::runSim(vornhelm(), options, std::cout, std::cerr);
+}
+
 }  // namespace
 
 // Outside the try blocks below are only the option table and the messages about bad
@@ -339,6 +357,36 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         "recording stopped early, 2 when the game cannot start (the save is damaged or in use, no terminal "
         "or window, a recording refused).");
 
+    sim::SimOptions simOptions;
+    simOptions.jobs = sim::availableCores();
+    std::string shardText, simOut;
+    auto* simCommand = app.add_subcommand("sim",
+                                          "Let simulated players play the game headless for days and report "
+                                          "its economy in tables and pictures");
+    simCommand->add_option("--players", simOptions.players, "How many players (default 100)");
+    simCommand->add_option("--days", simOptions.days, "How many days each plays (default 30)");
+    simCommand->add_option("--seed", simOptions.seed,
+                           "The run's seed: the same seed gives the same files (default 1)");
+    simCommand->add_option("--jobs", simOptions.jobs,
+                           "Worker processes (default: the cores this may run on)");
+    simCommand
+        ->add_option("--profile", simOptions.profiles,
+                     "The players' habits, taken in turn (default: every profile); see the README")
+        ->expected(1, -1);
+    simCommand->add_option("--minutes", simOptions.minutes,
+                           "Minutes of play a day for every player instead of each profile's own");
+    simCommand->add_option("--shard", shardText, "Play only the K-th of M slices of the players, as K/M");
+    auto* simOutOption = simCommand->add_option("--out", simOut, "The folder the results go into");
+    std::vector<std::string> mergeDirs;
+    std::string mergeOut;
+    auto* merge = simCommand->add_subcommand(
+        "merge", "Join the folders of every shard of a run into the whole run's files");
+    merge->add_option("DIR", mergeDirs, "The shards' folders")->required();
+    merge->add_option("--out", mergeOut, "The folder the whole run goes into")->required();
+    simCommand->footer(
+        "Exit status: 0 done, 1 a simulated game failed, 2 bad options or an output folder that cannot be "
+        "used.");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -352,7 +400,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         if (app.get_subcommands().empty() && !unknown.empty()) {
             const std::string& word = unknown.front();
             std::cerr << "vornhelm: unknown " << (word.rfind('-', 0) == 0 ? "option " : "command ") << word
-                      << "; the commands are 'play' and 'run' (see 'vornhelm --help')\n";
+                      << "; the commands are 'play', 'run' and 'sim' (see 'vornhelm --help')\n";
             return 2;
         }
         std::cerr << "vornhelm: " << e.what() << " (see 'vornhelm --help')\n";
@@ -381,6 +429,9 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
 
     try {
         if (*run) return runScript(file, savePath, json, pictures, argv);
+        if (*merge)
+            return sim::mergeSim({mergeDirs.begin(), mergeDirs.end()}, mergeOut, std::cout, std::cerr);
+        if (*simCommand) return simulate(simOptions, shardText, simOutOption->count() > 0 ? simOut : "");
         frontend::PlayOptions options;
         options.savePath = playSave;
         if (seedOption->count() > 0) options.seed = playSeed;

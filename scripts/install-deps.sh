@@ -22,6 +22,7 @@ packages=(
     clang libclang-rt-14-dev             # the fuzzers (libFuzzer comes with the runtime package)
     clang-format clang-tidy              # make format, make tidy
     valgrind                             # instruction counts per frame (scripts/perf-check.sh)
+    gnuplot-nox                          # the pictures of `vornhelm sim`
 )
 
 # The browser build (make web) and its tests in a real browser; not in the default set.
