@@ -27,6 +27,7 @@
 #include "frontend/play.hpp"
 #include "frontend/runner/runner.hpp"
 #include "frontend/script/parser.hpp"
+#include "frontend/terminal/terminal_play.hpp"
 #ifdef VORNHELM_WINDOW
 #include "frontend/window/snapshot.hpp"
 #include "frontend/window/window_play.hpp"
@@ -182,7 +183,7 @@ int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceT
 #endif
     // A recording that cannot be kept is refused here, before a window opens.
     frontend::PlayRecording recording(options, frontend::savePathOf(options));
-    if (forceTerminal) return frontend::play(vornhelm(), options, recording);
+    if (forceTerminal) return terminal::playInTerminal(vornhelm(), options, recording);
 #ifdef VORNHELM_WINDOW
     std::string why;
     window::OpenWindow win = window::openWindow({}, why);
@@ -212,7 +213,7 @@ int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceT
         return 2;
     }
 #endif
-    return frontend::play(vornhelm(), options, recording);
+    return terminal::playInTerminal(vornhelm(), options, recording);
 }
 
 }  // namespace

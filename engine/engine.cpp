@@ -493,6 +493,7 @@ void Engine::switchScene(const SceneEntry& scene) {
     }
     for (Object* o : leaving) destroyNow(*o);
     activeScene_ = {entry.name, entry.buildIndex, {}};
+    ++scenesBegun_;
     {
         const std::lock_guard lock(sceneNameMutex_);
         sceneNameForThreads_ = entry.name;

@@ -7,6 +7,7 @@
 // reflection.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -97,6 +98,9 @@ public:
         return pendingScene_ != nullptr || pendingAsync_ != nullptr;
     }
     [[nodiscard]] const std::string& activeSceneName() const { return activeScene_.name; }
+    // How many scenes this run has built (the first at the start, one more at each switch):
+    // a front end that keeps what it found in a scene knows by it that the scene is new.
+    [[nodiscard]] std::uint64_t scenesBegun() const { return scenesBegun_; }
     [[nodiscard]] int activeSceneIndex() const { return activeScene_.buildIndex; }
     // The active scene's name, safe from any thread: what a network callback on its own
     // thread sees as the screen at the moment it reports.
@@ -241,6 +245,7 @@ private:
 
     std::vector<SceneEntry> scenes_;
     SceneEntry activeScene_;
+    std::uint64_t scenesBegun_ = 0;
     // A copy of activeScene_.name for other threads, written under the lock.
     mutable std::mutex sceneNameMutex_;
     std::string sceneNameForThreads_;

@@ -1,21 +1,14 @@
 #include "frontend/play.hpp"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <thread>
 
 #include "engine/save_store.hpp"
 #include "kit/arena.hpp"
-#include "frontend/terminal/curses_display.hpp"
-#include "frontend/terminal/signals.hpp"
-#include "frontend/terminal/user_files.hpp"
+#include "frontend/host/signals.hpp"
 
 namespace frontend {
 
@@ -46,20 +39,29 @@ PlayLoop::~PlayLoop() {
     ui_.setHitTest(nullptr);
 }
 
-bool PlayLoop::step() {
-    engine::Engine& engine = session_.engine();
-    const double now = engine.clock().realSeconds();
-    // A new run of the application (a new engine may take the old one's address, but its
-    // frames count from 0 again): its statics start over, the kit's switch too.
-    if (run_ != &engine || engine.time().frameCount < runFrames_) {
-        run_ = &engine;
+void PlayLoop::tellBeginnings(engine::Engine& engine) {
+    const BeginWatch::Began began = begun_.look(session_);
+    if (began.run) {
+        // A new run of the application: its statics start over, the kit's switch too.
         kit::Arena::setAutonomous(true);
         ads_.attach(&session_.platform(), &engine);
         notices_.attach(&session_.platform());
         saveNotice_ = view::SaveNotice(session_.store().path());
         ui_.resize(display_.width(), display_.height());
         ui_.refresh(engine);
+        mission_.runBegan(engine);
+        display_.runBegan(engine);
     }
+    if (began.scene) {
+        mission_.sceneBegan(engine);
+        display_.sceneBegan(engine);
+    }
+}
+
+bool PlayLoop::step() {
+    engine::Engine& engine = session_.engine();
+    const double now = engine.clock().realSeconds();
+    tellBeginnings(engine);
     events_.clear();
     display_.poll(events_);
     for (const view::InputEvent& e : events_) {
@@ -74,8 +76,9 @@ bool PlayLoop::step() {
     if (recorder_) recorder_->beforeFrame(session_);
     engine.frame();
     if (recorder_) recorder_->afterFrame(session_);
+    // The scene the frame built, if any, before its first picture.
+    tellBeginnings(engine);
     const double after = engine.clock().realSeconds();
-    runFrames_ = engine.time().frameCount;
     notices_.poll(ui_.notices());
     saveNotice_.update(session_.store().writeState(), after, ui_.notices());
     ui_.refresh(engine);
@@ -152,41 +155,28 @@ void PlayRecording::report(std::ostream& out, std::ostream& err) const {
     }
 }
 
-// [SECTION] The terminal program
+// [SECTION] The program
 
 namespace {
 
-// The terminal's size before curses takes it, for the recording's header.
-std::pair<int, int> terminalSize() {
-    winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return {0, 0};
-    return {size.ws_col, size.ws_row};
-}
-
-bool noColorAsked(bool flag) {
-    // NO_COLOR: present and not empty.
-    const char* env = std::getenv("NO_COLOR");
-    return flag || (env && *env);
-}
-
-}  // namespace
-
-std::vector<std::string> loadKeyBindings(view::UiOptions& options) {
+// The player's keys.conf (in the config folder) read into `options`: its bindings when
+// it has no mistake, and its path for the help. Returns the problems to show the player.
+view::UiOptions withKeyBindings(view::UiOptions options, std::vector<std::string>& problems) {
     const std::filesystem::path keysPath =
-        terminal::configFolder().empty() ? std::filesystem::path() : terminal::configFolder() / "keys.conf";
+        host::configFolder().empty() ? std::filesystem::path() : host::configFolder() / "keys.conf";
     options.keysFile = keysPath.string();
-    std::vector<std::string> problems;
     std::string readError;
-    if (auto text = terminal::readKeysFile(keysPath, readError)) {
+    if (auto text = host::readKeysFile(keysPath, readError)) {
         view::LoadedBindings loaded = view::parseBindings(*text, keysPath.filename().string());
         options.bindings = loaded.bindings;
         problems = std::move(loaded.errors);
     }
     if (!readError.empty()) problems.push_back(readError);
-    return problems;
+    return options;
 }
 
-void tellKeyProblems(const std::vector<std::string>& problems, view::Ui& ui, terminal::LogFile& log) {
+// Those problems in the log and on the screen, with what happens instead.
+void tellKeyProblems(const std::vector<std::string>& problems, view::Ui& ui, host::LogFile& log) {
     for (const std::string& e : problems) log.write("KEYS: " + e);
     if (problems.empty()) return;
     std::string text;
@@ -194,64 +184,58 @@ void tellKeyProblems(const std::vector<std::string>& problems, view::Ui& ui, ter
     ui.notices().message("Key bindings", text + "The default keys are used.");
 }
 
-int play(const Game& game, const PlayOptions& options) {
-    PlayRecording recording(options, savePathOf(options));
-    return play(game, options, recording);
-}
+}  // namespace
 
-int play(const Game& game, const PlayOptions& options, PlayRecording& recording) {
-    std::setlocale(LC_ALL, "");
-    const view::Glyphs glyphs = terminal::localeIsUtf8() ? view::Glyphs::Unicode : view::Glyphs::Ascii;
-
-    terminal::LogFile log(terminal::stateFolder() / "vornhelm.log");
-    log.write("PLAY: start");
-
-    view::UiOptions uiOptions;
-    uiOptions.glyphs = glyphs;
-    uiOptions.cellLayouts = true;
-    const std::vector<std::string> keyErrors = loadKeyBindings(uiOptions);
-
-    // The save and the first scene before the terminal is touched: a damaged save or an
-    // unknown scene stops here with its message on a normal terminal. A recorded session
-    // runs on a clock its recording can say again.
-    Session session(game, recording.clock(), savePathOf(options));
+PlaySession::PlaySession(const Game& game, const PlayOptions& options, PlayRecording& recording,
+                         FrontEnd frontEnd)
+    : recording_(recording),
+      frontEnd_(std::move(frontEnd)),
+      log_(host::stateFolder() / "vornhelm.log"),
+      // A recorded session runs on a clock its recording can say again.
+      session_(game, recording.clock(), savePathOf(options)),
+      ui_(withKeyBindings(frontEnd_.ui, keyProblems_)) {
+    log_.write("PLAY: start" + frontEnd_.startDetail);
     // A long game keeps no log in memory: every line goes to the file as it comes.
-    session.setLogListener([&log](const std::string& line) { log.write(line); });
-    session.setKeepLog(false);
+    session_.setLogListener([this](const std::string& line) { log_.write(line); });
+    session_.setKeepLog(false);
     const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
-    session.setSeed(seed);
+    session_.setSeed(seed);
     // The networks fill every request and show their full-screen ads until the player
     // closes them.
-    session.setAutomaticAds(platform::AutoAds::forPlay());
-    const auto [width, height] = terminalSize();
-    recording.start(session, options, seed, "terminal", width, height);
-    if (recording.recorder()) log.write("PLAY: recording to " + options.recordFile->string());
+    session_.setAutomaticAds(platform::AutoAds::forPlay());
+    recording_.start(session_, options, seed, frontEnd_.name, frontEnd_.width, frontEnd_.height);
+    if (recording_.recorder()) log_.write("PLAY: recording to " + recording_.recorder()->file().string());
+    tellKeyProblems(keyProblems_, ui_, log_);
+    if (!log_.open()) ui_.notices().toast(log_.error());
+}
 
-    view::Ui ui(uiOptions);
-    tellKeyProblems(keyErrors, ui, log);
-    if (!log.open()) ui.notices().toast(log.error());
+PlaySession::~PlaySession() {
+    if (!finished_) host::removeSignalHandlers();
+}
 
-    {
-        terminal::StderrToLog quiet(log.open() ? log.path() : std::filesystem::path());
-        terminal::CursesDisplay display(!noColorAsked(options.noColor));
-        terminal::installSignalHandlers();
-        PlayLoop loop(session, display, ui);
-        loop.mission().setStatusStrip(true);
-        loop.setRecorder(recording.recorder());
-        RealTimePacer pacer;
-        loop.run(pacer, [] { return terminal::stopRequested(); });
-        // The display goes first: the terminal is back before the save is written, so an
-        // error writing it is read on a normal screen.
-    }
-    terminal::removeSignalHandlers();
-    if (terminal::stopRequested()) log.write("PLAY: quit by a signal");
-    recording.end(session);
-    session.quit();
-    recording.report(std::cout, std::cerr);
-    log.write("PLAY: end");
-    // The terminal is the player's again: a loss is said where they will read it.
-    if (!session.saveLoss().empty()) {
-        std::fprintf(stderr, "vornhelm: %s\n", session.saveLoss().c_str());
+void playOn(view::Display& display, PlaySession& play, const PlayHooks& hooks) {
+    host::installSignalHandlers();
+    PlayLoop loop(play.session(), display, play.ui());
+    loop.mission().setStatusStrip(play.frontEnd().statusStrip);
+    loop.setRecorder(play.recorder());  // F12 then saves a bug report's checks
+    if (hooks.ready) hooks.ready(loop);
+    RealTimePacer pacer;
+    const auto closed = [&hooks] { return hooks.closed && hooks.closed(); };
+    loop.run(pacer, [&closed] { return closed() || host::stopRequested(); });
+    if (closed()) play.log().write("PLAY: the " + play.frontEnd().name + " was closed");
+}
+
+int PlaySession::finish() {
+    finished_ = true;
+    host::removeSignalHandlers();
+    if (host::stopRequested()) log_.write("PLAY: quit by a signal");
+    recording_.end(session_);
+    session_.quit();
+    recording_.report(std::cout, std::cerr);
+    log_.write("PLAY: end");
+    // The display is gone: a loss is said on the terminal that started the game.
+    if (!session_.saveLoss().empty()) {
+        std::fprintf(stderr, "vornhelm: %s\n", session_.saveLoss().c_str());
         return 1;
     }
     return 0;

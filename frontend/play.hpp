@@ -1,7 +1,8 @@
 // `vornhelm play`: the game in real time on a display. PlayLoop is one frame after another
 // of the same steps whatever the display: the player's input, the engine's frame, the
-// picture. The terminal program (play()) runs it on the system clock at 60 frames a
-// second against the terminal; tests run it against the null display on a virtual clock.
+// picture. playOn() runs it on the system clock at 60 frames a second against a front end's
+// display (the terminal's program, terminal/terminal_play.hpp; the window's,
+// window/window_play.hpp); tests run it against the null display on a virtual clock.
 //
 // The order inside a frame, and why:
 //   1. the display's events go to the Ui, which acts on the widgets at once, as the
@@ -32,9 +33,9 @@
 #include <vector>
 
 #include "frontend/game.hpp"
+#include "frontend/host/user_files.hpp"
 #include "frontend/record/recorder.hpp"
 #include "frontend/session.hpp"
-#include "frontend/terminal/user_files.hpp"
 #include "frontend/view/display.hpp"
 #include "frontend/view/kit_mission.hpp"
 #include "frontend/view/platform_ads.hpp"
@@ -106,6 +107,9 @@ public:
     static constexpr view::KeyCode kBugReportKey = view::KeyCode::F12;
 
 private:
+    // A run or a scene that began since the last look, told to the loop's parts and the display.
+    void tellBeginnings(engine::Engine& engine);
+
     Session& session_;
     view::Display& display_;
     view::Ui& ui_;
@@ -114,16 +118,9 @@ private:
     view::PlatformNotices notices_;
     view::SaveNotice saveNotice_;
     std::vector<view::InputEvent> events_;
-    const engine::Engine* run_ = nullptr;  // the run the loop has set up
-    std::int64_t runFrames_ = 0;           // its frames so far
+    BeginWatch begun_;
     record::Recorder* recorder_ = nullptr;
 };
-
-// The player's keys.conf (in the config folder) read into `options`: its bindings when
-// it has no mistake, and its path for the help. Returns the problems to show the player.
-std::vector<std::string> loadKeyBindings(view::UiOptions& options);
-// Those problems in the log and on the screen, with what happens instead.
-void tellKeyProblems(const std::vector<std::string>& problems, view::Ui& ui, terminal::LogFile& log);
 
 // `--record FILE` for any front end's play: made before the save is touched, so a
 // recording that would overwrite the save or cannot be written stops play with a
@@ -160,11 +157,61 @@ private:
 // The save `play` uses: the one named, else the player's own.
 std::filesystem::path savePathOf(const PlayOptions& options);
 
-// The terminal program: the save and the first scene first (a damaged save throws
-// engine::SaveError before the terminal is touched), then the terminal until the game or
-// a signal quits; the save is written on the way out. Returns the exit status.
-int play(const Game& game, const PlayOptions& options);
-// The same with the recording already made (see PlayRecording).
-int play(const Game& game, const PlayOptions& options, PlayRecording& recording);
+// [SECTION] The program
+
+// What a front end tells `vornhelm play` of itself besides its display.
+struct FrontEnd {
+    std::string name;           // "terminal", "window": for the recording's header and the log
+    std::string startDetail;    // after "PLAY: start" in the log
+    int width = 0, height = 0;  // its size before its display opens, for the recording's header
+    view::UiOptions ui;         // how the model is set for it; the keys come from keys.conf
+    bool statusStrip = false;   // the mission's status strip over the world (a terminal's)
+};
+
+// `vornhelm play` around a front end's display, the same steps for every one:
+//   PlaySession play(game, options, recording, frontEnd);  // the save and the first scene
+//   { SomeDisplay display(...); playOn(display, play); }   // the display goes first
+//   return play.finish();                                  // the save written: exit status
+// The save and the first scene come before the display is opened: a damaged save
+// (engine::SaveError) or an unknown scene stops there, its message on a normal terminal.
+// The log goes to the player's log file (host/user_files.hpp), never the screen.
+class PlaySession {
+public:
+    PlaySession(const Game& game, const PlayOptions& options, PlayRecording& recording, FrontEnd frontEnd);
+    ~PlaySession();
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+
+    [[nodiscard]] Session& session() { return session_; }
+    [[nodiscard]] view::Ui& ui() { return ui_; }
+    [[nodiscard]] host::LogFile& log() { return log_; }
+    [[nodiscard]] const FrontEnd& frontEnd() const { return frontEnd_; }
+    [[nodiscard]] record::Recorder* recorder() { return recording_.recorder(); }
+
+    // Once the display is gone: the last checks recorded, the save written, where the
+    // recording is said. The exit status: 1 when the save lost something.
+    int finish();
+
+private:
+    PlayRecording& recording_;
+    FrontEnd frontEnd_;
+    host::LogFile log_;
+    std::vector<std::string> keyProblems_;
+    Session session_;
+    view::Ui ui_;
+    bool finished_ = false;
+};
+
+struct PlayHooks {
+    // The loop is made, before its first frame (a display that reads the mission view).
+    std::function<void(PlayLoop&)> ready;
+    // True once the player closed the display (a window): the loop stops, as on a signal.
+    std::function<bool()> closed;
+};
+
+// The play loop on `display`, at 60 frames a second, until the game quits, a quit signal
+// comes or hooks.closed() says so. The signal handlers stay until play.finish(), so a
+// signal while the display is closing is still an orderly quit.
+void playOn(view::Display& display, PlaySession& play, const PlayHooks& hooks = {});
 
 }  // namespace frontend

@@ -27,6 +27,7 @@ void Session::start(const std::optional<std::string>& scene) {
     if (running()) throw engine::EngineError("the application is already running");
     store();
     engine_ = std::make_unique<engine::Engine>(clock_);
+    ++runsBegun_;
     engine_->log().setSink([this](const std::string& line) { logLine(line); });
     engine_->random().seed(seed_);
     engine_->setStore(store_.get());
@@ -155,6 +156,17 @@ std::vector<std::string> Session::sharedTexts() const {
         all.insert(all.end(), shared.begin(), shared.end());
     }
     return all;
+}
+
+BeginWatch::Began BeginWatch::look(const Session& session) {
+    if (!session.running()) return {};
+    Began began;
+    began.run = session.runsBegun() != runs_;
+    const std::uint64_t scenes = session.engine().scenesBegun();
+    began.scene = began.run || scenes != scenes_;
+    runs_ = session.runsBegun();
+    scenes_ = scenes;
+    return began;
 }
 
 }  // namespace frontend

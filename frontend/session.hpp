@@ -42,6 +42,9 @@ public:
     [[nodiscard]] const std::string& saveLoss() const { return saveLoss_; }
 
     [[nodiscard]] bool running() const { return engine_ != nullptr; }
+    // How many runs of the application have started: a new number is a new engine, with
+    // its statics fresh (a new engine may take the old one's address).
+    [[nodiscard]] std::uint64_t runsBegun() const { return runsBegun_; }
     // The running engine; only while running().
     [[nodiscard]] engine::Engine& engine() const { return *engine_; }
     // The save file, opened on first use.
@@ -95,6 +98,7 @@ private:
     platform::Device device_ = platform::Device::Android;
     std::unique_ptr<platform::Platform> platform_;
     std::unique_ptr<engine::Engine> engine_;
+    std::uint64_t runsBegun_ = 0;
 
     // What earlier runs of the application left, so counts span restarts.
     std::vector<std::string> log_;
@@ -109,6 +113,23 @@ private:
     std::size_t toastsChecked_ = 0;
     std::optional<platform::AutoAds> automaticAds_;
     bool adCallbackThread_ = false;
+};
+
+// What began since a part of a front end last looked at the session: a run of the
+// application (runsBegun), a scene of it (Engine::scenesBegun). A new run begins with a
+// scene, so `scene` is set with `run`.
+class BeginWatch {
+public:
+    struct Began {
+        bool run = false;
+        bool scene = false;
+    };
+    // Nothing began while the application is not running.
+    Began look(const Session& session);
+
+private:
+    std::uint64_t runs_ = 0;
+    std::uint64_t scenes_ = 0;
 };
 
 }  // namespace frontend

@@ -16,12 +16,13 @@ PictureParts::~PictureParts() {
 
 void PictureParts::follow(Session& session) {
     engine::Engine& engine = session.engine();
-    if (engine_ != &engine || engine.time().frameCount < frames_) {
-        engine_ = &engine;
+    const BeginWatch::Began began = begun_.look(session);
+    if (began.run) {
         ads.attach(&session.platform(), &engine);
         notices.attach(&session.platform());
+        mission.runBegan(engine);
     }
-    frames_ = engine.time().frameCount;
+    if (began.scene) mission.sceneBegan(engine);
     notices.poll(ui.notices());
 }
 

@@ -39,8 +39,7 @@ struct PictureParts {
     void follow(Session& session);
 
 private:
-    const engine::Engine* engine_ = nullptr;
-    std::int64_t frames_ = 0;
+    BeginWatch begun_;
 };
 
 class TerminalPicture {

@@ -18,7 +18,7 @@
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 
-#include "frontend/terminal/signals.hpp"
+#include "frontend/host/signals.hpp"
 
 namespace terminal {
 
@@ -256,11 +256,11 @@ CursesDisplay::CursesDisplay(bool colors) : state_(std::make_unique<State>()) {
     }
     std::string reset =
         std::string(kMouseOff) + capability("sgr0") + capability("cnorm") + capability("rmcup");
-    setEmergencyReset(reset, state_->saved);
+    host::setEmergencyReset(reset, state_->saved);
 }
 
 CursesDisplay::~CursesDisplay() {
-    clearEmergencyReset();
+    host::clearEmergencyReset();
     if (state_->motion) {
         std::fputs(kMouseOff, stdout);
         std::fflush(stdout);

@@ -9,6 +9,12 @@
 // A display sizes the Ui in its own units (width() and height(), and the Resize events it
 // sends); mouse events are in the same units. One that paints elements elsewhere than
 // their rectangles gives its own hit test for the mouse (hitTest()).
+//
+// The play loop tells the display when a run of the application begins (runBegan: a new
+// engine, so whatever was kept of the last one's objects is gone) and when a scene begins
+// (sceneBegan: the engine built it, at the run's start or at the start of a frame), each
+// before the next present(). A display keeps what it found in a scene until it is told of
+// the next, and never guesses a beginning from pointers, counts or names.
 #pragma once
 
 #include <deque>
@@ -24,6 +30,9 @@ namespace view {
 class Display {
 public:
     virtual ~Display() = default;
+    virtual void runBegan(engine::Engine& engine) { (void)engine; }
+    // After runBegan, for the run's first scene, too.
+    virtual void sceneBegan(engine::Engine& engine) { (void)engine; }
     [[nodiscard]] virtual int width() const = 0;
     [[nodiscard]] virtual int height() const = 0;
     // Appends every event that came since the last poll; never waits.

@@ -69,6 +69,9 @@ struct Element;
 class MissionView {
 public:
     virtual ~MissionView() = default;
+    // The play loop says when a run and a scene begin, as it tells the display (display.hpp).
+    virtual void runBegan(engine::Engine& engine) { (void)engine; }
+    virtual void sceneBegan(engine::Engine& engine) { (void)engine; }
     // A mission is on screen: its world is drawn under the scene's widgets (the HUD).
     [[nodiscard]] virtual bool shown(const engine::Engine& engine) const = 0;
     // Mission keys drive it now; false while its own pause panel is up, so the arrows

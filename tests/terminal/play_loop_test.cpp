@@ -29,9 +29,11 @@ public:
         engine().log().write("COUNTER: " + std::to_string(count));
     }
     void Quit() { engine().app().quit(); }
+    void Away() { engine().loadScene("Away"); }
     static void reflect(engine::TypeBuilder<Counter>& t) {
         VH_OP(t, Add);
         VH_OP(t, Quit);
+        VH_OP(t, Away);
     }
 };
 
@@ -53,6 +55,11 @@ frontend::Game counterGame() {
             auto& counter = canvas.addComponent<Counter>();
             labelled(en, canvas, "Count", 20).onClick.bind(counter, "Add");
             labelled(en, canvas, "Quit", 50).onClick.bind(counter, "Quit");
+            labelled(en, canvas, "Away", 80).onClick.bind(counter, "Away");
+        });
+        e.addScene("Away", 1, [](engine::Engine& en) {
+            engine::Object& canvas = en.createObject("Canvas");
+            labelled(en, canvas, "Back", 20).onClick.bind(canvas.addComponent<Counter>(), "Quit");
         });
     };
     return game;
@@ -141,6 +148,43 @@ TEST_F(PlayLoopTest, TheDisplaysSizeReachesTheUi) {
     EXPECT_FALSE(ui.tooSmall());
     EXPECT_EQ(display.lastFrame().height(), 40);
     EXPECT_THAT(display.lastFrame().text(), HasSubstr("Quit"));
+}
+
+// Writes down what the loop tells it, each with the scene the engine has then.
+class Witness final : public view::Display {
+public:
+    std::vector<std::string> told;
+    view::NullDisplay inner{100, 30};
+
+    [[nodiscard]] int width() const override { return inner.width(); }
+    [[nodiscard]] int height() const override { return inner.height(); }
+    void poll(std::vector<InputEvent>& events) override { inner.poll(events); }
+    void present(const view::Ui& ui, double now) override {
+        inner.present(ui, now);
+        const std::string line = "present " + ui.engine()->activeSceneName();
+        if (told.empty() || told.back() != line) told.push_back(line);
+    }
+    void runBegan(engine::Engine& engine) override { told.push_back("run " + engine.activeSceneName()); }
+    void sceneBegan(engine::Engine& engine) override { told.push_back("scene " + engine.activeSceneName()); }
+};
+
+TEST_F(PlayLoopTest, TheDisplayIsToldOfEveryRunAndSceneBeforeItsFirstPicture) {
+    frontend::Session session(counterGame(), clock, save);
+    session.start(std::nullopt);
+    Witness witness;
+    frontend::PlayLoop loop(session, witness, ui);
+    loop.step();
+    loop.step();
+    // Away is the third button: the scene it loads is built at the next frame's start.
+    for (KeyCode k : {KeyCode::Tab, KeyCode::Tab, KeyCode::Enter}) witness.inner.queue(InputEvent::of(k));
+    loop.step();
+    loop.step();
+    // A restart is a new run, though the new engine may stand where the old one stood.
+    session.restart();
+    loop.step();
+    EXPECT_THAT(witness.told,
+                ::testing::ElementsAre("run Menu", "scene Menu", "present Menu", "scene Away", "present Away",
+                                       "run Menu", "scene Menu", "present Menu"));
 }
 
 }  // namespace

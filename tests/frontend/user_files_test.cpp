@@ -1,6 +1,6 @@
 // Where the player's keys file and log live, and what the log does with lines that hold
 // control characters.
-#include "frontend/terminal/user_files.hpp"
+#include "frontend/host/user_files.hpp"
 
 #include <stdlib.h>  // NOLINT(modernize-deprecated-headers): setenv is POSIX, declared here
 #include <unistd.h>
@@ -15,7 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace terminaltest {
+namespace hosttest {
 namespace {
 
 using ::testing::EndsWith;
@@ -64,8 +64,8 @@ TEST(UserFiles, FoldersFollowXdgWithTheHomeFallback) {
         ScopedEnv config("XDG_CONFIG_HOME", c.xdgConfig);
         ScopedEnv state("XDG_STATE_HOME", c.xdgState);
         ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(terminal::configFolder().string(), c.config);
-        EXPECT_EQ(terminal::stateFolder().string(), c.state);
+        EXPECT_EQ(host::configFolder().string(), c.config);
+        EXPECT_EQ(host::stateFolder().string(), c.state);
     }
 }
 
@@ -75,13 +75,13 @@ TEST(UserFiles, TheLogAppendsStampedLinesWithControlsEscaped) {
     const std::filesystem::path dir = pattern;
     const auto path = dir / "deep" / "vornhelm.log";
     {
-        terminal::LogFile log(path);
+        host::LogFile log(path);
         ASSERT_TRUE(log.open()) << log.error();
         log.write("SAVE: opened");
         log.write("NAME: \x1b[2Jevil\x07");
     }
     {
-        terminal::LogFile again(path);
+        host::LogFile again(path);
         again.write("PLAY: again");
     }
     std::ifstream in(path);
@@ -95,7 +95,7 @@ TEST(UserFiles, TheLogAppendsStampedLinesWithControlsEscaped) {
 
     // Standard error goes to the log while a StderrToLog lives, and comes back after.
     {
-        terminal::StderrToLog quiet(path);
+        host::StderrToLog quiet(path);
         std::fputs("a stray warning\n", stderr);
     }
     std::ifstream again(path);
@@ -106,15 +106,15 @@ TEST(UserFiles, TheLogAppendsStampedLinesWithControlsEscaped) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "back on stderr\n");
 
     std::string error;
-    EXPECT_FALSE(terminal::readKeysFile(dir / "none.conf", error));
+    EXPECT_FALSE(host::readKeysFile(dir / "none.conf", error));
     EXPECT_EQ(error, "");
     std::filesystem::remove_all(dir);
 
-    terminal::LogFile nowhere("/proc/no/such/folder/vornhelm.log");
+    host::LogFile nowhere("/proc/no/such/folder/vornhelm.log");
     EXPECT_FALSE(nowhere.open());
     EXPECT_THAT(nowhere.error(), HasSubstr("/proc/no/such/folder/vornhelm.log"));
     nowhere.write("dropped");
 }
 
 }  // namespace
-}  // namespace terminaltest
+}  // namespace hosttest

@@ -3,8 +3,8 @@
 // relative XDG variable falls back to the folder under $HOME, as the XDG rules say).
 //   $XDG_CONFIG_HOME/vornhelm/keys.conf     (~/.config/vornhelm/keys.conf)
 //   $XDG_STATE_HOME/vornhelm/vornhelm.log   (~/.local/state/vornhelm/vornhelm.log)
-// The log is where the game's log lines go while it is played in a terminal: never to
-// the screen, which the game is drawn on.
+// The log is where the game's log lines go while it is played, in a terminal or a window:
+// never to the screen, which the game is drawn on. Every front end takes them from here.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-namespace terminal {
+namespace host {
 
 // Empty when neither the XDG variable nor HOME gives a folder.
 std::filesystem::path configFolder();
@@ -67,4 +67,4 @@ private:
     int saved_ = -1;
 };
 
-}  // namespace terminal
+}  // namespace host

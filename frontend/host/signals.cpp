@@ -1,4 +1,4 @@
-#include "frontend/terminal/signals.hpp"
+#include "frontend/host/signals.hpp"
 
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, declared here
 #include <termios.h>
@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace terminal {
+namespace host {
 
 namespace {
 
@@ -105,4 +105,4 @@ void emergencyReset() {
     tcsetattr(STDIN_FILENO, TCSANOW, &gModes);
 }
 
-}  // namespace terminal
+}  // namespace host

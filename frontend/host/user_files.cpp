@@ -1,4 +1,4 @@
-#include "frontend/terminal/user_files.hpp"
+#include "frontend/host/user_files.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <ctime>
 
-namespace terminal {
+namespace host {
 
 namespace {
 
@@ -151,4 +151,4 @@ StderrToLog::~StderrToLog() {
     ::close(saved_);
 }
 
-}  // namespace terminal
+}  // namespace host
