@@ -12,13 +12,6 @@ void SceneCache::sceneBegan() {
     figuresFound_ = false;
 }
 
-void SceneCache::follow(const engine::Engine& engine) {
-    if (engine_ == &engine && scene_ == engine.activeSceneName()) return;
-    engine_ = &engine;
-    scene_ = engine.activeSceneName();
-    sceneBegan();
-}
-
 const engine::Camera* SceneCache::camera(const engine::Engine& engine) {
     const engine::Camera* cam = camera_.get();
     if (!cam || !cam->enabled()) {

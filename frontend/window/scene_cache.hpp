@@ -6,7 +6,6 @@
 // destroyed, is looked for again at once.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "engine/camera.hpp"
@@ -18,9 +17,6 @@ class SceneCache {
 public:
     // A new scene (or a new run): what was found is of the old one.
     void sceneBegan();
-    // Until the play loop says when a scene begins, it is seen here: another engine or
-    // another active scene than the one last read.
-    void follow(const engine::Engine& engine);
 
     [[nodiscard]] const engine::Camera* camera(const engine::Engine& engine);
     // The scene's roots with the character role.
@@ -30,8 +26,6 @@ private:
     engine::Ref<engine::Camera> camera_;
     std::vector<engine::Ref<engine::Object>> figures_;
     bool figuresFound_ = false;
-    const engine::Engine* engine_ = nullptr;
-    std::string scene_;
 };
 
 }  // namespace window

@@ -229,9 +229,8 @@ Sfx shotOf(const kit::PlayerCharacter& p) {
 
 void SoundCues::update(Sound& sound, engine::Engine& engine, kit::Arena* arena, const view::AdScreen* ad) {
     sound.setVolume(engine.audio().volume);
-    if (engine_ != &engine || engine.audio().played().size() < played_) {
-        // A new run: what it played before is not news.
-        engine_ = &engine;
+    if (runBegan_) {
+        runBegan_ = false;
         played_ = engine.audio().played().size();
         balancesKnown_ = false;
         arena_ = nullptr;

@@ -102,11 +102,13 @@ private:
 // Watches the running game once a frame and plays what happened.
 class SoundCues {
 public:
+    // A new run: what it played before the next update is not news.
+    void runBegan() { runBegan_ = true; }
     // `arena`: the mission's battlefield on screen, or nullptr.
     void update(Sound& sound, engine::Engine& engine, kit::Arena* arena, const view::AdScreen* ad);
 
 private:
-    const engine::Engine* engine_ = nullptr;
+    bool runBegan_ = true;
     std::size_t played_ = 0;
     std::size_t bullets_ = 0;
     std::size_t blasts_ = 0;

@@ -43,6 +43,13 @@ void WindowDisplay::attach(frontend::Session& session, const view::Ui& ui, view:
     hits_.use(ui);
 }
 
+void WindowDisplay::runBegan(engine::Engine&) {
+    scene_.sceneBegan();
+    cues_.runBegan();
+}
+
+void WindowDisplay::sceneBegan(engine::Engine&) { scene_.sceneBegan(); }
+
 bool WindowDisplay::inMission() const {
     if (!session_ || !session_->running() || !ui_) return false;
     if (!overlay_.takesControls(session_->engine())) return false;
@@ -102,7 +109,6 @@ void WindowDisplay::drawScene(double now) {
     drawBackdrop();
     if (!ui_ || !session_ || !session_->running()) return;
     const engine::Engine& engine = session_->engine();
-    scene_.follow(engine);
     const view::SceneView& scene = ui_->scene();
     kit::Arena* arena = overlay_.shownArena(engine);
     marks_.assign(static_cast<std::size_t>(scene.size()), MissionOverlay::kPainted);
@@ -290,7 +296,6 @@ WindowDisplay::StillKey WindowDisplay::stillKey(double now) {
     k.stage = static_cast<std::int64_t>(st.width) * 100000 + static_cast<std::int64_t>(st.height);
     if (session_ && session_->running()) {
         const engine::Engine& engine = session_->engine();
-        scene_.follow(engine);
         if (const engine::Camera* cam = scene_.camera(engine)) {
             const engine::Vector3 at = cam->object().transform().position();
             k.camera[0] = at.x;

@@ -50,6 +50,8 @@ public:
     void attach(frontend::Session& session, const view::Ui& ui, view::KitMission& mission);
     void setSound(Sound* sound) { sound_ = sound; }
 
+    void runBegan(engine::Engine& engine) override;
+    void sceneBegan(engine::Engine& engine) override;
     [[nodiscard]] int width() const override { return kCells; }
     [[nodiscard]] int height() const override { return kRows; }
     void poll(std::vector<view::InputEvent>& events) override;
