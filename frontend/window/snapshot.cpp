@@ -53,6 +53,7 @@ void snapshot(frontend::Session& session, const std::filesystem::path& file, int
         options.height = height;
         options.vsync = false;
         options.audio = false;
+        options.inMemory = true;
         options.controllers = false;
         std::string why;
         win = openWindow(options, why);

@@ -58,6 +58,7 @@ bool WindowDisplay::inMission() const {
 }
 
 void WindowDisplay::poll(std::vector<InputEvent>& events) {
+    if (Host::displayLost()) return;  // nothing more comes from a server that is gone
     WindowInput::Context in;
     in.ui = ui_;
     in.mission = inMission();
@@ -99,8 +100,10 @@ void WindowDisplay::drawFigures(const engine::Engine& engine) {
 }
 
 void WindowDisplay::draw(double now) {
+    host_.beginFrame();
     drawScene(now);
     canvas_.finish();
+    host_.endFrame();
 }
 
 // Under the widgets the world of a mission, or the figures of a screen; the widgets; over
@@ -182,9 +185,7 @@ bool WindowDisplay::adShown() const { return ui_ && ui_->overlays().ad().has_val
 void WindowDisplay::drawStatus() {
     const Stage& s = host_.stage();
     if (ui_->statusText().empty()) return;
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(host_.renderer(), &outW, &outH);
-    const float below = static_cast<float>(outH) - (s.y + s.height);
+    const float below = static_cast<float>(host_.drawnHeight()) - (s.y + s.height);
     if (below < 3.0f * s.unit()) return;
     canvas_.text(ui_->statusText(), 2, 90.3f, 156, std::min(4.0f, below / s.unit() - 0.6f), 2.4f,
                  pal::kInkDim, false, Align::Centre, false);
@@ -330,6 +331,7 @@ void WindowDisplay::playCues(bool drawn) {
 
 void WindowDisplay::present(const view::Ui& ui, double now) {
     ui_ = &ui;
+    if (Host::displayLost()) return;
     // `now` is the game's real clock, so a test on a virtual clock draws the same every time.
     if (stillPicture(now)) {
         playCues(false);

@@ -60,7 +60,8 @@ public:
 
     // Draws the picture without showing it (for screenshots); present() does both.
     void draw(double now);
-    [[nodiscard]] bool closed() const { return input_.closed(); }
+    // The window was closed, or the display it was on went away.
+    [[nodiscard]] bool closed() const { return input_.closed() || Host::displayLost(); }
     // A network's full-screen ad is up.
     [[nodiscard]] bool adShown() const;
     [[nodiscard]] int presented() const { return still_.presented; }

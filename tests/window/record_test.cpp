@@ -47,6 +47,7 @@ public:
         window::HostOptions options;
         options.vsync = false;
         options.audio = false;
+        options.inMemory = true;
         win = window::openWindow(options, why);
         ASSERT_TRUE(win.host) << why;
         recording_.emplace(clock, kFrameSeconds);
