@@ -85,7 +85,10 @@ void Enemy::kitDeathHandling() {
     invoke("remove", removeDelay);
 }
 
-void Enemy::kitHeadHit() { hub().enemyHeadHit.fire(engine()); }
+void Enemy::kitHeadHit() {
+    hub().raise(FactKind::Headshot);
+    hub().enemyHeadHit.fire(engine());
+}
 
 void Enemy::remove() { engine().destroy(object()); }
 

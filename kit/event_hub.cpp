@@ -17,6 +17,10 @@ void EventHub::resumeGame() {
     gameResumed.fire(engine());
 }
 
+void EventHub::raise(FactKind kind, float amount, std::string_view word) {
+    facts_.raise({.kind = kind, .amount = amount, .word = word, .at = engine().time().time});
+}
+
 void EventHub::reflect(engine::TypeBuilder<EventHub>& t) {
     VH_OP(t, pauseGame);
     VH_OP(t, resumeGame);

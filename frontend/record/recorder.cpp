@@ -293,20 +293,21 @@ void Recorder::keyPressed(engine::Key key) {
     if (key == engine::Key::Back) input("key back");
 }
 
-void Recorder::playerInput(const kit::PlayerCharacter&, const kit::PlayerInput& in) {
-    using Kind = kit::PlayerInput::Kind;
-    switch (in.kind) {
+// As the script command that does the same, so a replay takes the same action.
+void Recorder::playerInput(const kit::PlayerCharacter&, const kit::MissionAction& action) {
+    using Kind = kit::MissionAction::Kind;
+    switch (action.kind) {
         case Kind::Move:
-            input("kit move " + floatText(in.point.x) + " " + floatText(in.point.z));
+            input("kit move " + floatText(action.point.x) + " " + floatText(action.point.z));
             return;
-        case Kind::Aim:
-            input("kit aimat " + floatText(in.point.x) + " " + floatText(in.point.y) + " " +
-                  floatText(in.point.z));
+        case Kind::AimAt:
+            input("kit aimat " + floatText(action.point.x) + " " + floatText(action.point.y) + " " +
+                  floatText(action.point.z));
             return;
         case Kind::Trigger:
-            input(std::string("kit trigger ") + (in.on ? "true" : "false"));
+            input(std::string("kit trigger ") + (action.on ? "true" : "false"));
             return;
-        case Kind::Pull:
+        case Kind::Fire:
             input("kit pull");
             return;
         case Kind::Reload:
@@ -315,14 +316,17 @@ void Recorder::playerInput(const kit::PlayerCharacter&, const kit::PlayerInput& 
         case Kind::Grenade:
             input("kit grenade");
             return;
-        case Kind::EnterVehicle:
-            input("kit vehicle enter");
-            return;
-        case Kind::ExitVehicle:
-            input("kit vehicle exit");
+        case Kind::Vehicle:
+            input(action.on ? "kit vehicle enter" : "kit vehicle exit");
             return;
         case Kind::Weapon:
-            input("kit draw " + std::to_string(in.index));
+            input("kit draw " + std::to_string(action.index));
+            return;
+        case Kind::HealthKit:
+        case Kind::Pause:
+        case Kind::Run:
+        case Kind::Aim:
+            // Heard as the clicks and toggles on the scene's controls they work.
             return;
     }
 }

@@ -92,7 +92,7 @@ public:
     void typed(const engine::InputField& field, const std::string& text) override;
     void pointer(const engine::PointerEvents& events, int kind) override;
     void keyPressed(engine::Key key) override;
-    void playerInput(const kit::PlayerCharacter& player, const kit::PlayerInput& input) override;
+    void playerInput(const kit::PlayerCharacter& player, const kit::MissionAction& action) override;
     void outcome(const platform::NetworkOutcome& outcome) override;
 
 private:
