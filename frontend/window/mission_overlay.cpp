@@ -17,32 +17,18 @@ bool hasRole(const view::Element& e, engine::Role role) {
 }
 
 // Whether a HUD button that gets the player in or out of a vehicle can do so now.
-bool vehicleButtonUsable(const view::Element& e, const kit::PlayerCharacter& p, kit::Arena& arena) {
-    const auto* button = dynamic_cast<const engine::Button*>(e.widget);
-    if (!button) return true;
-    for (const engine::Event::Binding& b : button->onClick.bindings()) {
-        if (b.target.get() != &p || !b.op) continue;
-        if (b.op->name == "exitVehicle") return p.driving;
-        if (b.op->name == "enterVehicle") {
-            if (!p.alive || p.driving) return false;
-            for (const kit::DrivableVehicle* v : arena.vehicles()) {
-                if (!v->driver && engine::distance(v->position(), p.position()) <= v->enterRadius)
-                    return true;
-            }
-            return false;
-        }
-    }
-    return true;
+bool vehicleButtonUsable(const view::Element& e, const kit::PlayerCharacter& p, const kit::Arena& arena) {
+    if (hasRole(e, engine::Role::VehicleExit)) return p.driving;
+    if (!hasRole(e, engine::Role::VehicleEnter)) return true;
+    if (!p.alive || p.driving) return false;
+    return std::any_of(arena.vehicles().begin(), arena.vehicles().end(), [&p](const kit::DrivableVehicle* v) {
+        return !v->driver && engine::distance(v->position(), p.position()) <= v->enterRadius;
+    });
 }
 
-// The enemy counter ("3/10"): written with what it counts.
+// The enemies killed of the mission's total ("3/10"): written with what it counts.
 bool killCounter(const view::Element& e) {
-    return e.kind == view::ElementKind::Text && hasRole(e, engine::Role::Counter) &&
-           e.caption.find('/') != std::string::npos;
-}
-
-bool minimap(const view::Element& e) {
-    return hasRole(e, engine::Role::Minimap) || e.caption.find("map") != std::string::npos;
+    return e.kind == view::ElementKind::Text && hasRole(e, engine::Role::KillCounter);
 }
 
 }  // namespace
@@ -92,9 +78,9 @@ void MissionOverlay::drawOver(Canvas& c, const engine::Engine& engine, kit::Aren
     for (int i = 0; i < scene.size(); ++i) {
         const view::Element& e = scene[i];
         if (marks[static_cast<std::size_t>(i)] != kDrawnHere) continue;
-        if (minimap(e)) {
+        if (hasRole(e, engine::Role::Minimap)) {
             world_.drawMap(c, arena, boxOf(e));
-        } else if (e.kind == view::ElementKind::Text && !mission_->claims(engine, e)) {
+        } else if (killCounter(e) && !mission_->claims(engine, e)) {
             const GridBox b = boxOf(e);
             c.text("Kills " + e.caption, b.x - 10, b.y, b.w + 20, b.h, 4.0f, pal::kInk, true);
         }

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/engine.hpp"
-#include "engine/save_store.hpp"
 #include "kit/arena.hpp"
 #include "kit/player_character.hpp"
+#include "kit/presentation.hpp"
 #include "kit/weapon.hpp"
 #include "frontend/view/overlays.hpp"
 #include "frontend/window/host.hpp"
@@ -227,27 +227,24 @@ Sfx shotOf(const kit::PlayerCharacter& p) {
 
 }  // namespace
 
-void SoundCues::update(Sound& sound, engine::Engine& engine, kit::Arena* arena, const view::AdScreen* ad) {
+void SoundCues::update(Sound& sound, engine::Engine& engine, kit::Arena* arena, const view::AdScreen* ad,
+                       const std::vector<kit::Fact>& facts) {
     sound.setVolume(engine.audio().volume);
     if (runBegan_) {
         runBegan_ = false;
         played_ = engine.audio().played().size();
-        balancesKnown_ = false;
         arena_ = nullptr;
     }
     const auto& played = engine.audio().played();
     for (; played_ < played.size(); ++played_) sound.play(Sfx::Click);
 
-    if (engine::SaveStore* store = engine.store()) {
-        const std::int32_t cash = store->getInt("cash"), gems = store->getInt("gems");
-        if (balancesKnown_) {
-            if (cash < cash_ || gems < gems_) sound.play(Sfx::Purchase);
-            if (cash > cash_ || gems > gems_) sound.play(Sfx::Reward);
-        }
-        cash_ = cash;
-        gems_ = gems;
-        balancesKnown_ = true;
-    }
+    // A price paid or a balance credited sounds once a frame, however many there were.
+    const auto said = [&facts](kit::FactKind kind) {
+        return std::any_of(facts.begin(), facts.end(), [kind](const kit::Fact& f) { return f.kind == kind; });
+    };
+    if (said(kit::FactKind::PurchaseMade)) sound.play(Sfx::Purchase);
+    if (said(kit::FactKind::RewardCredited)) sound.play(Sfx::Reward);
+    const bool hit = said(kit::FactKind::HitTaken);
 
     if (ad && ad->secondsLeft > 0) {
         const int second = static_cast<int>(std::ceil(ad->secondsLeft));
@@ -287,7 +284,7 @@ void SoundCues::update(Sound& sound, engine::Engine& engine, kit::Arena* arena, 
     blasts_ = arena->blasts().size();
     if (p->reloading && !reloading_) sound.play(Sfx::Reload, 0.7f);
     reloading_ = p->reloading;
-    if (p->hp < playerHp_ - 0.01f) sound.play(Sfx::Hit, 0.6f);
+    if (hit) sound.play(Sfx::Hit, 0.6f);
     if (p->hp > playerHp_ + 0.01f && playerHp_ >= 0) sound.play(Sfx::Pickup);
     playerHp_ = p->hp;
     float enemies = 0;

@@ -33,7 +33,8 @@ struct AdScreen;
 }
 namespace kit {
 class Arena;
-}
+struct Fact;
+}  // namespace kit
 
 namespace window {
 
@@ -104,8 +105,10 @@ class SoundCues {
 public:
     // A new run: what it played before the next update is not news.
     void runBegan() { runBegan_ = true; }
-    // `arena`: the mission's battlefield on screen, or nullptr.
-    void update(Sound& sound, engine::Engine& engine, kit::Arena* arena, const view::AdScreen* ad);
+    // `arena`: the mission's battlefield on screen, or nullptr; `facts`: what the game and
+    // the kit said happened since the last update.
+    void update(Sound& sound, engine::Engine& engine, kit::Arena* arena, const view::AdScreen* ad,
+                const std::vector<kit::Fact>& facts);
 
 private:
     bool runBegan_ = true;
@@ -113,10 +116,8 @@ private:
     std::size_t bullets_ = 0;
     std::size_t blasts_ = 0;
     bool reloading_ = false;
-    float playerHp_ = -1;
+    float playerHp_ = -1;  // for a heal
     float enemyHp_ = -1;
-    std::int32_t cash_ = 0, gems_ = 0;
-    bool balancesKnown_ = false;
     int adSecond_ = -1;
     const void* arena_ = nullptr;
 };

@@ -326,7 +326,8 @@ void WindowDisplay::playCues(bool drawn) {
     if (!sound_ || !session_ || !session_->running()) return;
     engine::Engine& engine = session_->engine();
     const auto& ad = ui_->overlays().ad();
-    cues_.update(*sound_, engine, drawn ? overlay_.arena(engine) : nullptr, ad ? &*ad : nullptr);
+    cues_.update(*sound_, engine, drawn ? overlay_.arena(engine) : nullptr, ad ? &*ad : nullptr,
+                 facts_.take(engine));
 }
 
 void WindowDisplay::present(const view::Ui& ui, double now) {

@@ -18,6 +18,7 @@
 
 #include "engine/camera.hpp"
 #include "engine/engine.hpp"
+#include "kit/presentation.hpp"
 #include "frontend/view/display.hpp"
 #include "frontend/window/canvas.hpp"
 #include "frontend/window/host.hpp"
@@ -131,6 +132,7 @@ private:
     StillPicture still_;
     Sound* sound_ = nullptr;
     SoundCues cues_;
+    kit::FactFeed facts_;  // what the game and the kit said happened, for the cues
 };
 
 }  // namespace window

@@ -39,8 +39,6 @@ public:
     static constexpr double kFlashSeconds = 0.06;
     static constexpr double kHitSeconds = 0.18;
     static constexpr double kShakeSeconds = 0.35;
-    // How long a short HUD word (a hit taken, a headshot, an empty gun, a refused throw) stays.
-    static constexpr double kCueSeconds = 1.2;
 
     // The world under the widgets. `realNow` drives the short effects.
     void draw(Canvas& c, kit::Arena& arena, const view::KitMission& mission, const engine::Engine& engine,

@@ -7,10 +7,14 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "engine/save_store.hpp"
+#include "kit/presentation.hpp"
 
 #include "tests/window/window_fixture.hpp"
 
@@ -107,6 +111,41 @@ TEST_F(DiskSound, AMutedGameIsSilent) {
     sound.close();
     EXPECT_GT(written(), muted) << "the device went on playing";
     EXPECT_LT(loudestSince(muted), 1e-6f) << "a muted game makes no sound";
+}
+
+// A purchase and a reward are heard from what the game says happened, once a frame each;
+// a balance changed behind the game's back (a save edited, a test's setting) is no purchase.
+TEST_F(WindowGame, APurchaseOrARewardIsHeardFromTheGamesWordNotFromTheBalance) {
+    launch();
+    newPlayer();
+    window::Sound sound;  // no device: what is started is still counted
+    display->setSound(&sound);
+    frames(3);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int heard;
+    } cases[] = {
+        {"gems set in the save",
+         [&] { engine().store()->setInt("gems", engine().store()->getInt("gems") + 500); }, 0},
+        {"cash taken from the save", [&] { engine().store()->setInt("cash", 0); }, 0},
+        {"two purchases in a frame",
+         [&] {
+             kit::raiseFact(engine(), kit::FactKind::PurchaseMade, 100, "gems");
+             kit::raiseFact(engine(), kit::FactKind::PurchaseMade, 50, "cash");
+         },
+         1},
+        {"a reward", [&] { kit::raiseFact(engine(), kit::FactKind::RewardCredited, 1000, "cash"); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frames(3);
+        const std::int64_t before = sound.started();
+        c.act();
+        frames(3);
+        EXPECT_EQ(sound.started() - before, c.heard);
+    }
+    display->setSound(nullptr);
 }
 
 // [SECTION] No window: one line, and the terminal or a clean stop
