@@ -34,7 +34,7 @@
 #include "kit/arena.hpp"
 #include "kit/kit.hpp"
 #include "kit/training_ground.hpp"
-#include "frontend/view/cell_screen.hpp"
+#include "frontend/terminal/cell_screen.hpp"
 #include "frontend/view/kit_mission.hpp"
 #include "frontend/view/ui.hpp"
 
@@ -117,7 +117,7 @@ void BM_TerminalFrame(benchmark::State& state) {
     engine::Engine engine(clock);
     const int widgets = buildMenu(engine);
     view::Ui ui;
-    view::CellScreen cells;
+    terminal::CellScreen cells;
     ui.resize(width, height);
     for (int i = 0; i < 4; ++i) {
         ui.refresh(engine);
@@ -145,7 +145,7 @@ void BM_TerminalFrameRepaint(benchmark::State& state) {
         if (auto* t = root->getComponentInChildren<engine::Text>()) counter = t;
     }
     view::Ui ui;
-    view::CellScreen cells;
+    terminal::CellScreen cells;
     ui.resize(width, height);
     const std::string values[2] = {"1000", "1001"};
     int n = 0;
@@ -176,7 +176,7 @@ struct Mission {
     engine::Engine engine{clock};
     view::KitMission mission;
     view::Ui ui;
-    view::CellScreen cells;
+    terminal::CellScreen cells;
     kit::TrainingGround ground;
 
     Mission(int width, int height) {

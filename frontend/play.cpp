@@ -47,6 +47,7 @@ void PlayLoop::tellBeginnings(engine::Engine& engine) {
         ads_.attach(&session_.platform(), &engine);
         notices_.attach(&session_.platform());
         saveNotice_ = view::SaveNotice(session_.store().path());
+        facts_ = kit::FactFeed();
         ui_.resize(display_.width(), display_.height());
         ui_.refresh(engine);
         mission_.runBegan(engine);
@@ -76,6 +77,7 @@ bool PlayLoop::step() {
     if (recorder_) recorder_->beforeFrame(session_);
     engine.frame();
     if (recorder_) recorder_->afterFrame(session_);
+    ui_.setFacts(facts_.take(engine));
     // The scene the frame built, if any, before its first picture.
     tellBeginnings(engine);
     const double after = engine.clock().realSeconds();

@@ -9,9 +9,10 @@
 //      runner's steps do between frames (so a script and a player do the same thing);
 //   2. the mission view gets its keys (before the frame that moves the player);
 //   3. the engine's frame;
-//   4. the toasts and shared texts of the frame join the Ui's notices, the Ui reads the
-//      scene the frame left, and the display paints the Ui (Display::present), whatever
-//      kind of display it is.
+//   4. the frame's presentation facts (kit/presentation.hpp) go to the Ui, a run or a scene
+//      that began is told to the display, the toasts and shared texts of the frame join the
+//      Ui's notices, the Ui reads the scene the frame left, and the display paints the Ui
+//      (Display::present), whatever kind of display it is.
 // The loop hands the Ui what `vornhelm play` shows besides the scene: the kit's world in a
 // mission (view::KitMission), the networks' full-screen ads (view::PlatformAdScreens) and
 // the phone's toasts and share sheet (view::PlatformNotices). The kit acts on its own in
@@ -32,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/presentation.hpp"
 #include "frontend/game.hpp"
 #include "frontend/host/user_files.hpp"
 #include "frontend/record/recorder.hpp"
@@ -119,6 +121,7 @@ private:
     view::SaveNotice saveNotice_;
     std::vector<view::InputEvent> events_;
     BeginWatch begun_;
+    kit::FactFeed facts_;  // the one reader of the facts in play
     record::Recorder* recorder_ = nullptr;
 };
 

@@ -18,7 +18,7 @@
 #include "engine/engine.hpp"
 #include "engine/widgets.hpp"
 #include "frontend/view/bindings.hpp"
-#include "frontend/view/cell_screen.hpp"
+#include "frontend/terminal/cell_screen.hpp"
 #include "frontend/view/safe_text.hpp"
 #include "frontend/view/ui.hpp"
 
@@ -104,12 +104,12 @@ struct Menu {
 };
 
 bool terminalWouldAct(char32_t c) {
-    return (c < 0x20 && c != view::kWideTail) || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x061C ||
+    return (c < 0x20 && c != terminal::kWideTail) || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x061C ||
            c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
            (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF;
 }
 
-void checkPicture(const view::CellBuffer& frame, view::Glyphs glyphs) {
+void checkPicture(const terminal::CellBuffer& frame, view::Glyphs glyphs) {
     for (int y = 0; y < frame.height(); ++y) {
         bool afterWide = false;
         for (int x = 0; x < frame.width(); ++x) {
@@ -120,9 +120,9 @@ void checkPicture(const view::CellBuffer& frame, view::Glyphs glyphs) {
             };
             if (terminalWouldAct(c)) fail("a cell a terminal would act on");
             if (glyphs == view::Glyphs::Ascii && c >= 0x80) fail("not ASCII in ASCII mode");
-            if ((c == view::kWideTail) != afterWide) fail("a wide glyph without its tail, or a stray tail");
+            if ((c == terminal::kWideTail) != afterWide) fail("a wide glyph without its tail, or a stray tail");
             const int width = view::glyphWidth(c);
-            if (width == 0 && c != view::kWideTail) fail("a zero-width glyph");
+            if (width == 0 && c != terminal::kWideTail) fail("a zero-width glyph");
             afterWide = width == 2;
         }
     }
@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<view::Ui> made;
     made.emplace(options);
     view::Ui& ui = *made;
-    view::CellScreen cells;
+    terminal::CellScreen cells;
     // As a display does: the mouse goes by the painter's map while it is for the scene.
     ui.setHitTest(&cells.hits());
     int width = in.ConsumeIntegralInRange(0, 240), height = in.ConsumeIntegralInRange(0, 80);

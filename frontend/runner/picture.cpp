@@ -14,16 +14,19 @@ PictureParts::~PictureParts() {
     ui.setAdScreens(nullptr);
 }
 
-void PictureParts::follow(Session& session) {
+BeginWatch::Began PictureParts::follow(Session& session) {
     engine::Engine& engine = session.engine();
     const BeginWatch::Began began = begun_.look(session);
     if (began.run) {
         ads.attach(&session.platform(), &engine);
         notices.attach(&session.platform());
         mission.runBegan(engine);
+        facts_ = kit::FactFeed();
     }
     if (began.scene) mission.sceneBegan(engine);
+    ui.setFacts(facts_.take(engine));
     notices.poll(ui.notices());
+    return began;
 }
 
 TerminalPicture::TerminalPicture()
@@ -46,7 +49,7 @@ void TerminalPicture::setSize(int width, int height) {
 std::string TerminalPicture::text(Session& session) {
     engine::Engine& engine = session.engine();
     PictureParts& p = *parts_;
-    p.follow(session);
+    if (p.follow(session).scene) screen_.sceneBegan();
     p.ui.resize(width_, height_);
     p.ui.refresh(engine);
     const double now = engine.clock().realSeconds();

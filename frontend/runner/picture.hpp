@@ -11,8 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/presentation.hpp"
 #include "frontend/session.hpp"
-#include "frontend/view/cell_screen.hpp"
+#include "frontend/terminal/cell_screen.hpp"
 #include "frontend/view/kit_mission.hpp"
 #include "frontend/view/platform_ads.hpp"
 #include "frontend/view/platform_notices.hpp"
@@ -35,11 +36,13 @@ struct PictureParts {
     PictureParts& operator=(const PictureParts&) = delete;
 
     // Follows the session to its current frame: a new run of the application drops what
-    // the last picture knew of the old one; the notices that came in since are taken.
-    void follow(Session& session);
+    // the last picture knew of the old one; the facts and notices that came in since are
+    // taken. What began since the last picture.
+    BeginWatch::Began follow(Session& session);
 
 private:
     BeginWatch begun_;
+    kit::FactFeed facts_;
 };
 
 class TerminalPicture {
@@ -61,7 +64,7 @@ public:
 
 private:
     std::unique_ptr<PictureParts> parts_;
-    view::CellScreen screen_;
+    terminal::CellScreen screen_;
     int width_ = kDefaultWidth, height_ = kDefaultHeight;
 };
 

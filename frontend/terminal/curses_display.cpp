@@ -19,6 +19,7 @@
 #include <ncursesw/curses.h>
 
 #include "frontend/host/signals.hpp"
+#include "frontend/terminal/cell_screen.hpp"
 
 namespace terminal {
 
@@ -177,10 +178,10 @@ bool translateMouse(const MEVENT& m, view::InputEvent& out) {
 
 attr_t attributesOf(std::uint8_t attrs) {
     attr_t a = A_NORMAL;
-    if (attrs & view::attr::kBold) a |= A_BOLD;
-    if (attrs & view::attr::kDim) a |= A_DIM;
-    if (attrs & view::attr::kReverse) a |= A_REVERSE;
-    if (attrs & view::attr::kUnderline) a |= A_UNDERLINE;
+    if (attrs & terminal::attr::kBold) a |= A_BOLD;
+    if (attrs & terminal::attr::kDim) a |= A_DIM;
+    if (attrs & terminal::attr::kReverse) a |= A_REVERSE;
+    if (attrs & terminal::attr::kUnderline) a |= A_UNDERLINE;
     return a;
 }
 
@@ -196,9 +197,9 @@ struct CursesDisplay::State {
     termios saved{};
     bool colors = false;
     bool motion = false;
-    view::CellBuffer shown;  // what the terminal shows now
+    terminal::CellBuffer shown;  // what the terminal shows now
     bool repaintAll = true;
-    view::CellScreen cells;  // the picture of the Ui, as cells
+    terminal::CellScreen cells;  // the picture of the Ui, as cells
     struct sigaction resizeBefore {};
     Size real;              // the terminal's own size
     bool tooLarge = false;  // capped: the last row says so
@@ -315,9 +316,11 @@ void CursesDisplay::poll(std::vector<view::InputEvent>& events) {
 
 const view::HitTest* CursesDisplay::hitTest() const { return &state_->cells.hits(); }
 
+void CursesDisplay::sceneBegan(engine::Engine&) { state_->cells.sceneBegan(); }
+
 void CursesDisplay::present(const view::Ui& ui, double now) {
     State& s = *state_;
-    const view::CellBuffer& frame = s.cells.paint(ui, now);
+    const terminal::CellBuffer& frame = s.cells.paint(ui, now);
     if (s.shown.width() != frame.width() || s.shown.height() != frame.height() || s.repaintAll) {
         clearok(curscr, TRUE);
         s.repaintAll = true;
@@ -325,8 +328,8 @@ void CursesDisplay::present(const view::Ui& ui, double now) {
     const int w = std::min(frame.width(), width()), h = std::min(frame.height(), height());
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const view::Cell& c = frame.at(x, y);
-            if (c.glyph == view::kWideTail || (!s.repaintAll && c == s.shown.at(x, y))) continue;
+            const terminal::Cell& c = frame.at(x, y);
+            if (c.glyph == terminal::kWideTail || (!s.repaintAll && c == s.shown.at(x, y))) continue;
             const wchar_t text[2] = {static_cast<wchar_t>(c.glyph), L'\0'};
             const short pair = s.colors ? static_cast<short>(c.style.ink) : 0;
             cchar_t cell;

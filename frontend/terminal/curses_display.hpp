@@ -40,9 +40,10 @@ public:
     [[nodiscard]] int width() const override;
     [[nodiscard]] int height() const override;
     void poll(std::vector<view::InputEvent>& events) override;
-    // Paints the Ui's cells (view::CellScreen) and sends the ones that changed.
+    // Paints the Ui's cells (terminal::CellScreen) and sends the ones that changed.
     void present(const view::Ui& ui, double now) override;
     [[nodiscard]] const view::HitTest* hitTest() const override;
+    void sceneBegan(engine::Engine& engine) override;
 
     // Colours are used: asked for, and the terminal has them.
     [[nodiscard]] bool colors() const;

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/view/cell_buffer.hpp"
+#include "frontend/view/units.hpp"
 
 namespace view {
 

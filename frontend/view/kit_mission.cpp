@@ -186,7 +186,7 @@ void KitMission::hold(engine::Engine& engine, bool held) {
     }
 }
 
-// [SECTION] Drawing
+// [SECTION] What the aim shows
 
 // Kept once found, even while its canvas is off (after a death): a hidden crosshair must
 // read as hidden, not as "this scene has none".
@@ -215,11 +215,8 @@ bool KitMission::throwPreviewed(const kit::PlayerCharacter& p) const {
     return aim_ != Aim::None && p.alive && !p.driving && !p.throwing && p.hasGrenadeTemplate();
 }
 
-WorldLook KitMission::look(const engine::Engine& engine, Glyphs glyphs, bool colors) const {
-    WorldLook look;
-    look.glyphs = glyphs;
-    look.colors = colors;
-    look.now = engine.time().time;
+AimLook KitMission::aimLook(const engine::Engine& engine) const {
+    AimLook look;
     // Not const: the kit plans a throw against the arena's walls.
     kit::PlayerCharacter* p = player(engine);
     if (!p) return look;
@@ -230,6 +227,7 @@ WorldLook KitMission::look(const engine::Engine& engine, Glyphs glyphs, bool col
         look.hasThrow = true;
         look.throwLanding = plan.landing;
         look.throwRadius = plan.blastRadius;
+        look.throwTooClose = !plan.safe;
     }
     switch (aim_) {
         case Aim::None:
@@ -256,51 +254,28 @@ void KitMission::place(const engine::Engine& engine, CellRect area) {
     // The status strip on top, the world under it: the HUD never covers the battlefield.
     // The scale stays that of the whole area, so the strip costs rows, not metres.
     camera_ = WorldCamera::following(area, p->position());
-    if (strip_) camera_.area = MissionHud::world(area);
+    if (strip_) camera_.area = worldArea(area);
     missionArea_ = area;
     drawn_ = true;
 }
 
-void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs,
-                      bool colors) {
-    place(engine, area);
-    kit::Arena* a = arena(engine);
-    kit::PlayerCharacter* p = a ? a->player() : nullptr;
-    if (!p) return;
-    paintWorld(*a, camera_, look(engine, glyphs, colors), out);
-    if (!strip_) return;
-    if (!headshots_ && headshotsSearched_ != engine.time().frameCount) {
-        headshotsSearched_ = engine.time().frameCount;
-        headshots_ = engine.findObjectOfType<kit::HeadshotIndicator>();
-    }
-    const double now = engine.time().time;
-    hud_.update(*p, headshots_.get(), now);
-    hud_.setThrowTooClose(throwPreviewed(*p) && !p->planThrow().safe);
-    std::array<int, MissionHud::kRows> reserved{};
-    for (int row = 0; row < MissionHud::kRows; ++row) {
-        const int covered = hudCovered_[static_cast<std::size_t>(row)];
-        reserved[static_cast<std::size_t>(row)] = covered < area.right() ? area.right() - covered : 0;
-    }
-    hud_.paint(*p, MissionHud::strip(area), reserved, glyphs, colors, now, out);
-    if (legendShown_) MissionHud::paintLegend(MissionHud::world(area), glyphs, colors, out);
+bool KitMission::stripShows(const Element& e) {
+    if (e.panel != -1 || e.interactive()) return false;
+    const engine::Layout* layout = e.object ? e.object->getComponent<engine::Layout>() : nullptr;
+    if (!layout) return false;
+    if (e.kind == ElementKind::Bar) return layout->roles.has(engine::Role::HealthBar);
+    return e.kind == ElementKind::Text && layout->roles.has(engine::Role::Counter);
 }
 
-bool KitMission::claims(const engine::Engine& engine, const Element& element) {
-    // The Ui asks about every element once a refresh; what the strip notes is that
-    // refresh's, however often the picture is painted from it.
-    if (const std::int64_t frame = engine.time().frameCount; frame != hudFrame_) {
-        hudFrame_ = frame;
-        hud_.beginFrame();
-        hudCovered_.fill(1 << 20);
-    }
+bool KitMission::claims(const engine::Engine&, const Element& element) const {
     if (!strip_) return rolesClaimed(element);
-    if (hud_.claims(element)) return true;
+    if (stripShows(element)) return true;
     // The HUD's own buttons (kits, grenades, weapons, reload, get in or out) each have a
     // key on the strip and in the help: over the battlefield they would only hide it.
     // Those of a panel (pause, results, the weapon chooser) stay, and so does the pause
     // toggle. The aim and run toggles have their keys too, and go the same way.
     if (element.kind == ElementKind::Button && element.panel == -1 && element.layer == -1 &&
-        !element.roles.has(engine::Role::PauseToggle) && element.rect.bottom() > MissionHud::kRows)
+        !element.roles.has(engine::Role::PauseToggle) && element.rect.bottom() > kStripRows)
         return true;
     if (element.kind == ElementKind::Toggle &&
         (element.roles.has(engine::Role::AimToggle) || element.roles.has(engine::Role::RunToggle)))
@@ -309,14 +284,7 @@ bool KitMission::claims(const engine::Engine& engine, const Element& element) {
     if (element.kind == ElementKind::Picture && !element.roles.any() && element.caption.empty()) return true;
     // The strip's rows are the strip's: a picture or a text of the HUD there is left out;
     // a control there (the pause button) keeps its place, and the strip ends before it.
-    if (element.panel == -1 && element.rect.y < MissionHud::kRows) {
-        if (!element.interactive()) return true;
-        for (int row = std::max(0, element.rect.y); row < std::min(MissionHud::kRows, element.rect.bottom());
-             ++row) {
-            int& covered = hudCovered_[static_cast<std::size_t>(row)];
-            covered = std::min(covered, element.rect.x - 1);
-        }
-    }
+    if (element.panel == -1 && element.rect.y < kStripRows && !element.interactive()) return true;
     return rolesClaimed(element);
 }
 
@@ -324,33 +292,6 @@ bool KitMission::rolesClaimed(const Element& element) {
     if (element.kind != ElementKind::Picture) return false;
     return element.roles.has(engine::Role::Minimap) || element.roles.has(engine::Role::Stick) ||
            element.roles.has(engine::Role::Crosshair);
-}
-
-void KitMission::drawClaimed(const engine::Engine& engine, const Element& element, CellBuffer& out,
-                             Glyphs glyphs, bool colors) {
-    if (element.roles.has(engine::Role::Stick)) {
-        drawMoveHint(element.rect, out);
-        return;
-    }
-    if (!element.roles.has(engine::Role::Minimap)) return;
-    if (kit::Arena* a = arena(engine)) paintMap(*a, element.rect, look(engine, glyphs, colors), out);
-}
-
-// The move keys over "move", in the middle of where the stick would be, each line with a
-// blank on either side so the world under it does not run into the letters. Key names are
-// ASCII (bindings.hpp), so a character is a column.
-void KitMission::drawMoveHint(CellRect rect, CellBuffer& out) const {
-    const std::string_view lines[] = {moveKeys_, "move"};
-    const int count = rect.height >= 2 ? 2 : 1;
-    const int top = rect.y + (rect.height - count) / 2;
-    const Style style{Ink::Default, attr::kDim};
-    for (int i = 0; i < count; ++i) {
-        const std::string_view text = count == 1 ? std::string_view(moveKeys_) : lines[i];
-        const int width = std::min(static_cast<int>(text.size()), std::max(0, rect.width - 2));
-        const int x = rect.x + (rect.width - width) / 2;
-        out.fill({x - 1, top + i, width + 2, 1}, U' ', Style{});
-        for (int c = 0; c < width; ++c) out.put(x + c, top + i, static_cast<char32_t>(text[c]), style);
-    }
 }
 
 }  // namespace view

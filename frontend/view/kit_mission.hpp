@@ -1,15 +1,18 @@
-// The mission view `vornhelm play` uses: the kit's battlefield drawn top-down around the
-// player character (world_painter.hpp), and the mission keys and the mouse turned into
-// the player character's controls, as the phone's stick, buttons and touches drive it.
+// The mission view `vornhelm play` uses: the kit's battlefield seen top-down around the
+// player character (its camera, in the Ui's units), what the aim shows, and the mission
+// keys and the mouse turned into the player character's controls, as the phone's stick,
+// buttons and touches drive it. A display draws it in its own way (the terminal:
+// terminal/mission_painter.hpp).
 // It finds what it needs in any scene that has a kit arena with a player in it, and
 // knows no game class.
 //
-// Where it draws: the whole scene area, under the widgets. The mission's HUD (the health
+// Where it is drawn: the whole scene area, under the widgets. The mission's HUD (the health
 // bar, the kit and grenade buttons with their counts, the enemy counter, the pause
 // button, the on-screen controls) is the scene's own widgets, which the generic drawer
-// paints over the world. With the status strip on, the HUD's buttons outside a panel are
-// left out (their keys do what they do), all but the pause toggle; and three pictures are
-// taken over here:
+// paints over the world. With the status strip on (kStripRows over the world), the
+// player's health bar and the enemy counter are the strip's, and the HUD's buttons outside
+// a panel are left out (their keys do what they do), all but the pause toggle; and three
+// pictures are claimed for the world view to draw:
 //   - the kit's crosshair (Role::Crosshair): drawn in the world where the aim is, in the look the HUD
 //     gives it (peaceful, enemy, hidden), since a crosshair fixed at the middle of a
 //     top-down view would only cover the player;
@@ -42,6 +45,7 @@
 // another meanwhile.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -51,12 +55,29 @@
 #include "kit/arena.hpp"
 #include "kit/hud_widgets.hpp"
 #include "kit/player_character.hpp"
-#include "frontend/view/hud_painter.hpp"
 #include "frontend/view/overlays.hpp"
+#include "frontend/view/scene_view.hpp"
 #include "frontend/view/world_camera.hpp"
-#include "frontend/view/world_painter.hpp"
 
 namespace view {
+
+enum class CrosshairLook { Hidden, Peaceful, Enemy };
+
+// What the aim shows now, on the ground, for a display to draw.
+struct AimLook {
+    CrosshairLook crosshair = CrosshairLook::Hidden;
+    // Where the crosshair is, when there is an aim.
+    bool hasAim = false;
+    engine::Vector3 aimPoint = engine::kVectorZero;
+    // The enemy the aim is held on; nullptr for none.
+    const kit::Combatant* target = nullptr;
+    // Where a grenade thrown now would land and how far its blast reaches (the kit's own
+    // plan), while one could be thrown; and whether the kit would refuse that throw.
+    bool hasThrow = false;
+    engine::Vector3 throwLanding = engine::kVectorZero;
+    float throwRadius = 0;
+    bool throwTooClose = false;
+};
 
 class KitMission final : public MissionView {
 public:
@@ -68,31 +89,46 @@ public:
     static constexpr float kAimMetres = 6.0f;
     // The game's own pause slows time almost to a stop; below this the mission is paused.
     static constexpr float kPausedTimeScale = 0.01f;
+    // The status strip's rows, on top of the mission area.
+    static constexpr int kStripRows = 2;
+
+    // The strip on top of the mission area and the world under it.
+    [[nodiscard]] static CellRect stripArea(CellRect area) {
+        return {area.x, area.y, area.width, kStripRows};
+    }
+    [[nodiscard]] static CellRect worldArea(CellRect area) {
+        return {area.x, area.y + kStripRows, area.width, std::max(0, area.height - kStripRows)};
+    }
 
     [[nodiscard]] bool shown(const engine::Engine& engine) const override;
     [[nodiscard]] bool takesControls(const engine::Engine& engine) const override;
     void control(engine::Engine& engine, const MissionControls& controls) override;
     void hold(engine::Engine& engine, bool held) override;
     void place(const engine::Engine& engine, CellRect area) override;
-    void draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs,
-              bool colors) override;
-    [[nodiscard]] bool claims(const engine::Engine& engine, const Element& element) override;
-    void drawClaimed(const engine::Engine& engine, const Element& element, CellBuffer& out, Glyphs glyphs,
-                     bool colors) override;
+    [[nodiscard]] bool claims(const engine::Engine& engine, const Element& element) const override;
     void setMoveKeys(const std::string& keys) override { moveKeys_ = keys; }
-    void setLegendKey(const std::string& key) override { hud_.setLegendKey(key); }
-    // A terminal draws the status strip above the world (hud_painter.hpp) in place of the
-    // scene's health bar and counter; a display that draws the HUD its own way leaves it off.
+    void setLegendKey(const std::string& key) override { legendKey_ = key; }
+    // A terminal draws the status strip above the world in place of the scene's health bar
+    // and counter; a display that draws the HUD its own way leaves it off.
     void setStatusStrip(bool on) { strip_ = on; }
+    [[nodiscard]] bool statusStrip() const { return strip_; }
     [[nodiscard]] bool legendShown() const { return legendShown_; }
+    [[nodiscard]] const std::string& moveKeys() const { return moveKeys_; }
+    [[nodiscard]] const std::string& legendKey() const { return legendKey_; }
+    // The area of the last placing: the strip and the world.
+    [[nodiscard]] CellRect missionArea() const { return missionArea_; }
+    // The health bar and the free-standing counter, which the status strip shows instead.
+    [[nodiscard]] static bool stripShows(const Element& element);
 
     // The battlefield and its player on screen now, or nullptr.
     [[nodiscard]] kit::Arena* arena(const engine::Engine& engine) const;
     [[nodiscard]] kit::PlayerCharacter* player(const engine::Engine& engine) const;
     // The enemy the aim is on, or nullptr.
     [[nodiscard]] const kit::Combatant* target() const { return assist_.target(); }
-    // The view of the last draw.
+    // The view of the last placing.
     [[nodiscard]] const WorldCamera& camera() const { return camera_; }
+    // What the aim shows now (not const of the kit: it plans a throw against the walls).
+    [[nodiscard]] AimLook aimLook(const engine::Engine& engine) const;
 
 private:
     enum class Aim { None, Way, Target, Pointer };
@@ -112,8 +148,6 @@ private:
     [[nodiscard]] CrosshairLook crosshairLook(const engine::Engine& engine,
                                               const kit::PlayerCharacter& p) const;
     [[nodiscard]] bool throwPreviewed(const kit::PlayerCharacter& p) const;
-    [[nodiscard]] WorldLook look(const engine::Engine& engine, Glyphs glyphs, bool colors) const;
-    void drawMoveHint(CellRect rect, CellBuffer& out) const;
     // The map, the stick and the crosshair: drawn by the world view whatever else is.
     [[nodiscard]] static bool rolesClaimed(const Element& element);
 
@@ -138,16 +172,10 @@ private:
     WorldCamera camera_;
     CellRect missionArea_;  // the strip and the world: where the pointer is counted from
     bool drawn_ = false;
-    // The status strip; what it claims is noted while the Ui asks, before the draw.
-    MissionHud hud_;
-    // Per row of the strip, the last column before a control of the scene there.
-    std::array<int, MissionHud::kRows> hudCovered_{1 << 20, 1 << 20};
-    std::int64_t hudFrame_ = -1;
-    mutable engine::Ref<kit::HeadshotIndicator> headshots_;
-    mutable std::int64_t headshotsSearched_ = -1;
     bool legendShown_ = false;
     bool strip_ = false;
     std::string moveKeys_ = "w/a/s/d";
+    std::string legendKey_ = "m";
 };
 
 }  // namespace view

@@ -104,14 +104,10 @@ void place(LabelFit& fit, int room, bool breakAtDetail) {
     }
 }
 
-}  // namespace
+// [SECTION] The steps of a fit
 
-bool isNumberWord(std::u32string_view word) {
-    return std::any_of(word.begin(), word.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
-}
-
-void fitLabel(std::u32string_view caption, std::u32string_view detail, int room, int rows, Glyphs /*glyphs*/,
-              LabelFit& fit) {
+// The caption's words, then the detail's, each with its rank.
+void readWords(std::u32string_view caption, std::u32string_view detail, LabelFit& fit) {
     fit.text.clear();
     fit.text += caption;
     const int detailFrom = static_cast<int>(fit.text.size()) + 1;
@@ -126,82 +122,117 @@ void fitLabel(std::u32string_view caption, std::u32string_view detail, int room,
                                     [&](const LabelToken& t) { return t.start >= detailFrom; }),
                      fit.tokens.end());
     tokenize(fit, detailFrom, true);
-    // Without a number of its own to show, the caption's number is the one that tells this
-    // control from its neighbours ("Avatar 3", "Level 12"): it is kept before anything.
-    const bool detailNumber =
-        std::any_of(fit.tokens.begin(), fit.tokens.end(), [](auto& t) { return t.rank == kDetailNumber; });
-    // Without one, what the children say ("Purchased", "chosen") comes first, and a number
-    // right after the caption's first word is the name's own ("Avatar 3", "Level 12").
-    if (!detailNumber) {
-        for (std::size_t i = 0; i < fit.tokens.size(); ++i) {
-            LabelToken& t = fit.tokens[i];
-            if (t.rank == kDetailWord) t.rank = kDetailNumber;
-            if (t.number && t.rank == kCaptionNumber && i == 1) t.rank = kDetailNumber;
-            if (t.number && i == 0) t.rank = kDetailNumber;
-        }
-    }
-    if (room <= 0 || rows <= 0) {
-        fit.lostNumber = std::any_of(fit.tokens.begin(), fit.tokens.end(), [](auto& t) { return t.number; });
-        for (LabelToken& t : fit.tokens) t.shown = 0;
-        return;
-    }
+}
 
-    for (LabelToken& t : fit.tokens) t.shown = t.width;
-    // Short of room, a child's word that marks a state ("locked") goes before anything of
-    // the name: the rest whole, then those words again as far as they fit.
-    bool fitted = packs(fit.tokens, room, rows);
-    if (!fitted &&
-        std::any_of(fit.tokens.begin(), fit.tokens.end(), [](auto& t) { return t.rank == kDetailWord; })) {
-        for (LabelToken& t : fit.tokens) t.shown = t.rank == kDetailWord ? 0 : t.width;
-        fitted = packs(fit.tokens, room, rows);
-        for (LabelToken& t : fit.tokens) {
-            if (!fitted || t.rank != kDetailWord) continue;
-            t.shown = t.width;
-            if (!packs(fit.tokens, room, rows)) t.shown = 0;
+bool anyOfRank(const LabelFit& fit, int rank) {
+    return std::any_of(fit.tokens.begin(), fit.tokens.end(),
+                       [rank](const LabelToken& t) { return t.rank == rank; });
+}
+
+// Without a number of its own to show, the caption's number is the one that tells this
+// control from its neighbours ("Avatar 3", "Level 12"): it is kept before anything, and
+// what the children say ("Purchased", "chosen") with it.
+void rankTheNamesNumber(LabelFit& fit) {
+    if (anyOfRank(fit, kDetailNumber)) return;
+    for (std::size_t i = 0; i < fit.tokens.size(); ++i) {
+        LabelToken& t = fit.tokens[i];
+        if (t.rank == kDetailWord) t.rank = kDetailNumber;
+        if (t.number && t.rank == kCaptionNumber && i == 1) t.rank = kDetailNumber;
+        if (t.number && i == 0) t.rank = kDetailNumber;
+    }
+}
+
+void showEvery(LabelFit& fit, bool shown) {
+    for (LabelToken& t : fit.tokens) t.shown = shown ? t.width : 0;
+}
+
+// Short of room, a child's word that marks a state ("locked") goes before anything of the
+// name: the rest whole, then those words again as far as they fit. Whether all else fits.
+bool fitWithoutStateWords(LabelFit& fit, int room, int rows) {
+    if (!anyOfRank(fit, kDetailWord)) return false;
+    for (LabelToken& t : fit.tokens) t.shown = t.rank == kDetailWord ? 0 : t.width;
+    if (!packs(fit.tokens, room, rows)) return false;
+    for (LabelToken& t : fit.tokens) {
+        if (t.rank != kDetailWord) continue;
+        t.shown = t.width;
+        if (!packs(fit.tokens, room, rows)) t.shown = 0;
+    }
+    return true;
+}
+
+// The longest abbreviation of `t` that still packs, or nothing of it.
+void abbreviate(LabelFit& fit, LabelToken& t, int room, int rows) {
+    for (int letters = t.length - 1; letters >= kShortestAbbreviation; --letters) {
+        t.shown = letters + 1;
+        if (packs(fit.tokens, room, rows)) return;
+        t.shown = 0;
+    }
+}
+
+// Token i shown whole if it fits beside those already chosen, else abbreviated when it is
+// a word of the name; a caption's number only goes with the word it numbers: "Shirt 1"
+// whole or not at all, never "1" or "Shirt" beside a price.
+void addToken(LabelFit& fit, std::size_t i, int room, int rows) {
+    LabelToken& t = fit.tokens[i];
+    LabelToken* number = nullptr;
+    if (i + 1 < fit.tokens.size() && fit.tokens[i + 1].rank == kCaptionNumber) number = &fit.tokens[i + 1];
+    if (number) number->shown = number->width;
+    t.shown = t.width;
+    if (packs(fit.tokens, room, rows)) return;
+    t.shown = 0;
+    if (number && !narrow(t)) number->shown = 0;
+    // A number is shown whole or not at all; a child's word ("locked", "Purchased") too: it
+    // is a mark or a state, not a name to abbreviate.
+    if (t.number || !narrow(t) || t.detail) return;
+    abbreviate(fit, t, room, rows);
+    if (number && t.shown == 0) number->shown = 0;
+}
+
+// From nothing, the tokens rank by rank, each as far as it fits. Short words ("a", "for")
+// only read well with all their neighbours, and a caption's number comes with its word.
+void chooseByRank(LabelFit& fit, int room, int rows) {
+    showEvery(fit, false);
+    for (int rank = 0; rank < kRanks; ++rank) {
+        if (rank == kShortWord || rank == kCaptionNumber) continue;
+        for (std::size_t i = 0; i < fit.tokens.size(); ++i) {
+            if (fit.tokens[i].rank == rank) addToken(fit, i, room, rows);
         }
     }
-    if (!fitted) {
-        for (LabelToken& t : fit.tokens) t.shown = 0;
-        for (int rank = 0; rank < kRanks; ++rank) {
-            for (std::size_t i = 0; i < fit.tokens.size(); ++i) {
-                LabelToken& t = fit.tokens[i];
-                if (t.rank != rank) continue;
-                // Short words ("a", "for") only read well with all their neighbours, and a
-                // caption's number only with the word it numbers: "Shirt 1" whole or not at
-                // all, never "1" or "Shirt" beside a price.
-                if (rank == kShortWord || rank == kCaptionNumber) continue;
-                LabelToken* number = nullptr;
-                if (i + 1 < fit.tokens.size() && fit.tokens[i + 1].rank == kCaptionNumber)
-                    number = &fit.tokens[i + 1];
-                if (number) number->shown = number->width;
-                t.shown = t.width;
-                if (packs(fit.tokens, room, rows)) continue;
-                t.shown = 0;
-                if (number && !narrow(t)) number->shown = 0;
-                if (t.number) {
-                    if (rank == kDetailNumber) fit.lostNumber = true;
-                    continue;
-                }
-                // A child's word ("locked", "Purchased") whole or not at all: it is a mark
-                // or a state, not a name to abbreviate.
-                if (!narrow(t) || t.detail) continue;
-                for (int letters = t.length - 1; letters >= kShortestAbbreviation; --letters) {
-                    t.shown = letters + 1;
-                    if (packs(fit.tokens, room, rows)) break;
-                    t.shown = 0;
-                }
-                if (number && t.shown == 0) number->shown = 0;
-            }
-        }
-    }
-    // A number, or what the children say, that found no room.
-    fit.lostNumber = std::any_of(fit.tokens.begin(), fit.tokens.end(),
-                                 [](const LabelToken& t) { return t.rank == kDetailNumber && t.shown == 0; });
-    // Over several lines, the numbers the children show (a price and its label) start a
-    // line of their own when that still fits: "Machine Gun" over "(15) G150", not "(15)" left
-    // behind.
+}
+
+// A number, or what the children say, that found no room.
+bool lostANumber(const LabelFit& fit) {
+    return std::any_of(fit.tokens.begin(), fit.tokens.end(),
+                       [](const LabelToken& t) { return t.rank == kDetailNumber && t.shown == 0; });
+}
+
+// Over several lines, the numbers the children show (a price and its label) start a line
+// of their own when that still fits: "Machine Gun" over "(15) G150", not "(15)" left behind.
+void placeLines(LabelFit& fit, int room, int rows) {
     place(fit, room, false);
     if (fit.lineCount > 1 && packs(fit.tokens, room, rows, true)) place(fit, room, true);
+}
+
+}  // namespace
+
+bool isNumberWord(std::u32string_view word) {
+    return std::any_of(word.begin(), word.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+}
+
+void fitLabel(std::u32string_view caption, std::u32string_view detail, int room, int rows, Glyphs /*glyphs*/,
+              LabelFit& fit) {
+    readWords(caption, detail, fit);
+    rankTheNamesNumber(fit);
+    if (room <= 0 || rows <= 0) {
+        fit.lostNumber = std::any_of(fit.tokens.begin(), fit.tokens.end(), [](auto& t) { return t.number; });
+        showEvery(fit, false);
+        return;
+    }
+    showEvery(fit, true);
+    if (!packs(fit.tokens, room, rows) && !fitWithoutStateWords(fit, room, rows))
+        chooseByRank(fit, room, rows);
+    fit.lostNumber = lostANumber(fit);
+    placeLines(fit, room, rows);
 }
 
 }  // namespace view

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/view/cell_buffer.hpp"
+#include "frontend/view/units.hpp"
 
 namespace view {
 

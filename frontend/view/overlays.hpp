@@ -10,7 +10,7 @@
 #include <string>
 
 #include "frontend/view/bindings.hpp"
-#include "frontend/view/cell_buffer.hpp"
+#include "frontend/view/units.hpp"
 
 namespace engine {
 class Engine;
@@ -89,16 +89,10 @@ public:
         (void)engine;
         (void)area;
     }
-    // The world, into `area`, before the widgets are drawn over it.
-    virtual void draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs,
-                      bool colors) = 0;
-    // Asked of every element of the scene before the world is drawn: true when the world
-    // view shows what the element stands for itself (a crosshair drawn where the aim is, a
-    // map picture filled with the map), so the generic drawer leaves it out. Not const: a
-    // view may note what the elements show for its own drawing (a strip's counts).
-    [[nodiscard]] virtual bool claims(const engine::Engine&, const Element&) { return false; }
-    // A claimed element, once the widgets are painted.
-    virtual void drawClaimed(const engine::Engine&, const Element&, CellBuffer&, Glyphs, bool) {}
+    // Asked of every element of the scene after it is placed: true when the world view
+    // shows what the element stands for itself (a crosshair drawn where the aim is, a
+    // map picture filled with the map), so the generic drawer leaves it out.
+    [[nodiscard]] virtual bool claims(const engine::Engine&, const Element&) const { return false; }
     // The keys that walk, as the help names them ("w/a/s/d"), for a view that writes them
     // where a phone shows its on-screen stick.
     virtual void setMoveKeys(const std::string& keys) { (void)keys; }

@@ -384,7 +384,7 @@ std::string toUtf8(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char32_t c : text) {
-        if (c == kWideTail) continue;
+        if (c == U'\0') continue;  // the second cell of a wide glyph, in a picture of cells
         if (c < 0x80) {
             out.push_back(static_cast<char>(c));
         } else if (c < 0x800) {

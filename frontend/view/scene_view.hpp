@@ -46,7 +46,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/widgets.hpp"
-#include "frontend/view/cell_buffer.hpp"
+#include "frontend/view/units.hpp"
 
 namespace view {
 
@@ -73,6 +73,11 @@ struct Element {
     friend bool operator==(const Element&, const Element&) = default;
 };
 
+// A control that pays a price the player cannot pay yet (a painter marks it so).
+[[nodiscard]] inline bool unaffordable(const Element& e) {
+    return e.enabled && e.roles.has(engine::Role::Unaffordable);
+}
+
 class SceneView {
 public:
     // The grid every Layout is expressed in.
@@ -87,7 +92,7 @@ public:
     [[nodiscard]] const Element* end() const { return elements_.data() + count_; }
     [[nodiscard]] int size() const { return count_; }
     [[nodiscard]] const Element& operator[](int i) const { return elements_[static_cast<std::size_t>(i)]; }
-    // For a front end that places some elements anew after the build (screens/arrange.hpp).
+    // For a front end that places some elements anew after the build (arrange.hpp).
     [[nodiscard]] Element& edit(int i) { return elements_[static_cast<std::size_t>(i)]; }
     // The element drawing `widget`, or -1.
     [[nodiscard]] int find(const engine::Component* widget) const;

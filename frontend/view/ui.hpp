@@ -4,12 +4,13 @@
 // touch would make (Button::click, Toggle::setIsOn, Slider::setValue, InputField::type,
 // PointerEvents::fire, Input::press(Back)). A front end resizes it to its own units (cells
 // for the terminal, the window's grid for a window), feeds it events, and paints what the
-// const accessors give: the terminal's painter is view::CellScreen (cell_screen.hpp).
+// const accessors give: the terminal's painter is frontend/terminal/cell_screen.hpp.
 //
 // The seam, once a frame (frontend/play.cpp):
 //   handle(event)...   each event, in the units of resize; acts at once, then re-reads
 //   beforeFrame(now)   the mission view gets its keys
 //   (the engine's frame)
+//   setFacts(facts)    what happened in it (kit/presentation.hpp)
 //   refresh(engine)    the scene read anew: elements, focus, status, claims
 //   age(now)           the toasts move on
 //   present(ui, now)   the display paints from the accessors; it changes nothing here
@@ -40,8 +41,9 @@
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "kit/presentation.hpp"
+#include "frontend/view/arrange.hpp"
 #include "frontend/view/bindings.hpp"
-#include "frontend/view/cell_buffer.hpp"
 #include "frontend/view/focus.hpp"
 #include "frontend/view/hit_test.hpp"
 #include "frontend/view/input_event.hpp"
@@ -49,8 +51,8 @@
 #include "frontend/view/overlay_stack.hpp"
 #include "frontend/view/overlays.hpp"
 #include "frontend/view/scene_view.hpp"
-#include "frontend/view/screens/arrange.hpp"
 #include "frontend/view/text_editor.hpp"
+#include "frontend/view/units.hpp"
 
 namespace view {
 
@@ -67,7 +69,7 @@ struct UiOptions {
     // How many times taller than wide a unit is, for the arrows' distances: a terminal's
     // cell is about twice as tall as wide.
     double unitAspect = 2.0;
-    // Place anew the parts of a screen that do not fit a terminal's cells (screens/arrange.hpp):
+    // Place anew the parts of a screen that do not fit a terminal's cells (arrange.hpp):
     // for a terminal; a window's units are small enough for the scene's own layout.
     bool cellLayouts = false;
 };
@@ -106,6 +108,12 @@ public:
     }
     // The painter's own map for the mouse (nullptr: the Ui's own); see hit_test.hpp.
     void setHitTest(const HitTest* hits) { supplied_ = hits; }
+    // What happened in the frame just run (kit/presentation.hpp), as the play loop took it
+    // after the frame: every display shows and sounds its cues from these.
+    void setFacts(const std::vector<kit::Fact>& facts) {
+        facts_.assign(facts.begin(), facts.end());
+        ++factsVersion_;
+    }
 
     // [SECTION] What a painter reads
 
@@ -150,6 +158,10 @@ public:
     [[nodiscard]] MissionView* mission() const { return mission_; }
     [[nodiscard]] bool missionShown() const { return world_; }
     [[nodiscard]] const std::uint8_t* claimed() const { return world_ ? claimed_.data() : nullptr; }
+    // The facts of the frame just run, oldest first.
+    [[nodiscard]] const std::vector<kit::Fact>& facts() const { return facts_; }
+    // Changes with every setFacts: a painter painting twice a frame takes its facts once.
+    [[nodiscard]] std::uint64_t factsVersion() const { return factsVersion_; }
     // The engine of the last refresh, or nullptr.
     [[nodiscard]] const engine::Engine* engine() const { return engine_; }
     // The Ui's own hit test, from the elements' rectangles.
@@ -200,6 +212,8 @@ private:
 
     Notices notices_;
     OverlayStack overlays_;
+    std::vector<kit::Fact> facts_;
+    std::uint64_t factsVersion_ = 0;
 
     Status status_ = Status::Screens;
     std::string statusText_;

@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "engine/math.hpp"
-#include "frontend/view/cell_buffer.hpp"
+#include "frontend/view/units.hpp"
 
 namespace view {
 

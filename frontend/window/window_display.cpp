@@ -326,8 +326,12 @@ void WindowDisplay::playCues(bool drawn) {
     if (!sound_ || !session_ || !session_->running()) return;
     engine::Engine& engine = session_->engine();
     const auto& ad = ui_->overlays().ad();
+    // The frame's facts are heard once, however often its picture is presented.
+    const std::vector<kit::Fact> none;
+    const bool fresh = ui_->factsVersion() != factsHeard_;
+    factsHeard_ = ui_->factsVersion();
     cues_.update(*sound_, engine, drawn ? overlay_.arena(engine) : nullptr, ad ? &*ad : nullptr,
-                 facts_.take(engine));
+                 fresh ? ui_->facts() : none);
 }
 
 void WindowDisplay::present(const view::Ui& ui, double now) {

@@ -18,7 +18,6 @@
 
 #include "engine/camera.hpp"
 #include "engine/engine.hpp"
-#include "kit/presentation.hpp"
 #include "frontend/view/display.hpp"
 #include "frontend/window/canvas.hpp"
 #include "frontend/window/host.hpp"
@@ -132,7 +131,7 @@ private:
     StillPicture still_;
     Sound* sound_ = nullptr;
     SoundCues cues_;
-    kit::FactFeed facts_;  // what the game and the kit said happened, for the cues
+    std::uint64_t factsHeard_ = 0;  // the Ui's facts version the cues last heard
 };
 
 }  // namespace window

@@ -27,23 +27,11 @@
 set -u
 
 program=${1:?usage: play_tmux.sh PATH/TO/vornhelm}
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "SKIP: tmux is not installed; the end-to-end play test needs it"
-    exit 77
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/vornhelm-play-XXXXXX")
-socket="vornhelm-test-$$"
-session=play
-cleanup() {
-    tmuxc kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 # The tmux helpers the play tests share (tests/play/tmux_lib.sh).
 # shellcheck source=tests/play/tmux_lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
+need tmux "the end-to-end play test needs it"
+one_pane_test play
 
 fail() {
     echo "FAIL: $*"

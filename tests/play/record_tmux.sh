@@ -23,10 +23,10 @@
 set -u
 
 program=${1:?usage: record_tmux.sh PATH/TO/vornhelm}
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "SKIP: tmux is not installed; the recorded sessions need it"
-    exit 77
-fi
+# The tmux helpers the play tests share (tests/play/tmux_lib.sh).
+# shellcheck source=tests/play/tmux_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
+need tmux "the recorded sessions need it"
 if ! command -v sqlite3 >/dev/null 2>&1; then
     echo "SKIP: the sqlite3 program is not installed; the killed sessions are checked with it"
     exit 77
@@ -53,9 +53,6 @@ trap cleanup EXIT
 
 # ---- What one session does, in its own tmux server and folder -------------------------
 # Set by run_session: work (the folder), socket.
-# The tmux helpers the play tests share (tests/play/tmux_lib.sh).
-# shellcheck source=tests/play/tmux_lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
 session=game
 wait_default=40
 gone_default=20

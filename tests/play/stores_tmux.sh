@@ -17,27 +17,15 @@
 set -u
 
 program=${1:?usage: stores_tmux.sh PATH/TO/vornhelm}
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "SKIP: tmux is not installed; the end-to-end store test needs it"
-    exit 77
-fi
+# The tmux helpers the play tests share (tests/play/tmux_lib.sh).
+# shellcheck source=tests/play/tmux_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
+need tmux "the end-to-end store test needs it"
 if ! command -v python3 >/dev/null 2>&1; then
     echo "SKIP: python3 is needed to give the save its gems"
     exit 77
 fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/vornhelm-stores-XXXXXX")
-socket="vornhelm-stores-$$"
-session=stores
-cleanup() {
-    tmuxc kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The tmux helpers the play tests share (tests/play/tmux_lib.sh).
-# shellcheck source=tests/play/tmux_lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
+one_pane_test stores
 
 fail() {
     echo "FAIL: $*"

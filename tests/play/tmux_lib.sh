@@ -4,6 +4,21 @@
 # caller's own fail(), which says what went wrong in that test's way.
 # shellcheck shell=bash
 
+# The start of a test: skipped (exit 77, saying why) when a program it needs is missing.
+need() {
+    command -v "$1" >/dev/null 2>&1 && return 0
+    echo "SKIP: $1 is not installed; $2"
+    exit 77
+}
+# A test of one pane: a fresh folder ($work), a tmux server of its own ($socket) with its
+# session ($session, named NAME), both gone when the test ends.
+one_pane_test() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/vornhelm-$1-XXXXXX")
+    socket="vornhelm-$1-$$"
+    session=$1
+    trap 'tmuxc kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+}
+
 tmuxc() { tmux -L "$socket" -f /dev/null "$@"; }
 screen() { tmuxc capture-pane -p -t "$session" 2>/dev/null; }
 shows() { screen | grep -Eq -- "$1"; }

@@ -12,6 +12,7 @@
 #include "engine/clock.hpp"
 #include "frontend/play.hpp"
 #include "frontend/session.hpp"
+#include "frontend/terminal/null_display.hpp"
 #include "frontend/view/display.hpp"
 #include "frontend/view/ui.hpp"
 
@@ -37,7 +38,7 @@ TEST(PlayNotice, ThePlayerSeesThatTheGameCannotSaveAndWhenItCanAgain) {
     FaultVfs vfs;
     savetest::ScratchDir dir;
     engine::VirtualClock clock;
-    view::NullDisplay display{100, 30};
+    terminal::NullDisplay display{100, 30};
     view::Ui ui;
     frontend::Session session(vornhelmGame(), clock, dir.save());
     session.setKeepLog(false);

@@ -1,7 +1,7 @@
 // The player's figure drawn in glyphs from what the scene says it wears: every item of a
 // kind looks different, a preview shows at the next refresh, a dialog hides the figure,
 // and models and faces are drawn as shapes, never as their sprite's name.
-#include "frontend/view/screens/figures.hpp"
+#include "frontend/terminal/figures.hpp"
 
 #include <set>
 #include <string>
@@ -13,9 +13,9 @@
 namespace terminaltest {
 namespace {
 
+using terminal::CostumeKind;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using view::CostumeKind;
 using view::Glyphs;
 
 class FiguresTest : public TerminalTest {
@@ -46,9 +46,9 @@ protected:
         for (std::size_t i = 0; i < kind.size(); ++i) kind[i]->setActive(static_cast<int>(i) == index);
     }
     // The glyphs and inks of the figure's cells.
-    std::vector<std::pair<char32_t, view::Ink>> cells() {
-        const view::CellBuffer& f = TerminalTest::cells(clock.realSeconds());
-        std::vector<std::pair<char32_t, view::Ink>> out;
+    std::vector<std::pair<char32_t, terminal::Ink>> cells() {
+        const terminal::CellBuffer& f = TerminalTest::cells(clock.realSeconds());
+        std::vector<std::pair<char32_t, terminal::Ink>> out;
         for (int y = 0; y < f.height(); ++y) {
             for (int x = 0; x < f.width(); ++x) out.emplace_back(f.at(x, y).glyph, f.at(x, y).style.ink);
         }
@@ -58,10 +58,11 @@ protected:
 
 TEST(FigureLooks, EveryItemOfAKindHasItsOwnGlyph) {
     for (Glyphs g : {Glyphs::Unicode, Glyphs::Ascii}) {
-        for (int k = 0; k < view::kCostumeKinds; ++k) {
+        for (int k = 0; k < terminal::kCostumeKinds; ++k) {
             std::set<char32_t> seen;
             // The most items a kind has is 13 (the shirts).
-            for (int i = 0; i < 13; ++i) seen.insert(view::itemLook(static_cast<CostumeKind>(k), i, g).glyph);
+            for (int i = 0; i < 13; ++i)
+                seen.insert(terminal::itemLook(static_cast<CostumeKind>(k), i, g).glyph);
             EXPECT_EQ(seen.size(), 13u) << "kind " << k;
             EXPECT_EQ(seen.count(U'o'), 0u) << "an item must not look like a bare hand or eye";
         }
@@ -71,7 +72,7 @@ TEST(FigureLooks, EveryItemOfAKindHasItsOwnGlyph) {
 TEST_F(FiguresTest, TheDressIsReadFromTheActiveItems) {
     wear(shirts, 2);
     wear(caps, 0);
-    const view::Dress dress = view::dressOf(figure);
+    const terminal::Dress dress = terminal::dressOf(figure);
     EXPECT_EQ(dress[CostumeKind::Shirt], 2);
     EXPECT_EQ(dress[CostumeKind::Cap], 0);
     EXPECT_EQ(dress[CostumeKind::Glasses], -1);

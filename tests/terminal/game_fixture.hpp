@@ -19,11 +19,13 @@
 #include "scenes/install.hpp"
 #include "frontend/play.hpp"
 #include "frontend/session.hpp"
-#include "frontend/view/cell_screen.hpp"
+#include "frontend/terminal/cell_screen.hpp"
+#include "frontend/terminal/null_display.hpp"
 #include "frontend/view/display.hpp"
 #include "frontend/view/safe_text.hpp"
 #include "frontend/view/ui.hpp"
 
+#include "tests/support/recorded_session.hpp"
 #include "tests/terminal/keyboard_player.hpp"
 
 namespace terminaltest {
@@ -32,23 +34,18 @@ class GameTest : public ::testing::Test {
 protected:
     // Frames of the loop are this long on the virtual clock: half the terminal's rate,
     // which halves the cost of a long mission and changes nothing a player notices.
-    static constexpr double kFrameSeconds = 1.0 / 30;
+    static constexpr double kFrameSeconds = testsupport::RecordedSession::kFrameSeconds;
 
-    std::filesystem::path dir;
+    testsupport::TempFolder folder{"vornhelm-keys"};
+    std::filesystem::path dir = folder.path();
     engine::VirtualClock clock;
-    std::optional<view::NullDisplay> display;
+    std::optional<terminal::NullDisplay> display;
     std::optional<frontend::Session> session;
 
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vornhelm-keys-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
     void TearDown() override {
         loop_.reset();
         if (session && session->running()) session->quit();
         session.reset();
-        std::filesystem::remove_all(dir);
     }
 
     // `vornhelm play --seed SEED` in a terminal of this size, on a fresh save of its own;
@@ -60,10 +57,8 @@ protected:
         ++runs_;
         display.emplace(width, height);
         screenOf_ = -1;
-        session.emplace(frontend::Game{"Vornhelm", scenes::registerTypes, scenes::install}, clock,
-                        dir / ("save" + std::to_string(runs_) + ".sqlite3"));
-        session->setSeed(seed);
-        session->setAutomaticAds(platform::AutoAds::forPlay());
+        testsupport::makePlaySession(session, clock, dir / ("save" + std::to_string(runs_) + ".sqlite3"),
+                                     seed);
         session->start(std::nullopt);
         view::UiOptions options;
         options.cellLayouts = true;  // as `vornhelm play` shows the game in a terminal
@@ -95,7 +90,7 @@ protected:
         step();
     }
 
-    [[nodiscard]] const view::CellBuffer& picture() const { return display->lastFrame(); }
+    [[nodiscard]] const terminal::CellBuffer& picture() const { return display->lastFrame(); }
     // The picture as text, made once per presented frame: the helpers read it many times
     // a frame.
     [[nodiscard]] const std::string& screen() const {
@@ -108,7 +103,7 @@ protected:
     [[nodiscard]] bool shows(std::string_view text) const { return screen().find(text) != std::string::npos; }
     [[nodiscard]] view::Ui& ui() { return *ui_; }
     // The terminal's picture of the Ui at `now`, as the play loop presents it.
-    const view::CellBuffer& cells(double now) {
+    const terminal::CellBuffer& cells(double now) {
         ui().age(now);
         return cells_.paint(ui(), now);
     }
@@ -167,7 +162,7 @@ protected:
     // stands between a widget's marks ("[ Play ]", "> Play <").
     [[nodiscard]] std::optional<std::pair<int, int>> whereIs(std::string_view label) const {
         const std::u32string wanted = view::safeText(label, view::Glyphs::Unicode);
-        const view::CellBuffer& f = picture();
+        const terminal::CellBuffer& f = picture();
         for (int y = 0; y < f.height(); ++y) {
             std::u32string row;
             for (int x = 0; x < f.width(); ++x) row += f.at(x, y).glyph;
@@ -197,7 +192,7 @@ private:
     mutable std::string screen_;
     mutable int screenOf_ = -1;
     std::optional<view::Ui> ui_;  // holds a mutex: made in place
-    view::CellScreen cells_;
+    terminal::CellScreen cells_;
     std::optional<frontend::PlayLoop> loop_;
 };
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/widgets.hpp"
-#include "kit/hud_widgets.hpp"
 #include "kit/weapon.hpp"
 
 #include "tests/terminal/mission_fixture.hpp"
@@ -74,11 +73,17 @@ TEST_F(HudStripTest, WarningsAreWordsAsWellAsColours) {
     player().hp = 0.2f * player().maxHp;
     kit::Weapon* w = player().drawnWeapon();
     ASSERT_NE(w, nullptr);
+    // Low ammo is the kit's: the last magazine, however full it still is.
     w->magazineBullets = 1;
+    w->reserveBullets = w->magazineSize;
     frames(1);
     EXPECT_THAT(row(1), HasSubstr("LOW HEALTH"));
+    EXPECT_THAT(row(1), Not(HasSubstr("LOW AMMO")));
+    EXPECT_EQ(picture().at(0, 0).style.ink, terminal::Ink::Red);
+    w->magazineBullets = w->magazineSize;
+    w->reserveBullets = 0;
+    frames(1);
     EXPECT_THAT(row(1), HasSubstr("LOW AMMO"));
-    EXPECT_EQ(picture().at(0, 0).style.ink, view::Ink::Red);
     w->magazineBullets = 0;
     w->reserveBullets = 0;
     frames(1);
@@ -94,7 +99,7 @@ TEST_F(HudStripTest, WithoutColoursTheWordsAreThere) {
     player().hp = 0.2f * player().maxHp;
     frames(1);
     EXPECT_THAT(row(1), HasSubstr("LOW HEALTH"));
-    EXPECT_EQ(picture().at(0, 0).style.ink, view::Ink::Default);
+    EXPECT_EQ(picture().at(0, 0).style.ink, terminal::Ink::Default);
 }
 
 TEST_F(HudStripTest, AHitAndAHeadshotEachGiveAShortCue) {
@@ -105,11 +110,11 @@ TEST_F(HudStripTest, AHitAndAHeadshotEachGiveAShortCue) {
     EXPECT_THAT(row(1), HasSubstr("HIT -13"));
     frames(120);  // two seconds later it is gone
     EXPECT_THAT(row(1), Not(HasSubstr("HIT")));
-    if (auto* indicator = engine.findObjectOfType<kit::HeadshotIndicator>()) {
-        indicator->showReport();
-        frames(1);
-        EXPECT_THAT(row(1), HasSubstr("HEADSHOT"));
-    }
+    soldier(0).reportHeadHit();  // a bullet of the player struck its head
+    frames(1);
+    EXPECT_THAT(row(1), HasSubstr("HEADSHOT"));
+    frames(120);
+    EXPECT_THAT(row(1), Not(HasSubstr("HEADSHOT")));
 }
 
 TEST_F(HudStripTest, TheLegendKeyShowsWhatTheGlyphsAreAndHidesItAgain) {

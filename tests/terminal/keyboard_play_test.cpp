@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kit/player_character.hpp"
-#include "frontend/view/hud_painter.hpp"
+#include "frontend/terminal/hud_painter.hpp"
 
 #include "tests/terminal/game_fixture.hpp"
 
@@ -134,7 +134,7 @@ protected:
         std::smatch m;
         // Below the status strip, which has a "Kills" of its own.
         std::string s;
-        for (int y = view::MissionHud::kRows; y < picture().height(); ++y) s += picture().row(y) + "\n";
+        for (int y = terminal::MissionHud::kRows; y < picture().height(); ++y) s += picture().row(y) + "\n";
         if (!std::regex_search(s, m, row)) return std::nullopt;
         return std::stoi(m[1]);
     }

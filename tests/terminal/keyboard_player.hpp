@@ -37,22 +37,22 @@
 #include <string>
 #include <vector>
 
-#include "frontend/view/cell_buffer.hpp"
+#include "frontend/terminal/painter.hpp"
 #include "frontend/view/input_event.hpp"
-#include "frontend/view/painter.hpp"
+#include "frontend/view/units.hpp"
 
 namespace terminaltest {
 
 // What the focused widget shows between its marks: "Play" of "> Play <". The focus is the
 // one widget drawn reversed and bold from a '>' to a '<'.
-inline std::string focusedText(const view::CellBuffer& f) {
-    const std::uint8_t marked = view::attr::kReverse | view::attr::kBold;
+inline std::string focusedText(const terminal::CellBuffer& f) {
+    const std::uint8_t marked = terminal::attr::kReverse | terminal::attr::kBold;
     for (int y = 0; y < f.height(); ++y) {
         for (int x = 0; x < f.width(); ++x) {
-            const view::Cell& c = f.at(x, y);
+            const terminal::Cell& c = f.at(x, y);
             if (c.glyph != U'>' || (c.style.attrs & marked) != marked) continue;
             // The row from the mark on (cells, not bytes: glyphs before it may be wide).
-            view::CellBuffer tail(f.width() - x, 1);
+            terminal::CellBuffer tail(f.width() - x, 1);
             for (int i = x; i < f.width(); ++i) tail.put(i - x, 0, f.at(i, y).glyph, f.at(i, y).style);
             const std::string row = tail.row(0);
             const std::size_t close = row.find('<');
@@ -89,7 +89,7 @@ public:
     };
 
     // The keys for the next frame, from the picture of the last one.
-    std::vector<view::InputEvent> decide(const view::CellBuffer& picture, const view::HitMap& hits) {
+    std::vector<view::InputEvent> decide(const terminal::CellBuffer& picture, const view::HitMap& hits) {
         ++frame_;
         seen_ = look(picture, hits);
         std::vector<view::InputEvent> keys;
@@ -166,7 +166,7 @@ private:
     }
 
     // The map's frame: a corner '┌' followed by " Map ".
-    static view::CellRect findMap(const view::CellBuffer& f) {
+    static view::CellRect findMap(const terminal::CellBuffer& f) {
         for (int y = 0; y < f.height(); ++y) {
             for (int x = 0; x + 5 < f.width(); ++x) {
                 if (f.at(x, y).glyph != U'\u250C' || f.at(x + 2, y).glyph != U'M' ||
@@ -185,7 +185,7 @@ private:
 public:
     // The health bar's fill: the first run of bar glyphs on the rows under the top one,
     // from the left edge; 1 when there is none.
-    static double readHealth(const view::CellBuffer& f) {
+    static double readHealth(const terminal::CellBuffer& f) {
         // The status strip's bar, after "HP N ".
         if (!f.row(0).starts_with("HP ")) return 1;
         int x = 3;
@@ -220,23 +220,23 @@ private:
         return out;
     }
 
-    Seen look(const view::CellBuffer& f, const view::HitMap& hits) const {
+    Seen look(const terminal::CellBuffer& f, const view::HitMap& hits) const {
         Seen s;
         s.map = findMap(f);
         s.focused = focusedText(f);
         const int worldBottom = f.height() - 1;  // the status line is not the world
         for (int y = 0; y < worldBottom; ++y) {
             for (int x = 0; x < f.width(); ++x) {
-                const view::Cell& c = f.at(x, y);
+                const terminal::Cell& c = f.at(x, y);
                 const bool onMap = s.map.contains(x, y);
-                if (c.glyph == U'@' && c.style.ink == view::Ink::Green) {
+                if (c.glyph == U'@' && c.style.ink == terminal::Ink::Green) {
                     if (onMap) {
                         s.mapPlayerX = x, s.mapPlayerY = y;
                     } else {
                         s.playerX = x, s.playerY = y;
                     }
-                } else if (isEnemyGlyph(c.glyph) && c.style.ink == view::Ink::Red) {
-                    const bool held = (c.style.attrs & view::attr::kReverse) != 0;
+                } else if (isEnemyGlyph(c.glyph) && c.style.ink == terminal::Ink::Red) {
+                    const bool held = (c.style.attrs & terminal::attr::kReverse) != 0;
                     if (onMap) {
                         s.mapEnemies.push_back({x, y, false});
                     } else if (hits.at(x, y) == view::HitMap::kNone) {
@@ -312,7 +312,7 @@ private:
 
     // A path over the cells seen to (or next to) the goal; pushes the WASD keys of its
     // first stretch.
-    void walkToward(const view::CellBuffer& f, const view::HitMap& hits, int goalX, int goalY,
+    void walkToward(const terminal::CellBuffer& f, const view::HitMap& hits, int goalX, int goalY,
                     std::vector<view::InputEvent>& keys) {
         const int w = f.width(), h = f.height() - 1;
         // What blocks, with a border of wall round the view, and how many walls each cell
@@ -400,7 +400,7 @@ private:
         for (char32_t k : walkKeys(way)) keys.push_back(view::InputEvent::character(k));
     }
 
-    std::uint64_t wallSignature(const view::CellBuffer& f, const view::HitMap& hits) const {
+    std::uint64_t wallSignature(const terminal::CellBuffer& f, const view::HitMap& hits) const {
         std::uint64_t sum = 0;
         for (int y = 0; y < f.height() - 1; ++y) {
             for (int x = 0; x < f.width(); ++x) {

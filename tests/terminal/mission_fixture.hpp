@@ -14,7 +14,7 @@
 #include "kit/arena.hpp"
 #include "kit/kit.hpp"
 #include "kit/training_ground.hpp"
-#include "frontend/view/cell_screen.hpp"
+#include "frontend/terminal/cell_screen.hpp"
 #include "frontend/view/kit_mission.hpp"
 #include "frontend/view/ui.hpp"
 
@@ -41,6 +41,7 @@ protected:
         engine.addScene("Ground", 0,
                         [&](engine::Engine& e) { ground = kit::buildTrainingGround(e, options); });
         engine.startScene("Ground");
+        cells_.sceneBegan();  // as the play loop tells its display
         player().placeAt({0, 0, -10});
         player().face({0, 0, 1});
         for (std::size_t i = 0; i < ground.soldiers.size(); ++i) {
@@ -57,7 +58,7 @@ protected:
     kit::EnemySoldier& soldier(int i) { return *ground.soldiers[static_cast<std::size_t>(i)]; }
     view::Ui& ui() { return *ui_; }
     // The terminal's picture of the Ui at `now`, as the play loop presents it.
-    const view::CellBuffer& cells(double now) {
+    const terminal::CellBuffer& cells(double now) {
         ui().age(now);
         return cells_.paint(ui(), now);
     }
@@ -69,6 +70,7 @@ protected:
         ui().beforeFrame(engine, now);
         clock.advance(dt);
         engine.frame();
+        ui().setFacts(facts_.take(engine));
         ui().refresh(engine);
         cells(clock.realSeconds());  // presented, as the loop does: the view draws the world
     }
@@ -78,7 +80,7 @@ protected:
     void key(char32_t c) { frame({view::InputEvent::character(c)}); }
     void key(view::KeyCode code) { frame({view::InputEvent::of(code)}); }
 
-    const view::CellBuffer& picture() { return cells(clock.realSeconds()); }
+    const terminal::CellBuffer& picture() { return cells(clock.realSeconds()); }
     char32_t at(int x, int y) { return picture().at(x, y).glyph; }
     // The glyph `dx` metres east and `dz` metres north of the player.
     char32_t near(float dx, float dz) {
@@ -88,7 +90,8 @@ protected:
 
 private:
     std::optional<view::Ui> ui_;
-    view::CellScreen cells_;
+    kit::FactFeed facts_;
+    terminal::CellScreen cells_;
 };
 
 }  // namespace terminaltest

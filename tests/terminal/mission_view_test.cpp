@@ -220,7 +220,7 @@ TEST_F(MissionViewTest, TheHudsButtonsLeaveTheWorldUncovered) {
     button("PauseButton", 146, 0, "||", "OnPause").first->roles = engine::Role::PauseToggle;
     frames(2);
 
-    const view::CellRect world = view::MissionHud::world({0, 0, kWidth, kHeight - 1});
+    const view::CellRect world = terminal::MissionHud::world({0, 0, kWidth, kHeight - 1});
     const std::uint8_t* claimed = ui().claimed();
     ASSERT_NE(claimed, nullptr);
     int buttons = 0;
@@ -265,7 +265,7 @@ TEST_F(MissionViewTest, TheAimAndRunTogglesHaveKeysAndLeaveTheWorldUncovered) {
     engine::Toggle* run = toggle("RunToggle", 38, "Run", engine::Role::RunToggle, "setRunning");
     frames(2);
 
-    const view::CellRect world = view::MissionHud::world({0, 0, kWidth, kHeight - 1});
+    const view::CellRect world = terminal::MissionHud::world({0, 0, kWidth, kHeight - 1});
     int toggles = 0;
     for (int i = 0; i < ui().scene().size(); ++i) {
         const view::Element& e = ui().scene()[i];
@@ -359,7 +359,7 @@ TEST_F(MissionViewTest, TheStickPictureGivesWayToTheMoveKeys) {
     frames(1);
     EXPECT_THAT(text(), Not(HasSubstr("joystick")));
     // The stick's rectangle: 20 x 20 units from (8, 62), columns 5 to 17, rows 19 to 25.
-    const view::CellBuffer& f = picture();
+    const terminal::CellBuffer& f = picture();
     EXPECT_THAT(f.row(21), HasSubstr(" i/j/k/l "));
     EXPECT_THAT(f.row(22), HasSubstr(" move "));
     for (int y = 19; y < 26; ++y) {
@@ -421,7 +421,7 @@ TEST_F(MissionViewTest, AnAimKeyCatchesTheEnemyThatWayInSightAndFollowsIt) {
     frames(10);
     EXPECT_TRUE(kit::CrosshairWidget::isHostile(player().aimTarget.get()))
         << "the kit's own aim ray finds it";
-    EXPECT_TRUE(picture().at(kPlayerX + 8, kPlayerY).style.attrs & view::attr::kReverse);
+    EXPECT_TRUE(picture().at(kPlayerX + 8, kPlayerY).style.attrs & terminal::attr::kReverse);
 
     // It walks; the aim stays on it.
     soldier(0).placeAt({6, 0, -4});

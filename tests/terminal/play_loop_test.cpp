@@ -12,6 +12,7 @@
 #include "engine/save_store.hpp"
 #include "engine/widgets.hpp"
 #include "frontend/play.hpp"
+#include "frontend/terminal/null_display.hpp"
 
 namespace terminaltest {
 namespace {
@@ -70,7 +71,7 @@ protected:
     std::filesystem::path dir;
     std::filesystem::path save;
     engine::VirtualClock clock;
-    view::NullDisplay display{100, 30};
+    terminal::NullDisplay display{100, 30};
     view::Ui ui;
 
     void SetUp() override {
@@ -154,7 +155,7 @@ TEST_F(PlayLoopTest, TheDisplaysSizeReachesTheUi) {
 class Witness final : public view::Display {
 public:
     std::vector<std::string> told;
-    view::NullDisplay inner{100, 30};
+    terminal::NullDisplay inner{100, 30};
 
     [[nodiscard]] int width() const override { return inner.width(); }
     [[nodiscard]] int height() const override { return inner.height(); }

@@ -13,6 +13,7 @@
 #include "kit/training_ground.hpp"
 #include "platform/platform.hpp"
 #include "frontend/play.hpp"
+#include "frontend/terminal/null_display.hpp"
 
 namespace terminaltest {
 namespace {
@@ -41,7 +42,7 @@ class PlayPlatformTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
     engine::VirtualClock clock;
-    view::NullDisplay display{100, 30};
+    terminal::NullDisplay display{100, 30};
     view::Ui ui;
     std::optional<frontend::Session> session;
     std::optional<frontend::PlayLoop> loop;

@@ -7,8 +7,6 @@
 //
 // The loop here runs on a virtual clock the test moves, which the recording clock follows
 // on a beat of 1/30 s, so a session is the same on every run.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -18,14 +16,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "scenes/install.hpp"
 #include "frontend/play.hpp"
-#include "frontend/record/recorder.hpp"
-#include "frontend/runner/runner.hpp"
-#include "frontend/script/parser.hpp"
+#include "frontend/terminal/null_display.hpp"
 #include "frontend/view/display.hpp"
 #include "frontend/view/ui.hpp"
 
+#include "tests/support/recorded_session.hpp"
 #include "tests/terminal/keyboard_player.hpp"
 
 namespace terminaltest {
@@ -34,69 +30,32 @@ namespace {
 using ::testing::HasSubstr;
 using view::KeyCode;
 
-frontend::Game vornhelm() { return frontend::Game{"Vornhelm", scenes::registerTypes, scenes::install}; }
-
 class RecordedPlayTest : public ::testing::Test {
 protected:
-    static constexpr double kFrameSeconds = 1.0 / 30;
+    static constexpr double kFrameSeconds = testsupport::RecordedSession::kFrameSeconds;
 
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vornhelm-recorded-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
     void TearDown() override {
         loop_.reset();
-        recorder_.reset();
+        recorded_.reset();
         if (session_ && session_->running()) session_->quit();
         session_.reset();
-        std::filesystem::remove_all(dir_);
     }
 
     // `vornhelm play --record FILE --seed SEED` at 80 x 24 on a fresh save.
     void launch(std::uint64_t seed) {
-        recording_.emplace(source_, kFrameSeconds);
         display_.emplace(80, 24);
-        session_.emplace(vornhelm(), recording_->clock(), dir_ / "save.sqlite3");
-        session_->setSeed(seed);
-        session_->setAutomaticAds(platform::AutoAds::forPlay());
-        recorder_.emplace(file(), *recording_);
-        recorder_->start(*session_, {"vornhelm test", "terminal", 80, 24, seed, std::nullopt});
+        recorded_.start(session_, seed, "terminal", 80, 24);
         view::UiOptions options;
         options.cellLayouts = true;  // as `vornhelm play` shows the game in a terminal
         ui_.emplace(std::move(options));
         loop_.emplace(*session_, *display_, *ui_);
         loop_->mission().setStatusStrip(true);
-        loop_->setRecorder(&*recorder_);
+        loop_->setRecorder(&recorded_.recorder());
         step();
     }
-    // The session ends as play() ends it: the last checks, then the orderly quit.
     void quit() {
         loop_.reset();
-        recorder_->end(*session_);
-        ASSERT_EQ(recorder_->error(), "");
-        session_->quit();
-    }
-    [[nodiscard]] std::filesystem::path file() const { return dir_ / "session.scn"; }
-    [[nodiscard]] std::string recording() const {
-        std::ifstream in(file());
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    // `vornhelm run` of the recording (or of another text) on a fresh save.
-    int replay(const std::string& text, std::string& errors) {
-        auto parsed = script::parseScript(text, "session.scn");
-        if (auto* e = std::get_if<script::ParseError>(&parsed)) {
-            errors = e->toString();
-            return 2;
-        }
-        std::ostringstream out, err;
-        frontend::Runner runner(vornhelm(), {dir_ / "replay.sqlite3", false}, out, err);
-        const int status = runner.run(std::get<script::Script>(parsed));
-        errors = err.str();
-        passed_ = runner.passed();
-        return status;
+        recorded_.end(*session_);
     }
 
     void step() {
@@ -176,15 +135,13 @@ protected:
         step();
     }
 
-    std::int64_t passed_ = 0;
+    testsupport::TempFolder dir_{"vornhelm-recorded"};
+    engine::VirtualClock source_;
+    testsupport::RecordedSession recorded_{source_, dir_.path()};
 
 private:
-    std::filesystem::path dir_;
-    engine::VirtualClock source_;
-    std::optional<record::RecordingClock> recording_;
-    std::optional<view::NullDisplay> display_;
+    std::optional<terminal::NullDisplay> display_;
     std::optional<frontend::Session> session_;
-    std::optional<record::Recorder> recorder_;
     std::optional<view::Ui> ui_;
     std::optional<frontend::PlayLoop> loop_;
 };
@@ -207,7 +164,7 @@ TEST_F(RecordedPlayTest, AMissionWonWithKeysAloneReplaysToTheSameSaveAndScene) {
     ASSERT_TRUE(waitFor("Free 1000 cash", 30)) << screen();
     ASSERT_NO_FATAL_FAILURE(quit());
 
-    const std::string text = recording();
+    const std::string text = recorded_.recording();
     // It reads as a script of what the player did: the buttons by name, the mission's
     // controls as the kit's commands, the kit's enemies let loose as in play.
     EXPECT_THAT(text, HasSubstr("click splash.privacyPanel/AcceptButton\n"));
@@ -220,18 +177,14 @@ TEST_F(RecordedPlayTest, AMissionWonWithKeysAloneReplaysToTheSameSaveAndScene) {
     EXPECT_THAT(text, HasSubstr("# the end of the session\nexpect scene \"MainMenu\"\n"));
 
     std::string errors;
-    EXPECT_EQ(replay(text, errors), 0) << errors;
-    EXPECT_GT(passed_, 20);
+    EXPECT_EQ(recorded_.replay(text, errors), 0) << errors;
+    EXPECT_GT(recorded_.passed(), 20);
 
     // The same recording expecting another balance fails at that line, and says so.
-    const std::string key = "\nexpect store gems = ";
-    const std::size_t at = text.rfind(key);
-    ASSERT_NE(at, std::string::npos);
-    const std::size_t end = text.find('\n', at + 1);
-    const int line =
-        static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at) + 1, '\n')) + 1;
-    const std::string edited = text.substr(0, at) + key + "424242" + text.substr(end);
-    EXPECT_EQ(replay(edited, errors), 1);
+    int line = 0;
+    const std::string edited = testsupport::RecordedSession::withOtherGems(text, "424242", line);
+    ASSERT_GT(line, 0) << "the recording checks the gems";
+    EXPECT_EQ(recorded_.replay(edited, errors), 1);
     EXPECT_THAT(errors,
                 HasSubstr("session.scn:" + std::to_string(line) + ": expected store gems = 424242, got "));
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "frontend/view/cell_screen.hpp"
+#include "frontend/terminal/cell_screen.hpp"
 
 #include "terminal_fixture.hpp"
 
@@ -220,8 +220,8 @@ TEST_F(SceneViewTest, RolesReachPicturesWithoutALayoutAndSeeThroughPanelsKeepWha
     auto ui = std::make_unique<view::Ui>();
     ui->resize(80, 24);
     ui->refresh(engine);
-    view::CellScreen screen;
-    const view::CellBuffer& frame = screen.paint(*ui, 0);
+    terminal::CellScreen screen;
+    const terminal::CellBuffer& frame = screen.paint(*ui, 0);
     const std::string picture = frame.text();
     // The figure is drawn (its head) and stays so inside the studio's frame.
     int figureElement = -1;

@@ -15,7 +15,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/widgets.hpp"
-#include "frontend/view/cell_screen.hpp"
+#include "frontend/terminal/cell_screen.hpp"
 #include "frontend/view/ui.hpp"
 
 namespace terminaltest {
@@ -138,10 +138,10 @@ protected:
         const int i = ui().scene().find(&widget);
         if (i < 0) return "(not drawn)";
         const view::CellRect r = ui().scene()[i].rect;
-        const view::CellBuffer& f = cells(clock.realSeconds());
-        view::CellBuffer row(r.width, 1);
+        const terminal::CellBuffer& f = cells(clock.realSeconds());
+        terminal::CellBuffer row(r.width, 1);
         for (int x = 0; x < r.width; ++x) {
-            const view::Cell& c = f.at(r.x + x, r.y + (r.height - 1) / 2);
+            const terminal::Cell& c = f.at(r.x + x, r.y + (r.height - 1) / 2);
             row.put(x, 0, c.glyph, c.style);
         }
         return row.row(0);
@@ -154,14 +154,14 @@ protected:
     view::Ui& ui() { return *ui_; }
     const view::Ui& ui() const { return *ui_; }
     // The terminal's picture of the Ui at `now`, as the play loop presents it.
-    const view::CellBuffer& cells(double now) {
+    const terminal::CellBuffer& cells(double now) {
         ui().age(now);
         return cells_.paint(ui(), now);
     }
 
 private:
     std::optional<view::Ui> ui_;  // a Ui holds a mutex: made in place, never moved
-    view::CellScreen cells_;
+    terminal::CellScreen cells_;
 };
 
 }  // namespace terminaltest

@@ -168,7 +168,7 @@ TEST_F(UiWidgetsTest, TogglesAndSlidersStepFromTheKeyboard) {
 TEST_F(UiWidgetsTest, ASliderClickedOnItsTrackTakesThatValue) {
     show(kWidth, kHeight);
     const int i = ui().scene().find(&volume);
-    const view::CellRect track = view::sliderTrack(ui().scene()[i], view::Glyphs::Unicode);
+    const view::CellRect track = terminal::sliderTrack(ui().scene()[i], view::Glyphs::Unicode);
     clickAt(track.x + track.width * 3 / 4, track.y);
     EXPECT_NEAR(volume.value(), 0.75f, 1.0f / static_cast<float>(track.width));
     clickAt(track.x, track.y);

@@ -35,11 +35,11 @@ protected:
     }
 
     // Every cell's glyph: printable, and a wide glyph's tail only after a wide glyph.
-    static void expectOnlyPrintable(const view::CellBuffer& b) {
+    static void expectOnlyPrintable(const terminal::CellBuffer& b) {
         for (int y = 0; y < b.height(); ++y) {
             for (int x = 0; x < b.width(); ++x) {
                 const char32_t g = b.at(x, y).glyph;
-                if (g == view::kWideTail) {
+                if (g == terminal::kWideTail) {
                     EXPECT_GT(x, 0);
                     continue;
                 }
@@ -121,16 +121,16 @@ TEST_F(UiDrawTest, WithoutColoursTheGlyphsAreTheSameAndNoCellHasInk) {
     view::UiOptions plain;
     plain.colors = false;
     show(kWidth, kHeight, plain);
-    const view::CellBuffer withoutColour = cells(0);
+    const terminal::CellBuffer withoutColour = cells(0);
     show(kWidth, kHeight);
-    const view::CellBuffer withColour = cells(0);
+    const terminal::CellBuffer withColour = cells(0);
 
     EXPECT_EQ(withoutColour.text(), withColour.text());
     bool someInk = false;
     for (int y = 0; y < withColour.height(); ++y) {
         for (int x = 0; x < withColour.width(); ++x) {
-            EXPECT_EQ(withoutColour.at(x, y).style.ink, view::Ink::Default);
-            someInk = someInk || withColour.at(x, y).style.ink != view::Ink::Default;
+            EXPECT_EQ(withoutColour.at(x, y).style.ink, terminal::Ink::Default);
+            someInk = someInk || withColour.at(x, y).style.ink != terminal::Ink::Default;
         }
     }
     EXPECT_TRUE(someInk) << "the coloured text and bar should be coloured when colours are on";
@@ -180,12 +180,12 @@ TEST_F(UiDrawTest, PricesSayWhetherThePlayerCanPayThemWithAMarkAndAColour) {
         const view::Element& e = ui().scene()[ui().scene().find(&owed)];
         const view::Element& p = ui().scene()[ui().scene().find(&paid)];
         const view::Element& t = ui().scene()[ui().scene().find(&costs)];
-        const view::CellBuffer& f = cells(0);
+        const terminal::CellBuffer& f = cells(0);
         EXPECT_EQ(f.at(e.rect.x, e.rect.y + (e.rect.height - 1) / 2).style.ink,
-                  c.colors ? view::Ink::Red : view::Ink::Default);
+                  c.colors ? terminal::Ink::Red : terminal::Ink::Default);
         EXPECT_EQ(f.at(p.rect.x, p.rect.y + (p.rect.height - 1) / 2).style.ink,
-                  c.colors ? view::Ink::Green : view::Ink::Default);
-        EXPECT_EQ(f.at(t.rect.x, t.rect.y).style.ink, c.colors ? view::Ink::Red : view::Ink::Default);
+                  c.colors ? terminal::Ink::Green : terminal::Ink::Default);
+        EXPECT_EQ(f.at(t.rect.x, t.rect.y).style.ink, c.colors ? terminal::Ink::Red : terminal::Ink::Default);
     }
 
     // The mark follows the role: cleared, the button reads as any other.
@@ -244,7 +244,7 @@ TEST_F(UiDrawTest, AsciiTerminalsGetOnlyAscii) {
     view::UiOptions ascii;
     ascii.glyphs = view::Glyphs::Ascii;
     show(kWidth, kHeight, ascii);
-    const view::CellBuffer& f = cells(0);
+    const terminal::CellBuffer& f = cells(0);
     for (int y = 0; y < f.height(); ++y) {
         for (int x = 0; x < f.width(); ++x) EXPECT_LT(f.at(x, y).glyph, 0x80u) << x << "," << y;
     }

@@ -162,10 +162,6 @@ public:
     bool takesControls(const engine::Engine&) const override { return playing; }
     void control(engine::Engine&, const view::MissionControls& c) override { frames.push_back(c); }
     void hold(engine::Engine&, bool held) override { holds.push_back(held); }
-    void draw(const engine::Engine&, view::CellBuffer& out, view::CellRect area, view::Glyphs,
-              bool) override {
-        out.put(area.x + 1, area.y + 1, U'@', {});
-    }
 };
 
 TEST_F(UiOverlaysTest, MissionKeysAreHeldForAWhileAfterEachPress) {
@@ -173,7 +169,7 @@ TEST_F(UiOverlaysTest, MissionKeysAreHeldForAWhileAfterEachPress) {
     show(100, 30);
     ui().setMissionView(&mission);
     ui().refresh(engine);
-    EXPECT_EQ(cells(0).at(1, 1).glyph, U'@');  // the world under the widgets
+    EXPECT_TRUE(ui().missionShown());  // its world under the widgets
 
     auto key = [&](char32_t c, double t) { ui().handle(engine, view::InputEvent::character(c), t); };
     key(U'w', 0.0);

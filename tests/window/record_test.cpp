@@ -15,10 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "kit/arena.hpp"
-#include "frontend/record/recorder.hpp"
-#include "frontend/runner/runner.hpp"
-#include "frontend/script/parser.hpp"
 
+#include "tests/support/recorded_session.hpp"
 #include "tests/window/window_fixture.hpp"
 #include "tests/window/window_player.hpp"
 
@@ -27,14 +25,12 @@ namespace {
 
 using ::testing::HasSubstr;
 
-frontend::Game vornhelm() { return frontend::Game{"Vornhelm", scenes::registerTypes, scenes::install}; }
-
 class RecordedWindow : public WindowGame {
 public:
     void TearDown() override {
         loop_.reset();
         display.reset();
-        recorder_.reset();
+        recorded_.reset();  // the recorder before the session
         if (session && session->running()) session->quit();
         session.reset();
         WindowGame::TearDown();
@@ -50,16 +46,12 @@ public:
         options.inMemory = true;
         win = window::openWindow(options, why);
         ASSERT_TRUE(win.host) << why;
-        recording_.emplace(clock, kFrameSeconds);
-        session.emplace(vornhelm(), recording_->clock(), dir / "save.sqlite3");
-        session->setSeed(seed);
-        session->setAutomaticAds(platform::AutoAds::forPlay());
-        recorder_.emplace(file(), *recording_);
-        recorder_->start(*session, {"vornhelm test", "window", 1280, 720, seed, std::nullopt});
+        recorded_.emplace(clock, dir);
+        recorded_->start(session, seed, "window", 1280, 720);
         ui_.emplace();
         display.emplace(*win.host, *win.fonts);
         loop_.emplace(*session, *display, *ui_);
-        loop_->setRecorder(&*recorder_);
+        loop_->setRecorder(&recorded_->recorder());
         display->attach(*session, *ui_, loop_->mission());
         step();
     }
@@ -67,9 +59,7 @@ public:
     void end() {
         loop_.reset();
         display.reset();
-        recorder_->end(*session);
-        ASSERT_EQ(recorder_->error(), "");
-        session->quit();
+        recorded_->end(*session);
     }
     // The window closed, as its close button does: the loop stops at that frame.
     void closeWindow() {
@@ -80,27 +70,10 @@ public:
         ASSERT_TRUE(display->closed());
     }
 
-    [[nodiscard]] std::filesystem::path file() const { return dir / "session.scn"; }
-    [[nodiscard]] std::string recording() const {
-        std::ifstream in(file());
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    // `vornhelm run` of a recording on a fresh save: its exit status; errors and passed
-    // checks as it reported them.
+    [[nodiscard]] std::string recording() const { return recorded_->recording(); }
     int replay(const std::string& text, std::string& errors) {
-        auto parsed = script::parseScript(text, "session.scn");
-        if (auto* e = std::get_if<script::ParseError>(&parsed)) {
-            errors = e->toString();
-            return 2;
-        }
-        std::ostringstream out, err;
-        frontend::Runner runner(
-            vornhelm(), {dir / ("replay" + std::to_string(replays_++) + ".sqlite3"), false}, out, err);
-        const int status = runner.run(std::get<script::Script>(parsed));
-        errors = err.str();
-        passed = runner.passed();
+        const int status = recorded_->replay(text, errors);
+        passed = recorded_->passed();
         return status;
     }
 
@@ -157,9 +130,7 @@ public:
     std::int64_t passed = 0;
 
 private:
-    std::optional<record::RecordingClock> recording_;
-    std::optional<record::Recorder> recorder_;
-    int replays_ = 0;
+    std::optional<testsupport::RecordedSession> recorded_;  // in the test's folder, made at launch
 };
 
 // One session: what the player does, from launch to the end of the recording.
@@ -347,13 +318,9 @@ TEST_F(RecordedWindow, AnEditedBalanceFailsAtItsLine) {
     std::string errors;
     ASSERT_EQ(replay(text, errors), 0) << errors;
 
-    const std::string key = "\nexpect store gems = ";
-    const std::size_t at = text.rfind(key);
-    ASSERT_NE(at, std::string::npos);
-    const std::size_t lineEnd = text.find('\n', at + 1);
-    const int line =
-        static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at) + 1, '\n')) + 1;
-    const std::string edited = text.substr(0, at) + key + "424242" + text.substr(lineEnd);
+    int line = 0;
+    const std::string edited = testsupport::RecordedSession::withOtherGems(text, "424242", line);
+    ASSERT_GT(line, 0) << "the recording checks the gems";
     EXPECT_EQ(replay(edited, errors), 1);
     EXPECT_THAT(errors,
                 HasSubstr("session.scn:" + std::to_string(line) + ": expected store gems = 424242, got "));

@@ -32,6 +32,7 @@
 #include "frontend/window/window_display.hpp"
 #include "frontend/window/window_play.hpp"
 
+#include "tests/support/recorded_session.hpp"
 #include "tests/window/window_player.hpp"
 
 namespace windowtest {
@@ -45,20 +46,16 @@ inline void useOffscreen() {
 
 class WindowGame : public ::testing::Test {
 public:
-    static constexpr double kFrameSeconds = 1.0 / 30;
+    static constexpr double kFrameSeconds = testsupport::RecordedSession::kFrameSeconds;
 
-    std::filesystem::path dir;
+    testsupport::TempFolder folder{"vornhelm-window"};
+    std::filesystem::path dir = folder.path();
     engine::VirtualClock clock;
     window::OpenWindow win;
     std::optional<frontend::Session> session;
     std::optional<window::WindowDisplay> display;
 
-    void SetUp() override {
-        useOffscreen();
-        std::string pattern = (std::filesystem::temp_directory_path() / "vornhelm-window-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
+    void SetUp() override { useOffscreen(); }
     void TearDown() override {
         loop_.reset();
         display.reset();
@@ -67,7 +64,6 @@ public:
         ui_.reset();
         win.fonts.reset();  // the font textures go before their renderer
         win.host.reset();
-        std::filesystem::remove_all(dir);
     }
 
     // `vornhelm play --seed SEED` in a 1280 x 720 window on a fresh save.
@@ -80,10 +76,7 @@ public:
         options.inMemory = true;
         win = window::openWindow(options, why);
         ASSERT_TRUE(win.host) << why;
-        session.emplace(frontend::Game{"Vornhelm", scenes::registerTypes, scenes::install}, clock,
-                        dir / "save.sqlite3");
-        session->setSeed(seed);
-        session->setAutomaticAds(platform::AutoAds::forPlay());
+        testsupport::makePlaySession(session, clock, dir / "save.sqlite3", seed);
         session->start(scene);
         ui_.emplace();
         display.emplace(*win.host, *win.fonts);

@@ -1,4 +1,4 @@
-#include "frontend/view/world_painter.hpp"
+#include "frontend/terminal/world_painter.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "kit/weapon.hpp"
 #include "kit/zombie.hpp"
 
-namespace view {
+namespace terminal {
 
 namespace {
 
@@ -266,4 +266,4 @@ void paintMap(kit::Arena& arena, CellRect rect, const WorldLook& look, CellBuffe
     }
 }
 
-}  // namespace view
+}  // namespace terminal

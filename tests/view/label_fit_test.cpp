@@ -8,7 +8,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "frontend/view/painter.hpp"
 #include "frontend/view/safe_text.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // Text drawn safely: nothing from the game or the player reaches the terminal as a
-// control, and the cell grid keeps wide glyphs whole.
+// control, and text is fitted to a width by whole glyphs.
 #include "frontend/view/safe_text.hpp"
 
 #include <string>
@@ -7,9 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "frontend/view/cell_buffer.hpp"
-
-namespace terminaltest {
+namespace viewtest {
 namespace {
 
 using view::Glyphs;
@@ -155,20 +153,5 @@ TEST(SafeText, ReusedAndCountedWrappingMatchWrap) {
     EXPECT_EQ(line, U"Camp~");
 }
 
-TEST(CellBuffer, KeepsWideGlyphsWholeAndDropsWritesOutside) {
-    view::CellBuffer b(5, 2);
-    b.write(3, 0, view::safeText("\xe4\xb8\xad\xe6\x96\x87", Glyphs::Unicode), {});
-    // The first wide glyph fits in columns 3-4; the second has no room.
-    EXPECT_EQ(b.row(0), "   \xe4\xb8\xad");
-    b.put(4, 0, U'x', {});  // over the right half: the left half goes too
-    EXPECT_EQ(b.row(0), "    x");
-    b.put(4, 1, U'\u4e2d', {}, 2);  // would stick out of the grid
-    EXPECT_EQ(b.row(1), "     ");
-    b.put(-1, 0, U'y', {});
-    b.put(0, 9, U'y', {});
-    b.fill({-3, -3, 100, 100}, U'.', {});
-    EXPECT_EQ(b.text(), ".....\n.....\n");
-}
-
 }  // namespace
-}  // namespace terminaltest
+}  // namespace viewtest

@@ -1,4 +1,4 @@
-#include "frontend/view/screens/figures.hpp"
+#include "frontend/terminal/figures.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/widgets.hpp"
 #include "frontend/view/safe_text.hpp"
 
-namespace view {
+namespace terminal {
 
 namespace {
 
@@ -264,4 +264,4 @@ void paintAvatar(int item, CellRect rect, Style style, Glyphs glyphs, CellBuffer
     row(y0 + 2, ascii ? U'\\' : U'\u2570', std::u32string_view(bottom, 3), ascii ? U'/' : U'\u256F');
 }
 
-}  // namespace view
+}  // namespace terminal

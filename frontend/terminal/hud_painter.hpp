@@ -21,47 +21,42 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "frontend/view/cell_buffer.hpp"
+#include "kit/presentation.hpp"
+#include "frontend/terminal/cell_buffer.hpp"
+#include "frontend/terminal/model.hpp"
+#include "frontend/view/kit_mission.hpp"
 #include "frontend/view/scene_view.hpp"
 
 namespace kit {
 class PlayerCharacter;
-class HeadshotIndicator;
 }  // namespace kit
 
-namespace view {
+namespace terminal {
 
 class MissionHud {
 public:
-    static constexpr int kRows = 2;
-    // A quarter of full health and a fifth of a magazine are low.
-    static constexpr float kLowHealth = 0.25f;
-    static constexpr float kLowAmmo = 0.2f;
-    // How long a cue stays, in scaled seconds.
-    static constexpr double kCueSeconds = 1.2;
+    static constexpr int kRows = view::KitMission::kStripRows;
 
     // The strip on top of the mission area and the world under it.
-    [[nodiscard]] static CellRect strip(CellRect area) { return {area.x, area.y, area.width, kRows}; }
-    [[nodiscard]] static CellRect world(CellRect area) {
-        return {area.x, area.y + kRows, area.width, std::max(0, area.height - kRows)};
-    }
+    [[nodiscard]] static CellRect strip(CellRect area) { return view::KitMission::stripArea(area); }
+    [[nodiscard]] static CellRect world(CellRect area) { return view::KitMission::worldArea(area); }
 
-    // Whether the strip shows what the element shows (the player's health bar, a counter
-    // that stands on its own); a counter's text and label are kept for the strip.
-    bool claims(const Element& element);
-    // Call before the Ui asks about the elements of a frame.
-    void beginFrame() {
-        buttonCount_ = 0;
-        counterSeen_ = false;
-    }
+    // What the strip repeats of the scene as painted (`claimed` per element, as the Ui has
+    // it): the counter the strip shows instead (its text and label), the counts of the
+    // HUD's buttons with their captions, and where a control of the scene stands on the
+    // strip's rows (the pause button), which the strip then ends before.
+    void read(const SceneView& scene, const std::uint8_t* claimed);
 
-    // Once a frame, with the scaled time: notes hits and headshots for the cues.
-    void update(const kit::PlayerCharacter& player, const kit::HeadshotIndicator* headshots, double now);
-    // `reserved[row]` columns at the right end of each row of the strip are left to the
-    // scene (its pause button, which may stand on the second row alone).
-    void paint(const kit::PlayerCharacter& player, CellRect strip, const std::array<int, kRows>& reserved,
-               Glyphs glyphs, bool colors, double now, CellBuffer& out) const;
+    // A new mission: its time counts from the next update.
+    void missionBegins() { started_ = -1; }
+    // Once a frame, with the frame's facts and the scaled time: the hits and headshots for
+    // the cues, which stay kit::kCueSeconds.
+    void update(const std::vector<kit::Fact>& facts, double now);
+    // The columns read() found the scene's controls on are left to them.
+    void paint(const kit::PlayerCharacter& player, CellRect strip, Glyphs glyphs, bool colors, double now,
+               CellBuffer& out) const;
     // A grenade thrown in the present aim would be refused (its blast would reach the
     // player): the strip says so before the key is pressed.
     void setThrowTooClose(bool on) { throwTooClose_ = on; }
@@ -73,6 +68,19 @@ public:
     static void paintLegend(CellRect area, Glyphs glyphs, bool colors, CellBuffer& out);
 
 private:
+    struct Writer;
+    struct Readings;
+
+    void noteCount(const Element& e);
+    void noteCovered(const Element& e);
+    [[nodiscard]] static Readings read(const kit::PlayerCharacter& p);
+    [[nodiscard]] int reservedColumns(CellRect strip, int row) const;
+    static void paintHealth(Writer& top, const kit::PlayerCharacter& p, const Readings& r, Glyphs glyphs,
+                            bool colors);
+    void paintCounts(Writer& top, const Readings& r, bool colors) const;
+    void paintCues(Writer& cues, const kit::PlayerCharacter& p, const Readings& r, bool colors,
+                   double now) const;
+
     struct Count {
         std::string label, value;
     };
@@ -82,15 +90,16 @@ private:
     std::array<Count, kButtonCounts> buttons_;
     int buttonCount_ = 0;
     bool counterSeen_ = false;
-    float lastHp_ = -1;
-    int lastReports_ = -1;
-    int lastDamage_ = 0;
-    double hitUntil_ = -1, headshotUntil_ = -1;
-    // When this player's mission began, for the time on the strip.
-    const kit::PlayerCharacter* player_ = nullptr;
-    double started_ = 0;
+    // Per row of the strip, the last column before a control of the scene there.
+    std::array<int, kRows> covered_{};
+    // The last hit taken and the hit points it took (every hit of that moment), the last
+    // headshot: when they were, in scaled seconds (negative: none yet).
+    double hitAt_ = -1, headshotAt_ = -1;
+    float hitDamage_ = 0;
+    // When the mission began, for the time on the strip: the first update after it began.
+    double started_ = -1;
     std::string legendKey_ = "m";
     bool throwTooClose_ = false;
 };
 
-}  // namespace view
+}  // namespace terminal

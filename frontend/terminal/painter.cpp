@@ -1,4 +1,4 @@
-#include "frontend/view/painter.hpp"
+#include "frontend/terminal/painter.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/widgets.hpp"
+#include "frontend/terminal/figures.hpp"
 #include "frontend/view/safe_text.hpp"
-#include "frontend/view/screens/figures.hpp"
 
-namespace view {
+namespace terminal {
 
 namespace {
 
@@ -433,4 +433,4 @@ void paintScene(const SceneView& scene, const PaintState& state, const PaintStyl
     hits.settle();
 }
 
-}  // namespace view
+}  // namespace terminal

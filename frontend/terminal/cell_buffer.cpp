@@ -1,10 +1,11 @@
-#include "frontend/view/cell_buffer.hpp"
+#include "frontend/terminal/cell_buffer.hpp"
 
 #include <algorithm>
 
+#include "frontend/terminal/model.hpp"
 #include "frontend/view/safe_text.hpp"
 
-namespace view {
+namespace terminal {
 
 namespace {
 const Cell kBlank{};
@@ -105,4 +106,4 @@ std::string CellBuffer::text() const {
     return out;
 }
 
-}  // namespace view
+}  // namespace terminal

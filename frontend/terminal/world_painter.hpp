@@ -25,7 +25,8 @@
 #pragma once
 
 #include "engine/math.hpp"
-#include "frontend/view/cell_buffer.hpp"
+#include "frontend/terminal/cell_buffer.hpp"
+#include "frontend/view/kit_mission.hpp"
 #include "frontend/view/world_camera.hpp"
 
 namespace kit {
@@ -33,24 +34,16 @@ class Arena;
 class Combatant;
 }  // namespace kit
 
-namespace view {
+namespace terminal {
 
-enum class CrosshairLook { Hidden, Peaceful, Enemy };
+using view::CrosshairLook;
+using view::WorldCamera;
 
-struct WorldLook {
+// The aim as the mission view has it (the enemy under it drawn highlighted; a grenade's
+// landing under everything else, so it never hides an enemy or a wall), and how to draw.
+struct WorldLook : view::AimLook {
     Glyphs glyphs = Glyphs::Unicode;
     bool colors = true;
-    CrosshairLook crosshair = CrosshairLook::Hidden;
-    // Where the crosshair is drawn, when there is an aim.
-    bool hasAim = false;
-    engine::Vector3 aimPoint = engine::kVectorZero;
-    // The enemy the aim is held on, drawn highlighted; nullptr for none.
-    const kit::Combatant* target = nullptr;
-    // Where a grenade thrown now would land and how far its blast reaches, from the kit's
-    // plan; drawn under everything else, so it never hides an enemy or a wall.
-    bool hasThrow = false;
-    engine::Vector3 throwLanding = engine::kVectorZero;
-    float throwRadius = 0;
     // Scaled seconds since the start (engine::Time::time), for blasts.
     double now = 0;
 };
@@ -63,4 +56,4 @@ void paintWorld(kit::Arena& arena, const WorldCamera& camera, const WorldLook& l
 // with the walls, the living enemies, the vehicles and the player.
 void paintMap(kit::Arena& arena, CellRect rect, const WorldLook& look, CellBuffer& out);
 
-}  // namespace view
+}  // namespace terminal

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace terminaltest {
+namespace viewtest {
 namespace {
 
 using ::testing::ElementsAre;
@@ -110,4 +110,4 @@ TEST(Bindings, AConfigWithAMistakeIsReportedAndTheDefaultsAreUsed) {
 }
 
 }  // namespace
-}  // namespace terminaltest
+}  // namespace viewtest

@@ -1,6 +1,6 @@
-// The picture a front end shows: a grid of terminal cells, each one glyph with its ink and
-// attributes. The scene drawer and the overlays paint into it; a display (the terminal, or
-// the null one in tests) presents it. Nothing here knows ncurses, so everything that is
+// The terminal's picture: a grid of cells, each one glyph with its ink and attributes. The
+// scene drawer and the overlays paint into it; a display (the terminal, or the null one in
+// tests) presents it. Nothing here knows ncurses, so everything that is
 // drawn can be checked as plain text.
 //
 // A glyph two columns wide sits in its first cell; the cell after it holds kWideTail and
@@ -13,10 +13,13 @@
 #include <string_view>
 #include <vector>
 
-namespace view {
+#include "frontend/view/units.hpp"
 
-// What the terminal can show: UTF-8 glyphs, or plain ASCII when the locale is not UTF-8.
-enum class Glyphs { Unicode, Ascii };
+namespace terminal {
+
+// The terminal paints in the model's units: a cell is one unit.
+using view::CellRect;
+using view::Glyphs;
 
 // The eight colours every colour terminal has, and the terminal's own default.
 enum class Ink : std::uint8_t { Default, Black, Red, Green, Yellow, Blue, Magenta, Cyan, White };
@@ -40,18 +43,6 @@ struct Cell {
     char32_t glyph = U' ';
     Style style;
     friend bool operator==(const Cell&, const Cell&) = default;
-};
-
-struct CellRect {
-    int x = 0, y = 0, width = 0, height = 0;
-
-    [[nodiscard]] int right() const { return x + width; }    // one past the last column
-    [[nodiscard]] int bottom() const { return y + height; }  // one past the last row
-    [[nodiscard]] bool empty() const { return width <= 0 || height <= 0; }
-    [[nodiscard]] bool contains(int cx, int cy) const {
-        return cx >= x && cx < right() && cy >= y && cy < bottom();
-    }
-    friend bool operator==(const CellRect&, const CellRect&) = default;
 };
 
 class CellBuffer {
@@ -97,4 +88,4 @@ private:
     std::vector<Cell> cells_;
 };
 
-}  // namespace view
+}  // namespace terminal

@@ -1,8 +1,8 @@
 // The terminal's picture of a view::Ui: a painter that reads the model through its const
 // accessors and changes nothing in it. It paints, in this order:
-//   - the mission's world (the mission view draws it) when one is shown;
+//   - the mission's world (mission_painter.hpp) when the kit's mission view shows one;
 //   - the scene's elements (painter.hpp), leaving out those the mission view draws itself,
-//     then those claimed elements by the mission view;
+//     then the elements the mission view claims, drawn by the mission painter;
 //   - the status line on the last row;
 //   - the overlays in their drawing order (overlay_stack.hpp): the toast, the message,
 //     the help, the full-screen ad;
@@ -20,16 +20,20 @@
 #include <string>
 #include <vector>
 
-#include "frontend/view/cell_buffer.hpp"
-#include "frontend/view/painter.hpp"
+#include "frontend/terminal/cell_buffer.hpp"
+#include "frontend/terminal/mission_painter.hpp"
+#include "frontend/terminal/painter.hpp"
 #include "frontend/view/ui.hpp"
 
-namespace view {
+namespace terminal {
 
 class CellScreen {
 public:
     // The whole picture of `ui` at real time `now`, in the Ui's size.
     const CellBuffer& paint(const Ui& ui, double now);
+    // A scene began (the display is told so by the play loop): what the mission painter
+    // kept of the last one's mission starts over.
+    void sceneBegan() { mission_.sceneBegan(); }
     [[nodiscard]] const CellBuffer& frame() const { return frame_; }
     [[nodiscard]] const HitTest& hits() const { return hits_; }
 
@@ -51,6 +55,7 @@ private:
 
     PaintStyle style_;
     CellHits hits_;
+    MissionPainter mission_;
     PaintBuffers buffers_;
     CellBuffer sceneBuffer_;
     CellBuffer frame_;
@@ -65,4 +70,4 @@ private:
     std::u32string statusLine_;
 };
 
-}  // namespace view
+}  // namespace terminal

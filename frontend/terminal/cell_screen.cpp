@@ -1,11 +1,11 @@
-#include "frontend/view/cell_screen.hpp"
+#include "frontend/terminal/cell_screen.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "frontend/view/safe_text.hpp"
 
-namespace view {
+namespace terminal {
 
 namespace {
 
@@ -43,7 +43,7 @@ void writeCentred(CellBuffer& out, const CellRect& box, int y, const std::u32str
 }  // namespace
 
 CellRect CellScreen::CellHits::sliderTrack(const Element& slider) const {
-    return view::sliderTrack(slider, glyphs);
+    return terminal::sliderTrack(slider, glyphs);
 }
 
 const CellBuffer& CellScreen::paint(const Ui& ui, double now) {
@@ -64,7 +64,10 @@ const CellBuffer& CellScreen::paint(const Ui& ui, double now) {
 }
 
 void CellScreen::paintScene(const Ui& ui) {
-    const bool world = ui.missionShown() && ui.engine() && ui.mission();
+    // The kit's mission view is the one the terminal draws; another draws nothing here.
+    auto* mission =
+        ui.missionShown() && ui.engine() ? dynamic_cast<view::KitMission*>(ui.mission()) : nullptr;
+    const bool world = mission != nullptr;
     const bool sameSize = sceneBuffer_.width() == ui.width() && sceneBuffer_.height() == ui.height();
     // A scene that did not change since it was last painted is not painted again: an idle
     // screen costs one comparison. The world of a mission moves.
@@ -79,7 +82,7 @@ void CellScreen::paintScene(const Ui& ui) {
     const SceneView& scene = ui.scene();
     const CellRect area = ui.sceneArea();
     if (world) {
-        ui.mission()->draw(*ui.engine(), sceneBuffer_, area, style_.glyphs, style_.colors);
+        mission_.draw(ui, *mission, area, style_.glyphs, style_.colors, sceneBuffer_);
         // A bar over the world keeps a blank cell at either end: a wall in the same glyph
         // as its filled cells would otherwise read as more of the bar.
         for (int i = 0; i < scene.size(); ++i) {
@@ -95,7 +98,7 @@ void CellScreen::paintScene(const Ui& ui) {
     state.editing = ui.editingElement();
     state.editText = ui.typed();
     state.skipped = ui.claimed();
-    view::paintScene(scene, state, style_, sceneBuffer_, hits_, buffers_);
+    terminal::paintScene(scene, state, style_, sceneBuffer_, hits_, buffers_);
     hits_.setLayoutVersion(ui.layoutVersion());
     painted_ = !world;
     // Assignments into storage kept from before: no allocation for a steady scene.
@@ -108,7 +111,8 @@ void CellScreen::paintScene(const Ui& ui) {
     if (world) {
         for (int i = 0; i < scene.size(); ++i) {
             if (ui.claimed()[i])
-                ui.mission()->drawClaimed(*ui.engine(), scene[i], sceneBuffer_, style_.glyphs, style_.colors);
+                mission_.drawClaimed(*ui.engine(), *mission, scene[i], style_.glyphs, style_.colors,
+                                     sceneBuffer_);
         }
     }
 }
@@ -264,4 +268,4 @@ void CellScreen::drawTooSmall(const Ui& ui, CellBuffer& out) const {
     }
 }
 
-}  // namespace view
+}  // namespace terminal

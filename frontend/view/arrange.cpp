@@ -1,8 +1,8 @@
-#include "frontend/view/screens/arrange.hpp"
+#include "frontend/view/arrange.hpp"
 
 #include <algorithm>
 
-#include "frontend/view/painter.hpp"
+#include "frontend/view/label_fit.hpp"
 #include "frontend/view/safe_text.hpp"
 
 namespace view {

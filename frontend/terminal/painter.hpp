@@ -24,12 +24,13 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/view/cell_buffer.hpp"
+#include "frontend/terminal/cell_buffer.hpp"
+#include "frontend/terminal/model.hpp"
 #include "frontend/view/hit_test.hpp"
 #include "frontend/view/label_fit.hpp"
 #include "frontend/view/scene_view.hpp"
 
-namespace view {
+namespace terminal {
 
 struct PaintStyle {
     Glyphs glyphs = Glyphs::Unicode;
@@ -57,15 +58,10 @@ struct PaintBuffers {
 
 Ink inkOf(const engine::Color& color, bool colors);
 
-// A control that pays a price the player cannot pay yet: it is drawn with a cross.
-[[nodiscard]] inline bool unaffordable(const Element& e) {
-    return e.enabled && e.roles.has(engine::Role::Unaffordable);
-}
-
 // The columns of a slider's track inside its element, for clicks on it.
 CellRect sliderTrack(const Element& slider, Glyphs glyphs);
 
 void paintScene(const SceneView& scene, const PaintState& state, const PaintStyle& style, CellBuffer& out,
                 HitMap& hits, PaintBuffers& buffers);
 
-}  // namespace view
+}  // namespace terminal

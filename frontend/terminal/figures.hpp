@@ -24,11 +24,12 @@
 #include <vector>
 
 #include "engine/engine.hpp"
-#include "frontend/view/cell_buffer.hpp"
-#include "frontend/view/painter.hpp"
+#include "frontend/terminal/cell_buffer.hpp"
+#include "frontend/terminal/model.hpp"
+#include "frontend/terminal/painter.hpp"
 #include "frontend/view/scene_view.hpp"
 
-namespace view {
+namespace terminal {
 
 enum class CostumeKind { Shirt, Bottom, Shoes, Cap, Glasses, Gloves };
 inline constexpr int kCostumeKinds = 6;
@@ -61,4 +62,4 @@ void paintGun(int item, CellRect rect, Style style, Glyphs glyphs, CellBuffer& o
 void paintVehicle(int item, CellRect rect, Style style, Glyphs glyphs, CellBuffer& out);
 void paintAvatar(int item, CellRect rect, Style style, Glyphs glyphs, CellBuffer& out);
 
-}  // namespace view
+}  // namespace terminal
