@@ -17,8 +17,8 @@ void EventHub::resumeGame() {
     gameResumed.fire(engine());
 }
 
-void EventHub::raise(FactKind kind, float amount, std::string_view word) {
-    facts_.raise({.kind = kind, .amount = amount, .word = word, .at = engine().time().time});
+void EventHub::raise(FactKind kind, float amount, std::string_view word, int item) {
+    facts_.raise({.kind = kind, .amount = amount, .word = word, .item = item, .at = engine().time().time});
 }
 
 void EventHub::reflect(engine::TypeBuilder<EventHub>& t) {

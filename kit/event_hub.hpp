@@ -47,7 +47,7 @@ public:
     void resumeGame();
 
     // A fact for the displays, stamped with the scaled time now.
-    void raise(FactKind kind, float amount = 0, std::string_view word = {});
+    void raise(FactKind kind, float amount = 0, std::string_view word = {}, int item = -1);
     [[nodiscard]] PresentationFacts& facts() { return facts_; }
 
     static void reflect(engine::TypeBuilder<EventHub>& t);

@@ -223,6 +223,7 @@ void PlayerCharacter::reload() {
     reloading = true;
     reloadLeft_ = std::max(w->reloadSeconds, 0.001f);
     playAnimation("Reload");
+    hub().raise(FactKind::ReloadStarted);
 }
 
 void PlayerCharacter::finishReload() {
@@ -242,16 +243,7 @@ void PlayerCharacter::setRunning(bool on) { running = on; }
 void PlayerCharacter::enterVehicle() {
     tellPlayerInput(*this, {.kind = MissionAction::Kind::Vehicle, .on = true});
     if (!alive || driving || throwing) return;
-    DrivableVehicle* best = nullptr;
-    float bestDistance = 0;
-    for (DrivableVehicle* v : arena().vehicles()) {
-        if (v->driver) continue;
-        const float d = flatDistance(position(), v->position());
-        if (d <= v->enterRadius && (!best || d < bestDistance)) {
-            best = v;
-            bestDistance = d;
-        }
-    }
+    DrivableVehicle* best = vehicleInReach();
     if (!best) {
         hub().raise(FactKind::Refusal, 0, kNoVehicle);
         return;
@@ -279,6 +271,20 @@ void PlayerCharacter::exitVehicle() {
     vehicle = nullptr;
     playAnimation("Idle");
     hub().raise(FactKind::VehicleLeft);
+}
+
+DrivableVehicle* PlayerCharacter::vehicleInReach() {
+    DrivableVehicle* best = nullptr;
+    float bestDistance = 0;
+    for (DrivableVehicle* v : arena().vehicles()) {
+        if (v->driver) continue;
+        const float d = flatDistance(position(), v->position());
+        if (d <= v->enterRadius && (!best || d < bestDistance)) {
+            best = v;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 bool PlayerCharacter::lowAmmo() const {
@@ -428,6 +434,7 @@ void PlayerCharacter::tryFire() {
     const float upward = random.range(-spread * 0.5f, spread * 0.5f);
     arena().fire(Side::Player, muzzle(), dir + side * sideways + engine::kVectorUp * upward, w.bulletSpeed,
                  w.damage, w.range);
+    hub().raise(FactKind::PlayerShot, 0, {}, currentWeapon);
     if (w.magazineBullets == 0) reload();
 }
 

@@ -177,6 +177,9 @@ public:
     void setRunning(bool on);
     void enterVehicle();
     void exitVehicle();
+    // The nearest vehicle nobody drives within its enter radius, or nullptr: the one
+    // enterVehicle() gets into (while alive, on foot and not throwing).
+    [[nodiscard]] DrivableVehicle* vehicleInReach();
     [[nodiscard]] bool canFire() const;
 
     // [SECTION] Input, from a front end or the bot

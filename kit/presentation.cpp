@@ -1,7 +1,5 @@
 #include "kit/presentation.hpp"
 
-#include <utility>
-
 #include "engine/engine.hpp"
 #include "kit/event_hub.hpp"
 #include "kit/player_character.hpp"
@@ -11,14 +9,21 @@ namespace kit {
 // [SECTION] Facts
 
 void PresentationFacts::raise(const Fact& fact) {
-    // Nobody is taking them: the oldest make room.
-    if (pending_.size() >= kKept) pending_.erase(pending_.begin());
-    pending_.push_back(fact);
+    if (count_ == kKept) {
+        // Nobody is taking them: the oldest makes room.
+        ring_[first_] = fact;
+        first_ = (first_ + 1) % kKept;
+        return;
+    }
+    ring_[(first_ + count_) % kKept] = fact;
+    ++count_;
 }
 
 void PresentationFacts::takeInto(std::vector<Fact>& into) {
     into.clear();
-    std::swap(into, pending_);
+    for (std::size_t i = 0; i < count_; ++i) into.push_back(ring_[(first_ + i) % kKept]);
+    first_ = 0;
+    count_ = 0;
 }
 
 void raiseFact(engine::Engine& engine, FactKind kind, float amount, std::string_view word) {

@@ -2,9 +2,10 @@
 // the facts of what just happened, the player's activity in a word, and how long a short
 // cue stays. The places that know a fact raise it as it happens: the kit's objects (a hit
 // taken, a headshot, low ammo and low health by the kit's own rules, a refused control and
-// its word, getting into or out of a vehicle) and the game (a purchase paid, a reward
-// credited). A display reads them and decides how to show or sound them, knowing no game
-// class and guessing nothing from balances, hit points or captions.
+// its word, getting into or out of a vehicle, and what may be heard: shots, enemies hurt,
+// a blast, a reload) and the game (a purchase paid, a reward credited, a health kit used).
+// A display reads them and decides how to show or sound them, knowing no game class and
+// guessing nothing from balances, hit points, list lengths or captions.
 //
 // Facts are kept by the running scene's event hub (event_hub.hpp), each scene its own: a
 // scene the kit plays no part in has no hub and keeps none. One reader takes them after
@@ -16,6 +17,7 @@
 // character itself (player_character.hpp, "Cues for a HUD"), with cueShown() below.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -44,6 +46,13 @@ enum class FactKind : std::uint8_t {
     Refusal,         // a control did nothing for a reason the player can act on: word says it
     VehicleEntered,  // the player got into a vehicle
     VehicleLeft,     // the player got out of the one driven
+    // What a display may sound.
+    PlayerShot,     // the player fired a round: item the gun's place in its weapons
+    EnemyShot,      // an enemy fired a round
+    EnemyHit,       // an enemy was hurt: amount the hit points it took
+    Explosion,      // a grenade went off
+    ReloadStarted,  // the player began to reload
+    HealthKitUsed,  // the game used up a health kit on the player: amount the hit points it gives
 };
 
 struct Fact {
@@ -51,6 +60,7 @@ struct Fact {
     float amount = 0;
     // Text with a static lifetime: a balance's key or one of the refusal words below.
     std::string_view word;
+    int item = -1;  // PlayerShot: the gun's place
     double at = 0;  // the engine's scaled time when it was raised
 };
 
@@ -61,19 +71,22 @@ inline constexpr std::string_view kNoHealthKit = "No health kit";  // none left 
 inline constexpr std::string_view kGunLocked = "Gun locked";       // a gun the player does not own
 inline constexpr std::string_view kNoSuchGun = "No such gun";      // a weapon key past the player's guns
 
-// The facts of one scene not taken yet, oldest first.
+// The facts of one scene not taken yet, oldest first, in a ring: raising one costs the
+// same however long nobody takes them.
 class PresentationFacts {
 public:
     static constexpr std::size_t kKept = 256;
 
     void raise(const Fact& fact);
-    // Moves the facts not taken yet into `into` (emptied first); storage is reused both
-    // ways, so a steady stream of frames allocates nothing.
+    // Moves the facts not taken yet into `into` (emptied first, its storage reused, so a
+    // steady stream of frames allocates nothing).
     void takeInto(std::vector<Fact>& into);
-    [[nodiscard]] const std::vector<Fact>& pending() const { return pending_; }
+    [[nodiscard]] std::size_t size() const { return count_; }
 
 private:
-    std::vector<Fact> pending_;
+    std::array<Fact, kKept> ring_{};
+    std::size_t first_ = 0;  // the oldest
+    std::size_t count_ = 0;
 };
 
 // Raises a fact on the running scene's hub, stamped with the scaled time. In a scene

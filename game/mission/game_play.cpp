@@ -278,7 +278,10 @@ void GamePlay::showEnemyCount() {
 // At full HP no kit is used; the HP-changed event is not raised, the bar follows next frame.
 void GamePlay::IncreaseHP(float hp) {
     if (PrefsStore::getInt(kHealth) >= 1) {
-        if (Ply->hp != Ply->maxHp) add(kHealth, -1);
+        if (Ply->hp != Ply->maxHp) {
+            add(kHealth, -1);
+            kit::raiseFact(engine(), kit::FactKind::HealthKitUsed, hp);
+        }
         Ply->hp += hp;
         if (Ply->hp > Ply->maxHp) Ply->hp = Ply->maxHp;
     }

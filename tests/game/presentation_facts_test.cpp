@@ -1,7 +1,8 @@
 // The facts the game raises for the displays, where its own code spends, credits and
 // refuses: a purchase only when gems are taken (not for a refused buy, a gun owned
 // already, or a gun a video unlocks), a reward per credit with its amount and balance,
-// and the mission's refusals with their words (a locked gun, no health kit left).
+// a health kit used up, and the mission's refusals with their words (a locked gun, no
+// health kit left).
 #include <ostream>
 #include <vector>
 
@@ -124,13 +125,20 @@ TEST_F(MissionFactsTest, ALockedGunAndAnEmptyKitBagAreRefusalsWithTheirWords) {
     me.swapWeapon(3);
     EXPECT_EQ(taken(), (std::vector<Seen>{{FactKind::Refusal, 0, kit::kGunLocked}}));
 
-    // A kit used is no refusal; the last one gone, the next press is.
-    me.hp = 100;
+    // At full health the press uses no kit and says nothing; hurt, a kit is used; the
+    // last one gone, the next press is refused.
     PrefsStore::setInt(progress::kHealth, 1);
     play().UpdateHealthInfo();
     me.useHealthKit();
-    EXPECT_EQ(PrefsStore::getInt(progress::kHealth), 0);
     EXPECT_THAT(taken(), IsEmpty());
+    ASSERT_EQ(PrefsStore::getInt(progress::kHealth), 1);
+    me.hp = 100;
+    me.useHealthKit();
+    EXPECT_EQ(PrefsStore::getInt(progress::kHealth), 0);
+    const std::vector<Seen> used = taken();
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0].kind, FactKind::HealthKitUsed);
+    EXPECT_GT(used[0].amount, 0);
     me.useHealthKit();
     EXPECT_EQ(taken(), (std::vector<Seen>{{FactKind::Refusal, 0, kit::kNoHealthKit}}));
 }

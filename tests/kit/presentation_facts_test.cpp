@@ -106,10 +106,11 @@ TEST_F(PresentationFactsTest, LowAmmoIsRaisedOnceAsTheLastMagazineBegins) {
     me->pullTrigger();
     frames(2);
     ASSERT_TRUE(me->lowAmmo());
-    EXPECT_THAT(takenKinds(), ElementsAre(FactKind::LowAmmo));
+    EXPECT_THAT(takenKinds(), ElementsAre(FactKind::PlayerShot, FactKind::LowAmmo));
+    seconds(1);
     me->pullTrigger();
-    frames(30);
-    EXPECT_THAT(takenKinds(), IsEmpty()) << "still low: not raised again";
+    frames(2);
+    EXPECT_THAT(takenKinds(), ElementsAre(FactKind::PlayerShot)) << "still low: not raised again";
 
     // Out of ammo is not low; low again after a refill is a new fact.
     gun.magazineBullets = 0;
@@ -188,14 +189,65 @@ TEST_F(PresentationFactsTest, RefusedControlsSayWhy) {
 }
 
 TEST_F(PresentationFactsTest, GettingInAndOutOfAVehicleAreFacts) {
-    vehicleAt({2, 0, 0});
+    EXPECT_EQ(me->vehicleInReach(), nullptr);
+    kit::DrivableVehicle& car = vehicleAt({2, 0, 0});
     frames(1);
+    EXPECT_EQ(me->vehicleInReach(), &car);
     me->enterVehicle();
     ASSERT_TRUE(me->driving);
     me->enterVehicle();  // already in: nothing
     me->exitVehicle();
     ASSERT_FALSE(me->driving);
     EXPECT_THAT(takenKinds(), ElementsAre(FactKind::VehicleEntered, FactKind::VehicleLeft));
+}
+
+TEST_F(PresentationFactsTest, WhatADisplayMaySoundIsRaisedAsItHappens) {
+    // Every round the player fires, with the gun it came from; the reload that follows.
+    kit::Weapon& gun = *me->drawnWeapon();
+    gun.magazineBullets = 2;
+    me->aimAt({0, 1.45f, 40});
+    me->setTrigger(true);
+    seconds(0.5);
+    me->setTrigger(false);
+    std::vector<Fact> facts = taken();
+    std::vector<FactKind> kinds;
+    for (const Fact& f : facts) {
+        if (f.kind == FactKind::PlayerShot) {
+            EXPECT_EQ(f.item, me->currentWeapon);
+        }
+        if (f.kind != FactKind::EnemyHit) kinds.push_back(f.kind);
+    }
+    EXPECT_THAT(kinds, ElementsAre(FactKind::PlayerShot, FactKind::PlayerShot, FactKind::ReloadStarted));
+
+    // An enemy hurt, with what it lost; nothing for a dead one.
+    enemy->bulletHit({.head = false, .damage = 7});
+    facts = taken();
+    ASSERT_EQ(facts.size(), 1u);
+    EXPECT_EQ(facts[0].kind, FactKind::EnemyHit);
+    EXPECT_FLOAT_EQ(facts[0].amount, 7);
+    enemy->enterDeathState();
+    (void)taken();
+    enemy->bulletHit({.head = false, .damage = 7});
+    EXPECT_THAT(takenKinds(), IsEmpty());
+
+    // A grenade going off.
+    arena().explode({0, 0, 20}, 2);
+    EXPECT_THAT(takenKinds(), ElementsAre(FactKind::Explosion));
+
+    // An enemy that sees the player fires at it.
+    kit::EnemySoldier& near = soldier(engine, {6, 0, -6}, "Near");
+    kit::Arena::setAutonomous(true);
+    (void)taken();
+    const double waited = until(
+        [&] {
+            for (const Fact& f : taken()) {
+                if (f.kind == FactKind::EnemyShot) return true;
+            }
+            return false;
+        },
+        60);
+    EXPECT_LT(waited, 60) << "no enemy shot came";
+    (void)near;
 }
 
 TEST_F(PresentationFactsTest, UntakenFactsKeepOnlyTheNewest) {
@@ -206,6 +258,12 @@ TEST_F(PresentationFactsTest, UntakenFactsKeepOnlyTheNewest) {
     ASSERT_EQ(facts.size(), kit::PresentationFacts::kKept);
     EXPECT_FLOAT_EQ(facts.front().amount, 11);
     EXPECT_FLOAT_EQ(facts.back().amount, static_cast<float>(limit + 10));
+    // Taken, the ring starts afresh.
+    for (float damage : {1.0f, 2.0f, 3.0f}) me->takeDamage(damage);
+    const std::vector<Fact> again = taken();
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_FLOAT_EQ(again.front().amount, 1);
+    EXPECT_FLOAT_EQ(again.back().amount, 3);
 }
 
 TEST(PresentationFactsScene, AGameFactInASceneWithoutAHubIsDroppedAndMakesNoObject) {
