@@ -5,7 +5,6 @@
 #include "engine/widgets.hpp"
 #include "kit/arena.hpp"
 #include "kit/player_character.hpp"
-#include "kit/vehicle.hpp"
 
 namespace window {
 
@@ -17,13 +16,10 @@ bool hasRole(const view::Element& e, engine::Role role) {
 }
 
 // Whether a HUD button that gets the player in or out of a vehicle can do so now.
-bool vehicleButtonUsable(const view::Element& e, const kit::PlayerCharacter& p, const kit::Arena& arena) {
+bool vehicleButtonUsable(const view::Element& e, kit::PlayerCharacter& p) {
     if (hasRole(e, engine::Role::VehicleExit)) return p.driving;
     if (!hasRole(e, engine::Role::VehicleEnter)) return true;
-    if (!p.alive || p.driving) return false;
-    return std::any_of(arena.vehicles().begin(), arena.vehicles().end(), [&p](const kit::DrivableVehicle* v) {
-        return !v->driver && engine::distance(v->position(), p.position()) <= v->enterRadius;
-    });
+    return p.alive && !p.driving && p.vehicleInReach() != nullptr;
 }
 
 // The enemies killed of the mission's total ("3/10"): written with what it counts.
@@ -56,8 +52,8 @@ bool MissionOverlay::claimed(const engine::Engine& engine, const view::Element& 
 MissionOverlay::Mark MissionOverlay::markOf(const engine::Engine& engine, kit::Arena& arena,
                                             const view::Element& e) const {
     if (claimed(engine, e) || killCounter(e)) return kDrawnHere;
-    const kit::PlayerCharacter* p = arena.player();
-    return p && !vehicleButtonUsable(e, *p, arena) ? kNotShown : kPainted;
+    kit::PlayerCharacter* p = arena.player();
+    return p && !vehicleButtonUsable(e, *p) ? kNotShown : kPainted;
 }
 
 void MissionOverlay::drawUnder(Canvas& c, const engine::Engine& engine, kit::Arena& arena,

@@ -32,7 +32,6 @@ namespace view {
 struct AdScreen;
 }
 namespace kit {
-class Arena;
 struct Fact;
 }  // namespace kit
 
@@ -105,21 +104,18 @@ class SoundCues {
 public:
     // A new run: what it played before the next update is not news.
     void runBegan() { runBegan_ = true; }
-    // `arena`: the mission's battlefield on screen, or nullptr; `facts`: what the game and
-    // the kit said happened since the last update.
-    void update(Sound& sound, engine::Engine& engine, kit::Arena* arena, const view::AdScreen* ad,
+    // `facts`: what the game and the kit said happened since the last update; each kind
+    // sounds once a frame, however many there were.
+    void update(Sound& sound, engine::Engine& engine, const view::AdScreen* ad,
                 const std::vector<kit::Fact>& facts);
 
 private:
+    void playAd(Sound& sound, const view::AdScreen* ad);
+    static void playFacts(Sound& sound, const std::vector<kit::Fact>& facts);
+
     bool runBegan_ = true;
     std::size_t played_ = 0;
-    std::size_t bullets_ = 0;
-    std::size_t blasts_ = 0;
-    bool reloading_ = false;
-    float playerHp_ = -1;  // for a heal
-    float enemyHp_ = -1;
     int adSecond_ = -1;
-    const void* arena_ = nullptr;
 };
 
 }  // namespace window

@@ -321,8 +321,8 @@ bool WindowDisplay::stillPicture(double now) {
     return ++still_.frames > 2;
 }
 
-// The sounds of what happened this frame; the battle's only when its picture was drawn.
-void WindowDisplay::playCues(bool drawn) {
+// The sounds of what happened this frame.
+void WindowDisplay::playCues() {
     if (!sound_ || !session_ || !session_->running()) return;
     engine::Engine& engine = session_->engine();
     const auto& ad = ui_->overlays().ad();
@@ -330,8 +330,7 @@ void WindowDisplay::playCues(bool drawn) {
     const std::vector<kit::Fact> none;
     const bool fresh = ui_->factsVersion() != factsHeard_;
     factsHeard_ = ui_->factsVersion();
-    cues_.update(*sound_, engine, drawn ? overlay_.arena(engine) : nullptr, ad ? &*ad : nullptr,
-                 fresh ? ui_->facts() : none);
+    cues_.update(*sound_, engine, ad ? &*ad : nullptr, fresh ? ui_->facts() : none);
 }
 
 void WindowDisplay::present(const view::Ui& ui, double now) {
@@ -339,12 +338,12 @@ void WindowDisplay::present(const view::Ui& ui, double now) {
     if (Host::displayLost()) return;
     // `now` is the game's real clock, so a test on a virtual clock draws the same every time.
     if (stillPicture(now)) {
-        playCues(false);
+        playCues();
         ++still_.skipped;
         return;
     }
     draw(now);
-    playCues(true);
+    playCues();
     SDL_RenderPresent(host_.renderer());
     ++still_.presented;
 }

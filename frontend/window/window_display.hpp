@@ -102,7 +102,7 @@ private:
     [[nodiscard]] bool inMission() const;
     [[nodiscard]] StillKey stillKey(double now);
     [[nodiscard]] bool stillPicture(double now);
-    void playCues(bool drawn);
+    void playCues();
     void drawScene(double now);
     void drawBackdrop();
     [[nodiscard]] PaintInput paintInput(bool world, double now);

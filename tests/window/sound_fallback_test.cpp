@@ -113,9 +113,10 @@ TEST_F(DiskSound, AMutedGameIsSilent) {
     EXPECT_LT(loudestSince(muted), 1e-6f) << "a muted game makes no sound";
 }
 
-// A purchase and a reward are heard from what the game says happened, once a frame each;
-// a balance changed behind the game's back (a save edited, a test's setting) is no purchase.
-TEST_F(WindowGame, APurchaseOrARewardIsHeardFromTheGamesWordNotFromTheBalance) {
+// A purchase, a reward, a hit are heard from what the game and the kit say happened, once
+// a frame each kind; a balance changed behind the game's back (a save edited, a test's
+// setting) is no purchase.
+TEST_F(WindowGame, WhatHappenedIsHeardFromTheGamesWordNotFromTheBalance) {
     launch();
     newPlayer();
     window::Sound sound;  // no device: what is started is still counted
@@ -136,6 +137,13 @@ TEST_F(WindowGame, APurchaseOrARewardIsHeardFromTheGamesWordNotFromTheBalance) {
          },
          1},
         {"a reward", [&] { kit::raiseFact(engine(), kit::FactKind::RewardCredited, 1000, "cash"); }, 1},
+        {"a hit taken and two enemies hurt",
+         [&] {
+             kit::raiseFact(engine(), kit::FactKind::HitTaken, 20);
+             kit::raiseFact(engine(), kit::FactKind::EnemyHit, 30);
+             kit::raiseFact(engine(), kit::FactKind::EnemyHit, 30);
+         },
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
