@@ -57,12 +57,12 @@ MissionOverlay::Mark MissionOverlay::markOf(const engine::Engine& engine, kit::A
 }
 
 void MissionOverlay::drawUnder(Canvas& c, const engine::Engine& engine, kit::Arena& arena,
-                               const view::SceneView& scene, const Pointer& pointer, double now,
+                               const view::SceneView& scene, const Pointer& pointer, bool blast, double now,
                                std::vector<unsigned char>& marks) {
     // The mission view's camera follows the player; its pointer aim reads it.
     mission_->place(engine, {0, 0, 160, 90});
     const GrenadeAim aim{pointer.right && pointer.inside, world_.toGround(pointer.x, pointer.y)};
-    world_.draw(c, arena, *mission_, engine, aim, now);
+    world_.draw(c, arena, *mission_, engine, aim, blast, now);
     marks.resize(static_cast<std::size_t>(scene.size()));
     for (int i = 0; i < scene.size(); ++i)
         marks[static_cast<std::size_t>(i)] = markOf(engine, arena, scene[i]);

@@ -41,9 +41,10 @@ public:
     // The battlefield of the scene, shown or not, else nullptr.
     [[nodiscard]] kit::Arena* arena(const engine::Engine& engine) const;
 
-    // The camera placed, the world drawn and the widgets marked (one mark each).
+    // The camera placed, the world drawn and the widgets marked (one mark each). `blast`:
+    // a grenade went off in the frame.
     void drawUnder(Canvas& c, const engine::Engine& engine, kit::Arena& arena, const view::SceneView& scene,
-                   const Pointer& pointer, double now, std::vector<unsigned char>& marks);
+                   const Pointer& pointer, bool blast, double now, std::vector<unsigned char>& marks);
     // What is drawn over the widgets; `controlling`: the mission has the controls (no
     // panel is up), so the crosshair is drawn.
     void drawOver(Canvas& c, const engine::Engine& engine, kit::Arena& arena, const view::SceneView& scene,

@@ -116,7 +116,7 @@ void WindowDisplay::drawScene(double now) {
     kit::Arena* arena = overlay_.shownArena(engine);
     marks_.assign(static_cast<std::size_t>(scene.size()), MissionOverlay::kPainted);
     if (arena) {
-        overlay_.drawUnder(canvas_, engine, *arena, scene, input_.pointer(), now, marks_);
+        overlay_.drawUnder(canvas_, engine, *arena, scene, input_.pointer(), blastSeen(), now, marks_);
     } else {
         drawFigures(engine);
     }
@@ -125,6 +125,14 @@ void WindowDisplay::drawScene(double now) {
     if (arena) overlay_.drawOver(canvas_, engine, *arena, scene, marks_, input_.pointer(), inMission());
     drawOverlays();
     fonts_.endFrame();
+}
+
+// A grenade went off in the frame just run: seen in its first picture only.
+bool WindowDisplay::blastSeen() {
+    if (ui_->factsVersion() == factsDrawn_) return false;
+    factsDrawn_ = ui_->factsVersion();
+    return std::any_of(ui_->facts().begin(), ui_->facts().end(),
+                       [](const kit::Fact& f) { return f.kind == kit::FactKind::Explosion; });
 }
 
 void WindowDisplay::drawBackdrop() {

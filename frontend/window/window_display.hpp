@@ -105,6 +105,7 @@ private:
     void playCues();
     void drawScene(double now);
     void drawBackdrop();
+    [[nodiscard]] bool blastSeen();
     [[nodiscard]] PaintInput paintInput(bool world, double now);
     void drawFigures(const engine::Engine& engine);
     void drawOverlays();
@@ -132,6 +133,7 @@ private:
     Sound* sound_ = nullptr;
     SoundCues cues_;
     std::uint64_t factsHeard_ = 0;  // the Ui's facts version the cues last heard
+    std::uint64_t factsDrawn_ = 0;  // and the picture last drew
 };
 
 }  // namespace window

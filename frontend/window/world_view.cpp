@@ -56,8 +56,6 @@ void WorldView::noteHits(kit::Arena& arena, double now) {
             it = present ? std::next(it) : seen_.erase(it);
         }
     }
-    if (arena.blasts().size() > lastBlasts_) shakeUntil_ = now + kShakeSeconds;
-    lastBlasts_ = arena.blasts().size();
 }
 
 void WorldView::drawWalls(Canvas& c, kit::Arena& arena) {
@@ -156,10 +154,11 @@ void WorldView::drawCombatants(Canvas& c, kit::Arena& arena, const kit::Combatan
 }
 
 void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& mission,
-                     const engine::Engine& engine, const GrenadeAim& grenade, double now) {
+                     const engine::Engine& engine, const GrenadeAim& grenade, bool blast, double now) {
     centre_ = mission.camera().centre;
     if (const kit::PlayerCharacter* p = arena.player()) centre_ = p->position();
     noteHits(arena, now);
+    if (blast) shakeUntil_ = now + kShakeSeconds;
     shake_ = {};
     if (now < shakeUntil_) {
         const auto k = static_cast<float>((shakeUntil_ - now) / kShakeSeconds);

@@ -40,9 +40,10 @@ public:
     static constexpr double kHitSeconds = 0.18;
     static constexpr double kShakeSeconds = 0.35;
 
-    // The world under the widgets. `realNow` drives the short effects.
+    // The world under the widgets. `blast`: a grenade went off in the frame (the view
+    // shakes); `realNow` drives the short effects.
     void draw(Canvas& c, kit::Arena& arena, const view::KitMission& mission, const engine::Engine& engine,
-              const GrenadeAim& grenade, double realNow);
+              const GrenadeAim& grenade, bool blast, double realNow);
     // The whole yard in a box (the scene's minimap picture).
     void drawMap(Canvas& c, kit::Arena& arena, const GridBox& box);
     // The crosshair where the aim is (its look from the HUD's crosshair).
@@ -71,7 +72,6 @@ private:
         double hitAt = -1;
     };
     std::unordered_map<const kit::Combatant*, Seen> seen_;
-    std::size_t lastBlasts_ = 0;
     double shakeUntil_ = -1;
 };
 
