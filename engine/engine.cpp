@@ -61,10 +61,18 @@ void Engine::runStarts() {
         // Destroyed before it started (its object goes at the end of this frame): it never starts.
         if (b->object().destroyPendingInHierarchy()) continue;
         b->started_ = true;
+        ++startsRun_;
         awakeChanged_ = true;
         guarded(b->type().name, "onStart", [b] { b->onStart(); });
     }
     snapshot_.clear();
+}
+
+bool Engine::runStartsBeforeInput() {
+    if (sceneLoadPending() || startQueue_.empty()) return false;
+    const std::int64_t before = startsRun_;
+    runStarts();
+    return startsRun_ != before;
 }
 
 void Engine::runPhysics() {

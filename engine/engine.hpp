@@ -129,6 +129,14 @@ public:
     // callbacks from other threads reach game logic.
     void post(std::function<void()> job);
 
+    // For a press delivered between frames (a front end's event, a script's click): runs
+    // now the started callbacks that step 2 of the next frame would run, so the press
+    // reaches behaviours that have started, as one in step 3 does; the next frame then
+    // has none of them left to start. While a scene load is pending it does nothing: the
+    // next frame may replace the scene those behaviours belong to, and they never start.
+    // True when a behaviour started (its start may have changed what is on screen).
+    bool runStartsBeforeInput();
+
     // [SECTION] The callback boundary
     // Runs f; an exception becomes one log line "ERROR: Class.operation: what" and the
     // caller goes on.
@@ -239,6 +247,7 @@ private:
     // A started behaviour was enabled while a step was running over the awake list.
     bool wokeDuringStep_ = false;
     std::vector<Behaviour*> startQueue_;
+    std::int64_t startsRun_ = 0;
     std::vector<Ref<Object>> destroyQueue_;
     bool behavioursHaveHoles_ = false;
     int building_ = 0;

@@ -33,7 +33,6 @@
 #include <string>
 #include <vector>
 
-#include "kit/presentation.hpp"
 #include "frontend/game.hpp"
 #include "frontend/host/user_files.hpp"
 #include "frontend/record/recorder.hpp"

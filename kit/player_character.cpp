@@ -41,14 +41,11 @@ void PlayerCharacter::die() {
 
 void PlayerCharacter::throwGrenade() {
     tellPlayerInput(*this, MissionAction::of(MissionAction::Kind::Grenade));
-    // Refused here, before the request hook can charge for it.
-    if (alive && !throwing && !driving && hasGrenadeTemplate() && !planThrow().safe) {
-        refuseThrow();
-        return;
-    }
     if (grenadeInHand_) {
         // Already paid for: only the kit's own conditions apply.
-        if (alive && !throwing && !reloading && !driving && hasGrenadeTemplate()) startGrenadeThrow();
+        if (alive && !throwing && !reloading && !driving && hasGrenadeTemplate() && !refusesUnsafeThrow()) {
+            startGrenadeThrow();
+        }
         return;
     }
     if (grenadeRequestHook) {
@@ -72,6 +69,7 @@ void PlayerCharacter::useHealthKit() {
 }
 
 void PlayerCharacter::onCreate() {
+    cameAt_ = engine().time().time;
     const engine::Ref<PlayerCharacter> self(this);
     hub().enemyHeadHit.listen([self](const engine::Value&) {
         if (PlayerCharacter* p = self.get()) p->headshotAt_ = p->engine().time().time;
@@ -106,7 +104,7 @@ void PlayerCharacter::kitDeath() {
 }
 
 void PlayerCharacter::kitGrenadeRequest() {
-    if (!alive || !hasGrenadeTemplate() || throwing || reloading || driving) return;
+    if (!alive || !hasGrenadeTemplate() || throwing || reloading || driving || refusesUnsafeThrow()) return;
     startGrenadeThrow();
 }
 
@@ -454,6 +452,12 @@ PlayerCharacter::ThrowPlan PlayerCharacter::planThrow() {
     plan.stoppedByWall = flatDistance(plan.landing, target) > 0.01f;
     plan.safe = flatDistance(from, plan.landing) > grenadeBlastRadius;
     return plan;
+}
+
+bool PlayerCharacter::refusesUnsafeThrow() {
+    if (planThrow().safe) return false;
+    refuseThrow();
+    return true;
 }
 
 void PlayerCharacter::refuseThrow() {

@@ -22,13 +22,14 @@
 // plus kBlastMargin) and no farther than throwDistance; it rolls along the ground and stops short of the
 // first wall on its way. A throw that a wall would stop inside the thrower's own blast is
 // refused with the word kTooClose (planThrow() says beforehand where a throw in the
-// current aim would land): at the press, before the request hook (so nothing is paid),
-// and again as the grenade leaves the hand, when the player may have turned or walked
-// meanwhile; then the grenade stays in the hand and the next press throws it without a
-// new request.
+// current aim would land): at the press, once every other refusal has passed and before
+// anything is paid (refusesUnsafeThrow(), which a request hook calls in that place), so a
+// press refused for another reason says nothing; and again as the grenade leaves the
+// hand, when the player may have turned or walked meanwhile; then the grenade stays in
+// the hand and the next press throws it without a new request.
 //
 // [SECTION] Cues for a HUD
-// Plain state a front end may show: when the player last took a hit, scored a head hit
+// Plain state a front end may show: when the player came, last took a hit, scored a head hit
 // or pulled the trigger on an empty gun, when and why a throw was refused (the clock is
 // the engine's scaled time since start; negative means not yet), and lowAmmo(),
 // outOfAmmo(), lowHealth(). The hub raises outOfAmmo and grenadeRefused as they happen,
@@ -138,6 +139,9 @@ public:
 
     // [SECTION] Building blocks for the game's replacements
     [[nodiscard]] bool hasGrenadeTemplate() const { return static_cast<bool>(grenadeTemplate); }
+    // Refuses (kTooClose) a throw in the current aim that would land inside its own
+    // blast; true when it did. A request calls it after its other refusals, before it pays.
+    [[nodiscard]] bool refusesUnsafeThrow();
     // The throw: `throwing` for throwSeconds, then the grenade leaves the hand.
     void startGrenadeThrow();
     // Makes weapon `index` the drawn one at once (an index outside the list is an
@@ -158,6 +162,8 @@ public:
     [[nodiscard]] bool grenadeInHand() const { return grenadeInHand_; }
 
     // [SECTION] Cues for a HUD (see the top of this file)
+    // When this player came into its mission (first activated), for a mission clock.
+    [[nodiscard]] double cameAt() const { return cameAt_; }
     [[nodiscard]] double hitTakenAt() const { return hitTakenAt_; }
     [[nodiscard]] double headshotAt() const { return headshotAt_; }
     [[nodiscard]] double emptyTriggerAt() const { return emptyTriggerAt_; }
@@ -239,6 +245,7 @@ private:
     int aimStep_ = 0;
     bool grenadeInHand_ = false;
     bool triggerWasHeld_ = false;
+    double cameAt_ = 0;
     double hitTakenAt_ = -1;
     double headshotAt_ = -1;
     double emptyTriggerAt_ = -1;

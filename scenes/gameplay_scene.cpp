@@ -232,18 +232,16 @@ engine::Ref<engine::Text> resultRow(Builder& b, engine::Object& panel, int row, 
     return withRoles(text(b.e, panel, name + "Value", {50, y, 24, 7}, "0"), engine::Role::Counter);
 }
 
-// The controller's rows (head hits, kills, the cash reward), then the gems and the time
-// in play, which the summary writes when the panel opens.
-ResultTexts resultRows(Builder& b, engine::Object& panel, bool completed) {
+// The controller's rows (head hits, kills, the cash reward), then the time in play,
+// which the summary writes when the panel opens.
+ResultTexts resultRows(Builder& b, engine::Object& panel) {
     ResultTexts rows;
     rows.headshots = resultRow(b, panel, 0, "Headshots", "Headshots");
     rows.kills = resultRow(b, panel, 1, "Kills", "Kills");
     rows.reward = resultRow(b, panel, 2, "Reward", "Reward");
     auto& summary = panel.addComponent<mission::ResultsSummary>();
     summary.clock = b.clock;
-    summary.completed = completed;
-    summary.gemsTxt = resultRow(b, panel, 3, "Gems", "Gems");
-    summary.timeTxt = resultRow(b, panel, 4, "Time", "Time");
+    summary.timeTxt = resultRow(b, panel, 3, "Time", "Time");
     return rows;
 }
 
@@ -251,7 +249,7 @@ void buildResultPanels(Builder& b, engine::Object& canvas) {
     engine::Object& fail = panel(b.e, &canvas, "FailPanel", {35, 9, 90, 66}, "Mission failed", false);
     b.play.FailPanel = fail;
     text(b.e, fail, "Title", {5, 3, 80, 8}, "Mission Failed");
-    const ResultTexts failed = resultRows(b, fail, false);
+    const ResultTexts failed = resultRows(b, fail);
     b.play.HeadShotTxt2 = failed.headshots;
     b.play.Total_KillsTxt2 = failed.kills;
     b.play.Total_RewardTxt2 = failed.reward;
@@ -263,7 +261,7 @@ void buildResultPanels(Builder& b, engine::Object& canvas) {
     engine::Object& done = panel(b.e, &canvas, "CompletePanel", {35, 9, 90, 66}, "Mission complete", false);
     b.play.CompletePanel = done;
     text(b.e, done, "Title", {5, 3, 80, 8}, "Mission Complete");
-    const ResultTexts completed = resultRows(b, done, true);
+    const ResultTexts completed = resultRows(b, done);
     b.play.HeadShotTxt = completed.headshots;
     b.play.Total_KillsTxt = completed.kills;
     b.play.Total_RewardTxt = completed.reward;

@@ -14,7 +14,7 @@ PictureParts::~PictureParts() {
     ui.setAdScreens(nullptr);
 }
 
-BeginWatch::Began PictureParts::follow(Session& session) {
+void PictureParts::follow(Session& session) {
     engine::Engine& engine = session.engine();
     const BeginWatch::Began began = begun_.look(session);
     if (began.run) {
@@ -26,7 +26,6 @@ BeginWatch::Began PictureParts::follow(Session& session) {
     if (began.scene) mission.sceneBegan(engine);
     ui.setFacts(facts_.take(engine));
     notices.poll(ui.notices());
-    return began;
 }
 
 TerminalPicture::TerminalPicture()
@@ -49,7 +48,7 @@ void TerminalPicture::setSize(int width, int height) {
 std::string TerminalPicture::text(Session& session) {
     engine::Engine& engine = session.engine();
     PictureParts& p = *parts_;
-    if (p.follow(session).scene) screen_.sceneBegan();
+    p.follow(session);
     p.ui.resize(width_, height_);
     p.ui.refresh(engine);
     const double now = engine.clock().realSeconds();

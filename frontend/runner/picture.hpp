@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "kit/presentation.hpp"
 #include "frontend/session.hpp"
 #include "frontend/terminal/cell_screen.hpp"
 #include "frontend/view/kit_mission.hpp"
@@ -37,8 +36,8 @@ struct PictureParts {
 
     // Follows the session to its current frame: a new run of the application drops what
     // the last picture knew of the old one; the facts and notices that came in since are
-    // taken. What began since the last picture.
-    BeginWatch::Began follow(Session& session);
+    // taken.
+    void follow(Session& session);
 
 private:
     BeginWatch begun_;

@@ -87,6 +87,8 @@ void runStep(StepContext& ctx, const script::Snapshot& c) {
 }
 
 void runStep(StepContext& ctx, const script::Typing& c) {
+    // A press, as `type` is: after the starts the next frame would run.
+    ctx.engine().runStartsBeforeInput();
     componentOf<engine::InputField>(resolveObject(ctx.engine(), c.object), "text input field", c.object)
         .setText(c.text);
 }

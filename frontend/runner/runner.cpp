@@ -229,7 +229,14 @@ struct Runner::Visitor {
         }
         e.callOperation(*self, *op, argument);
     }
+    // A press between frames reaches the game after the starts the next frame would run.
+    engine::Engine& beforePress() const {
+        engine::Engine& e = r.engine();
+        e.runStartsBeforeInput();
+        return e;
+    }
     void operator()(const script::Click& c) const {
+        beforePress();
         engine::Object& o = object(c.object);
         auto& button = componentOf<engine::Button>(o, "button", c.object);
         const bool clickable = o.activeInHierarchy() && button.enabled() && button.interactable;
@@ -238,18 +245,22 @@ struct Runner::Visitor {
                 !o.activeInHierarchy() ? "hidden" : "a button that is not interactable");
         if (clickable) button.click();
     }
-    void operator()(const script::KeyBack&) const { r.engine().input().press(engine::Key::Back); }
+    void operator()(const script::KeyBack&) const { beforePress().input().press(engine::Key::Back); }
     void operator()(const script::TypeText& c) const {
+        beforePress();
         componentOf<engine::InputField>(object(c.object), "text input field", c.object).type(c.text);
     }
     void operator()(const script::Toggle& c) const {
+        beforePress();
         componentOf<engine::Toggle>(object(c.object), "toggle", c.object).setIsOn(c.value);
     }
     void operator()(const script::Slide& c) const {
+        beforePress();
         componentOf<engine::Slider>(object(c.object), "slider", c.object)
             .setValue(static_cast<float>(c.value));
     }
     void operator()(const script::Pointer& c) const {
+        beforePress();
         auto& events = componentOf<engine::PointerEvents>(object(c.object), "pointer events", c.object);
         events.fire(static_cast<engine::PointerEvents::Kind>(static_cast<int>(c.event)));
     }

@@ -31,9 +31,6 @@ class CellScreen {
 public:
     // The whole picture of `ui` at real time `now`, in the Ui's size.
     const CellBuffer& paint(const Ui& ui, double now);
-    // A scene began (the display is told so by the play loop): what the mission painter
-    // kept of the last one's mission starts over.
-    void sceneBegan() { mission_.sceneBegan(); }
     [[nodiscard]] const CellBuffer& frame() const { return frame_; }
     [[nodiscard]] const HitTest& hits() const { return hits_; }
 

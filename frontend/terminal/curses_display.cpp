@@ -316,8 +316,6 @@ void CursesDisplay::poll(std::vector<view::InputEvent>& events) {
 
 const view::HitTest* CursesDisplay::hitTest() const { return &state_->cells.hits(); }
 
-void CursesDisplay::sceneBegan(engine::Engine&) { state_->cells.sceneBegan(); }
-
 void CursesDisplay::present(const view::Ui& ui, double now) {
     State& s = *state_;
     const terminal::CellBuffer& frame = s.cells.paint(ui, now);

@@ -43,7 +43,6 @@ public:
     // Paints the Ui's cells (terminal::CellScreen) and sends the ones that changed.
     void present(const view::Ui& ui, double now) override;
     [[nodiscard]] const view::HitTest* hitTest() const override;
-    void sceneBegan(engine::Engine& engine) override;
 
     // Colours are used: asked for, and the terminal has them.
     [[nodiscard]] bool colors() const;

@@ -98,8 +98,7 @@ void MissionHud::noteCovered(const Element& e) {
     }
 }
 
-void MissionHud::update(const std::vector<kit::Fact>& facts, double now) {
-    if (started_ < 0 || now < started_) started_ = now;
+void MissionHud::update(const std::vector<kit::Fact>& facts) {
     for (const kit::Fact& f : facts) {
         if (f.kind == kit::FactKind::HitTaken) {
             hitDamage_ = f.at == hitAt_ ? hitDamage_ + f.amount : f.amount;
@@ -208,7 +207,7 @@ void MissionHud::paintCounts(Writer& top, const Readings& r, bool colors) const 
 void MissionHud::paintCues(Writer& cues, const kit::PlayerCharacter& p, const Readings& r, bool colors,
                            double now) const {
     char text[96];
-    const int seconds = static_cast<int>(std::max(0.0, now - started_));
+    const int seconds = static_cast<int>(std::max(0.0, now - p.cameAt()));
     std::snprintf(text, sizeof text, "Time %d:%02d  %s legend", seconds / 60, seconds % 60,
                   legendKey_.c_str());
     const int hintWidth = static_cast<int>(std::string_view(text).size());

@@ -3,8 +3,8 @@
 //     HP 87 ████░░░░  Kills 3/10  MiniGun 12/400  Health kit 3  Grenade 2
 // and the second row the warnings and short cues, each a word as well as a colour:
 //     LOW HEALTH  LOW AMMO  HIT -13  HEADSHOT                 Time 1:23  m legend
-// The time is the mission's (scaled seconds since its player came), so it is still there,
-// stopped, over the results panel.
+// The time is the mission's: scaled seconds since its player came (the kit's cameAt()),
+// so every mission, a restarted one too, starts at 0:00, however late it is first drawn.
 // It replaces the scene's health bar and its free-standing counter (the enemy counter),
 // which the mission view then leaves out; their values come from the kit's player and
 // from the counter's own text, so the strip shows what the game shows. The HUD's buttons
@@ -49,11 +49,9 @@ public:
     // strip's rows (the pause button), which the strip then ends before.
     void read(const SceneView& scene, const std::uint8_t* claimed);
 
-    // A new mission: its time counts from the next update.
-    void missionBegins() { started_ = -1; }
-    // Once a frame, with the frame's facts and the scaled time: the hits and headshots for
-    // the cues, which stay kit::kCueSeconds.
-    void update(const std::vector<kit::Fact>& facts, double now);
+    // Once a frame, with the frame's facts: the hits and headshots for the cues, which stay
+    // kit::kCueSeconds.
+    void update(const std::vector<kit::Fact>& facts);
     // The columns read() found the scene's controls on are left to them.
     void paint(const kit::PlayerCharacter& player, CellRect strip, Glyphs glyphs, bool colors, double now,
                CellBuffer& out) const;
@@ -96,8 +94,6 @@ private:
     // headshot: when they were, in scaled seconds (negative: none yet).
     double hitAt_ = -1, headshotAt_ = -1;
     float hitDamage_ = 0;
-    // When the mission began, for the time on the strip: the first update after it began.
-    double started_ = -1;
     std::string legendKey_ = "m";
     bool throwTooClose_ = false;
 };

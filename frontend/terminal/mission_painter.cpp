@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "kit/arena.hpp"
-#include "kit/player_character.hpp"
-
 namespace terminal {
 
 WorldLook MissionPainter::look(const engine::Engine& engine, const view::KitMission& mission, Glyphs glyphs,
@@ -33,7 +30,7 @@ void MissionPainter::draw(const view::Ui& ui, view::KitMission& mission, CellRec
     static const std::vector<kit::Fact> kNone;
     const bool fresh = ui.factsVersion() != factsRead_;
     factsRead_ = ui.factsVersion();
-    hud_.update(fresh ? ui.facts() : kNone, now);
+    hud_.update(fresh ? ui.facts() : kNone);
     hud_.setThrowTooClose(world.throwTooClose);
     hud_.setLegendKey(mission.legendKey());
     hud_.read(ui.scene(), ui.claimed());

@@ -18,8 +18,6 @@ namespace terminal {
 
 class MissionPainter {
 public:
-    // The mission of a new scene: its clock starts when its player is first drawn.
-    void sceneBegan() { hud_.missionBegins(); }
     // The world into `area`, before the widgets are drawn over it.
     void draw(const view::Ui& ui, view::KitMission& mission, CellRect area, Glyphs glyphs, bool colors,
               CellBuffer& out);

@@ -36,7 +36,6 @@ public:
         ++presented_;
     }
     [[nodiscard]] const view::HitTest* hitTest() const override { return &cells_.hits(); }
-    void sceneBegan(engine::Engine&) override { cells_.sceneBegan(); }
 
     [[nodiscard]] const CellBuffer& lastFrame() const { return cells_.frame(); }
     [[nodiscard]] int presented() const { return presented_; }

@@ -173,6 +173,9 @@ void Ui::buildStatus() {
 // [SECTION] Input
 
 void Ui::handle(engine::Engine& engine, const InputEvent& event, double now) {
+    // A press reaches the game after the starts its frame would run first; what they
+    // change is read before the press finds its place.
+    if (engine.runStartsBeforeInput()) refresh(engine);
     if (event.type == InputEvent::Type::Resize) {
         resize(event.width, event.height);
         refresh(engine);

@@ -7,7 +7,9 @@
 // const accessors give: the terminal's painter is frontend/terminal/cell_screen.hpp.
 //
 // The seam, once a frame (frontend/play.cpp):
-//   handle(event)...   each event, in the units of resize; acts at once, then re-reads
+//   handle(event)...   each event, in the units of resize; first the starts the next
+//                      frame would run (Engine::runStartsBeforeInput), then acts at once,
+//                      then re-reads
 //   beforeFrame(now)   the mission view gets its keys
 //   (the engine's frame)
 //   setFacts(facts)    what happened in it (kit/presentation.hpp)

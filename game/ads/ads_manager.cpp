@@ -289,8 +289,12 @@ void AdsManager::ShowRewardedVideoAd() {
 // wins. A wardrobe panel credits its item, the main screen pays cash, the gun store
 // credits the gun on show, and anything else is the shop's to grant by its open tab.
 // Outside the menu, or before the menu has published itself, nothing is granted.
-void AdsManager::OnRewardedVideoComplete() {
-    if (engine().activeSceneName() != app::kMainMenuScene) return;
+void AdsManager::OnRewardedVideoComplete() { rewardedVideoCompleteIn(engine().activeSceneName()); }
+
+// The scene is the one on screen when the network reported the reward: a report made
+// in the splash or the mission grants nothing in the menu that took over meanwhile.
+void AdsManager::rewardedVideoCompleteIn(const std::string& scene) {
+    if (scene != app::kMainMenuScene) return;
     MainMenu* menu = MainMenu::instance.get();
     if (!menu) return;
     if (wardrobe::routeWardrobeReward()) return;
@@ -371,13 +375,14 @@ void AdsManager::InitInterstitialDelayedEvents() {
 void AdsManager::InItrewardVideoEvents() {
     platform::RewardedAd& ad = slot(rewardBasedVideo, "rewardBasedVideo");
     ad.onAdLoaded.add(VH_ON_MAIN_THREAD(HandleRewardBasedVideoLoaded));
-    // The failure needs the scene the network reported in, so it goes through the
-    // scene-taking form; the log names it after the event it handles.
+    // The failure and the reward need the scene the network reported in, so they go
+    // through the scene-taking form; the log names each after the event it handles.
     ad.onAdFailedToLoad.add(ads::onMainThreadWithScene(*this, &AdsManager::rewardedFailedToLoadIn,
                                                        "HandleRewardBasedVideoFailedToLoad"));
     ad.onAdOpening.add(VH_ON_MAIN_THREAD(HandleRewardBasedVideoOpened));
     ad.onAdClosed.add(VH_ON_MAIN_THREAD(HandleRewardBasedVideoClosed));
-    ad.onUserEarnedReward.add(VH_ON_MAIN_THREAD(HandleUserEarnedReward));
+    ad.onUserEarnedReward.add(
+        ads::onMainThreadWithScene(*this, &AdsManager::rewardEarnedIn, "HandleUserEarnedReward"));
 }
 
 // [SECTION] Handlers
@@ -447,8 +452,12 @@ void AdsManager::HandleRewardBasedVideoClosed() {
 }
 
 void AdsManager::HandleUserEarnedReward(const platform::Reward& reward) {
+    rewardEarnedIn(engine().activeSceneName(), reward);
+}
+
+void AdsManager::rewardEarnedIn(const std::string& scene, const platform::Reward& reward) {
     isVideoCompleted = true;
-    OnRewardedVideoComplete();
+    rewardedVideoCompleteIn(scene);
     debugLog("HandleRewardBasedVideoRewarded event received for " + defaultDecimal(reward.amount) + " " +
              reward.type);
 }

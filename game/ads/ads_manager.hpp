@@ -79,6 +79,8 @@ public:
     void RequestRewardedVideoAd();
     void ShowRewardedVideoAd();
     void OnRewardedVideoComplete();
+    // The same routing for a reward the network reported while `scene` was active.
+    void rewardedVideoCompleteIn(const std::string& scene);
     void OnRewardedVideoSkipped();
 
     void callRelevantRequest(std::string request);
@@ -142,4 +144,5 @@ private:
     [[nodiscard]] std::string localNowText();
     [[nodiscard]] double secondsSinceStartTime();
     void rewardedFailedToLoadIn(const std::string& scene, const platform::LoadError& error);
+    void rewardEarnedIn(const std::string& scene, const platform::Reward& reward);
 };

@@ -83,7 +83,8 @@ void NetworkAdsManager::LoadRewardedAd() {
 
 void NetworkAdsManager::ShowRewardedAd() {
     if (!rewardedShowOptions.resultCallback) {
-        rewardedShowOptions.resultCallback = VH_ON_MAIN_THREAD(OnRewardedShowResult);
+        rewardedShowOptions.resultCallback = ads::onMainThreadWithScene(
+            *this, &NetworkAdsManager::rewardedShowResultIn, "OnRewardedShowResult");
     }
     network().show(_RewardedUnitId, rewardedShowOptions);
 }
@@ -112,5 +113,10 @@ void NetworkAdsManager::OnShowClick(const std::string&) {}
 void NetworkAdsManager::OnShowComplete(const std::string&, platform::CompletionState) {}
 
 void NetworkAdsManager::OnRewardedShowResult(platform::ShowResult result) {
-    if (result == platform::ShowResult::Finished) AdsManager::Instance->OnRewardedVideoComplete();
+    rewardedShowResultIn(engine().activeSceneName(), result);
+}
+
+// A finished video is routed by the scene on screen when the network reported it.
+void NetworkAdsManager::rewardedShowResultIn(const std::string& scene, platform::ShowResult result) {
+    if (result == platform::ShowResult::Finished) AdsManager::Instance->rewardedVideoCompleteIn(scene);
 }

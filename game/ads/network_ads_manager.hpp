@@ -60,6 +60,7 @@ protected:
 private:
     platform::SecondaryNetwork& network();
     platform::ShowListener showListener();
+    void rewardedShowResultIn(const std::string& scene, platform::ShowResult result);
 
     platform::ShowOptions rewardedShowOptions;
 };

@@ -86,6 +86,8 @@ void grenadeThrowRequest(kit::PlayerCharacter& player) {
         return;
     }
     if (PrefsStore::getInt(kGrenade) < 1) return;
+    // The kit calls off a throw into a wall at the thrower's feet before it is paid for.
+    if (player.refusesUnsafeThrow()) return;
     PrefsStore::setInt(kGrenade, PrefsStore::getInt(kGrenade) - 1);
     GamePlay::instance->UpdateGrenadeInfo();
     player.startGrenadeThrow();

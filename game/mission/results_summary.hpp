@@ -1,6 +1,6 @@
 // What the results panels add to the controller's own rows (head hits, kills and the cash
-// reward): the gems the mission paid and the time spent in play, as two more rows of
-// the same kind ("Gems" "2", "Time" "1:23"), so each figure shows once. MissionClock sits
+// reward): the time spent in play, as one more row of the same kind ("Time" "1:23"), so
+// each figure shows once; the gems a mission pays are not shown. MissionClock sits
 // on the HUD panel, which is active exactly while the player fights (not during the cut
 // scene, a pause or after the last kill or the player's death), and adds up the scaled
 // frame times while it runs. ResultsSummary sits on a results panel and writes its values
@@ -12,7 +12,6 @@
 
 #include "engine/engine.hpp"
 #include "engine/widgets.hpp"
-#include "game/menu/main_menu.hpp"
 
 namespace mission {
 
@@ -29,14 +28,10 @@ protected:
 class ResultsSummary : public engine::Behaviour {
 public:
     engine::Ref<MissionClock> clock;
-    // The failure panel pays no gems; the completion panel pays the mode's.
-    bool completed = false;
-    engine::Ref<engine::Text> gemsTxt, timeTxt;
+    engine::Ref<engine::Text> timeTxt;
 
     static void reflect(engine::TypeBuilder<ResultsSummary>& t) {
         VH_FIELD(t, clock);
-        VH_FIELD(t, completed);
-        VH_FIELD(t, gemsTxt);
         VH_FIELD(t, timeTxt);
     }
 
@@ -49,9 +44,6 @@ public:
 
 protected:
     void onEnable() override {
-        int gems = 0;
-        if (completed) gems = MainMenu::Mode1 ? 2 : (MainMenu::Mode2 ? 5 : 0);
-        if (gemsTxt) gemsTxt->text = std::to_string(gems);
         if (timeTxt) timeTxt->text = clockText(clock ? clock->seconds : 0);
     }
 };

@@ -87,6 +87,35 @@ TEST_F(EngineTest, StartsComeBeforeTheFramesJobsAndInput) {
                                     "menu.start", "job", "menu.update"));
 }
 
+// A press between frames (a front end's event, a script's click) goes after the starts
+// the next frame would run: they run at once, and that frame has none left to run; while a
+// scene load is pending they wait for the frame, which may replace their scene.
+TEST_F(EngineTest, StartsBeforeInputRunTheNextFramesStartsOnce) {
+    auto& panel = engine.createObject("panel");
+    panel.setActive(false);
+    recorder(panel, "panel");
+    frame();
+    EXPECT_FALSE(engine.runStartsBeforeInput()) << "nothing waits to start";
+    panel.setActive(true);
+    take();
+    EXPECT_TRUE(engine.runStartsBeforeInput());
+    EXPECT_THAT(take(), ElementsAre("panel.start"));
+    EXPECT_FALSE(engine.runStartsBeforeInput());
+    frame();
+    EXPECT_THAT(take(), ElementsAre("panel.update"));
+
+    auto& leaving = engine.createObject("leaving");
+    leaving.setActive(false);
+    recorder(leaving, "leaving");
+    engine.addScene("S", 0, [](engine::Engine&) {});
+    leaving.setActive(true);
+    engine.loadScene("S");
+    take();
+    EXPECT_FALSE(engine.runStartsBeforeInput());
+    frame();
+    EXPECT_THAT(take(), ElementsAre("panel.disable", "panel.destroy", "leaving.disable", "leaving.destroy"));
+}
+
 // A behaviour whose object is destroyed before its first frame (here by another one's
 // creation, as a duplicate service does) never starts and never updates; it still gets
 // its disabled and destroyed callbacks.

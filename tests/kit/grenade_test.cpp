@@ -35,9 +35,10 @@ protected:
         kit::Arena::setAutonomous(false);
         start([this](engine::Engine& e) {
             me = &player(e, {0, 0, 0});
-            // Paid for as the game does: before the throw starts.
+            // Paid for as the game does: after the kit's safety refusal, before the throw starts.
             me->grenadeRequestHook = [this](kit::PlayerCharacter& p) {
                 if (!p.alive || !p.hasGrenadeTemplate() || p.throwing || p.reloading || p.driving) return;
+                if (p.refusesUnsafeThrow()) return;
                 ++paid;
                 p.startGrenadeThrow();
             };
@@ -176,6 +177,16 @@ TEST_F(GrenadeTest, TurningToAWallDuringTheThrowKeepsTheGrenadeInHand) {
     EXPECT_EQ(refusals[0], "Too close");
     seconds(3);
     expectUnharmed("the throw called off");
+
+    // Still at the wall: a press the kit refuses anyway (reloading) says nothing; one it
+    // would have thrown is called off again, with its word.
+    me->reloading = true;
+    me->throwGrenade();
+    EXPECT_EQ(refusals.size(), 1u) << "a reload refuses silently";
+    me->reloading = false;
+    me->throwGrenade();
+    EXPECT_EQ(refusals.size(), 2u);
+    EXPECT_TRUE(me->grenadeInHand());
 
     // Facing the open again, the next press throws the grenade it holds, unpaid.
     me->aimAt({0, 1.45f, 9});

@@ -41,7 +41,6 @@ protected:
         engine.addScene("Ground", 0,
                         [&](engine::Engine& e) { ground = kit::buildTrainingGround(e, options); });
         engine.startScene("Ground");
-        cells_.sceneBegan();  // as the play loop tells its display
         player().placeAt({0, 0, -10});
         player().face({0, 0, 1});
         for (std::size_t i = 0; i < ground.soldiers.size(); ++i) {

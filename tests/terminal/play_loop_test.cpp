@@ -66,6 +66,47 @@ frontend::Game counterGame() {
     return game;
 }
 
+// A panel the game opens in a frame's update, whose button answers only once the panel
+// has started.
+class LatePanel : public engine::Behaviour {
+public:
+    bool started = false;
+    void Pick() { engine().log().write(started ? "PICK: started" : "PICK: not started"); }
+    static void reflect(engine::TypeBuilder<LatePanel>& t) { VH_OP(t, Pick); }
+
+protected:
+    void onStart() override { started = true; }
+};
+
+class PanelOpener : public engine::Behaviour {
+public:
+    engine::Ref<engine::Object> panel;
+    static void reflect(engine::TypeBuilder<PanelOpener>&) {}
+
+protected:
+    void onUpdate() override { panel->setActive(true); }
+};
+
+frontend::Game latePanelGame() {
+    frontend::Game game;
+    game.name = "Late panel";
+    game.registerTypes = [] {
+        engine::registerType<LatePanel>();
+        engine::registerType<PanelOpener>();
+    };
+    game.install = [](engine::Engine& e, platform::Platform&) {
+        e.addScene("Menu", 0, [](engine::Engine& en) {
+            engine::Object& canvas = en.createObject("Canvas");
+            engine::Object& panel = en.createObject("Panel", &canvas);
+            panel.setActive(false);
+            auto& late = panel.addComponent<LatePanel>();
+            labelled(en, panel, "Pick", 20).onClick.bind(late, "Pick");
+            canvas.addComponent<PanelOpener>().panel = panel;
+        });
+    };
+    return game;
+}
+
 class PlayLoopTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
@@ -186,6 +227,23 @@ TEST_F(PlayLoopTest, TheDisplayIsToldOfEveryRunAndSceneBeforeItsFirstPicture) {
     EXPECT_THAT(witness.told,
                 ::testing::ElementsAre("run Menu", "scene Menu", "present Menu", "scene Away", "present Away",
                                        "run Menu", "scene Menu", "present Menu"));
+}
+
+// The panel opens in the first frame's update; the player's press before the next frame
+// reaches it started, as it would in that frame's input step.
+TEST_F(PlayLoopTest, APressBeforeTheNextFrameFindsTheScreenOpenedInTheLastOneStarted) {
+    frontend::Session session(latePanelGame(), clock, save);
+    std::vector<std::string> logged;
+    session.setLogListener([&](const std::string& line) { logged.push_back(line); });
+    session.start(std::nullopt);
+    frontend::PlayLoop loop(session, display, ui);
+    loop.step();
+    ASSERT_THAT(display.lastFrame().text(), HasSubstr("Pick"));
+    display.queue(InputEvent::of(KeyCode::Enter));
+    loop.step();
+    EXPECT_THAT(logged, Contains("PICK: started"));
+    EXPECT_THAT(logged, ::testing::Not(Contains("PICK: not started")));
+    session.quit();
 }
 
 }  // namespace

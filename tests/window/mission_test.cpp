@@ -34,8 +34,9 @@ protected:
         closeAds();
         frames(10);
     }
-    // After a win: the results panel counts every enemy and says what it paid, and once home,
-    // the save holds that pay besides what the player had `before` (cash, gems).
+    // After a win: the results panel counts every enemy and says the cash it paid (the gems
+    // it paid are not shown), and once home, the save holds that pay besides what the player
+    // had `before` (cash, gems).
     void expectResults(std::pair<std::int64_t, std::int64_t> before, int total) {
         ASSERT_NO_FATAL_FAILURE(settleOnResults());
         ASSERT_TRUE(won());
@@ -43,9 +44,8 @@ protected:
         const auto paid = balances();
         EXPECT_GT(paid.first, before.first) << "the win paid cash";
         EXPECT_TRUE(showsRow("Reward", std::to_string(paid.first - before.first))) << onScreen();
-        if (paid.second != before.second) {
-            EXPECT_TRUE(showsRow("Gems", std::to_string(paid.second - before.second))) << onScreen();
-        }
+        EXPECT_GT(paid.second, before.second) << "the win paid gems";
+        EXPECT_FALSE(shows("Gems")) << "the results show no gems; " << onScreen();
         ASSERT_TRUE(waitAndClick("Home", 10));
         ASSERT_TRUE(waitFor("Play", 30));
         EXPECT_EQ(session->store().getInt("cash"), paid.first) << "the pay is in the save";
