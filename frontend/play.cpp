@@ -225,9 +225,9 @@ PlaySession::PlaySession(const Game& game, const PlayOptions& options, PlayRecor
     session_.setLogListener([this](const std::string& line) { log_.write(line); });
     session_.setKeepLog(false);
     // A damaged or held save is said first. A recording replaces an earlier one as the session
-    // starts, so a front end that cannot start stops before: the earlier one stays as it was.
+    // starts, so a front end that cannot start does not start it: the earlier one stays as it was.
     (void)session_.store();
-    if (recording_.recorder() && frontEnd_.beforeRecording) frontEnd_.beforeRecording();
+    if (recording_.recorder() && frontEnd_.canStart) frontEnd_.canStart();
     const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     session_.setSeed(seed);
     // The networks fill every request and show their full-screen ads until the player

@@ -172,9 +172,9 @@ struct FrontEnd {
     int width = 0, height = 0;  // its size before its display opens, for the recording's header
     view::UiOptions ui;         // how the model is set for it; the keys come from keys.conf
     bool statusStrip = false;   // the mission's status strip over the world (a terminal's)
-    // Run once the save is open, before a recording replaces an earlier one: a front end
-    // that cannot start (no terminal) throws here and the earlier recording stays.
-    std::function<void()> beforeRecording;
+    // Throws when the front end will not be able to start (a terminal's needs one), before
+    // a recording is started.
+    std::function<void()> canStart;
 };
 
 // `vornhelm play` around a front end's display, the same steps for every one:

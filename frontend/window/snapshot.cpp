@@ -53,6 +53,7 @@ std::string snapshot(frontend::Session& session, int width, int height) {
         options.height = height;
         options.vsync = false;
         options.audio = false;
+        options.inMemory = true;
         options.controllers = false;
         std::string why;
         win = openWindow(options, why);

@@ -32,8 +32,8 @@ namespace view {
 struct AdScreen;
 }
 namespace kit {
-class Arena;
-}
+struct Fact;
+}  // namespace kit
 
 namespace window {
 
@@ -102,21 +102,20 @@ private:
 // Watches the running game once a frame and plays what happened.
 class SoundCues {
 public:
-    // `arena`: the mission's battlefield on screen, or nullptr.
-    void update(Sound& sound, engine::Engine& engine, kit::Arena* arena, const view::AdScreen* ad);
+    // A new run: what it played before the next update is not news.
+    void runBegan() { runBegan_ = true; }
+    // `facts`: what the game and the kit said happened since the last update; each kind
+    // sounds once a frame, however many there were.
+    void update(Sound& sound, engine::Engine& engine, const view::AdScreen* ad,
+                const std::vector<kit::Fact>& facts);
 
 private:
-    const engine::Engine* engine_ = nullptr;
+    void playAd(Sound& sound, const view::AdScreen* ad);
+    static void playFacts(Sound& sound, const std::vector<kit::Fact>& facts);
+
+    bool runBegan_ = true;
     std::size_t played_ = 0;
-    std::size_t bullets_ = 0;
-    std::size_t blasts_ = 0;
-    bool reloading_ = false;
-    float playerHp_ = -1;
-    float enemyHp_ = -1;
-    std::int32_t cash_ = 0, gems_ = 0;
-    bool balancesKnown_ = false;
     int adSecond_ = -1;
-    const void* arena_ = nullptr;
 };
 
 }  // namespace window

@@ -11,6 +11,7 @@
 #include "kit/gun_table.hpp"
 #include "kit/hud_widgets.hpp"
 #include "kit/player_character.hpp"
+#include "kit/presentation.hpp"
 #include "kit/vehicle.hpp"
 #include "kit/wall.hpp"
 #include "kit/weapon.hpp"
@@ -55,8 +56,6 @@ void WorldView::noteHits(kit::Arena& arena, double now) {
             it = present ? std::next(it) : seen_.erase(it);
         }
     }
-    if (arena.blasts().size() > lastBlasts_) shakeUntil_ = now + kShakeSeconds;
-    lastBlasts_ = arena.blasts().size();
 }
 
 void WorldView::drawWalls(Canvas& c, kit::Arena& arena) {
@@ -155,10 +154,11 @@ void WorldView::drawCombatants(Canvas& c, kit::Arena& arena, const kit::Combatan
 }
 
 void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& mission,
-                     const engine::Engine& engine, const GrenadeAim& grenade, double now) {
+                     const engine::Engine& engine, const GrenadeAim& grenade, bool blast, double now) {
     centre_ = mission.camera().centre;
     if (const kit::PlayerCharacter* p = arena.player()) centre_ = p->position();
     noteHits(arena, now);
+    if (blast) shakeUntil_ = now + kShakeSeconds;
     shake_ = {};
     if (now < shakeUntil_) {
         const auto k = static_cast<float>((shakeUntil_ - now) / kShakeSeconds);
@@ -360,13 +360,7 @@ void WorldView::drawWeaponPanel(Canvas& c, kit::Arena& arena) {
     const kit::PlayerCharacter* p = arena.player();
     if (!p) return;
     const kit::Weapon* w = p->drawnWeapon();
-    const char* state = !p->alive      ? "Down"
-                        : p->driving   ? "Driving"
-                        : p->reloading ? "Reloading"
-                        : p->swapping  ? "Swapping"
-                        : p->throwing  ? "Throwing"
-                        : !w           ? "Unarmed"
-                                       : "";
+    const std::string_view state = kit::activityWord(kit::activityOf(*p));
     const float x = 2, y = 40, wd = 44, h = 9;  // under the map, clear of the HUD's counters
     c.chamfer(x, y, wd, h, 1.0f, Rgba{16, 20, 26, 200});
     if (w) drawGun(c, x + 1, y + 0.5f, 14, h - 1, std::clamp(p->currentWeapon, 0, 7));
@@ -376,17 +370,16 @@ void WorldView::drawWeaponPanel(Canvas& c, kit::Arena& arena) {
         c.text(w->object().name, x + 16, y + 0.3f, wd - 17, 4, 3.0f, pal::kInkDim, false, Align::Left);
         c.text(line, x + 16, y + 4, wd - 17, 4.6f, 4.0f, pal::kInk, true, Align::Left);
     }
-    if (*state) c.text(state, x + 16, y + 0.3f, wd - 17, 4, 3.0f, pal::kYellow, true, Align::Right);
+    if (!state.empty()) c.text(state, x + 16, y + 0.3f, wd - 17, 4, 3.0f, pal::kYellow, true, Align::Right);
 }
 
 void WorldView::drawCues(Canvas& c, kit::Arena& arena, const engine::Engine& engine) {
     const kit::PlayerCharacter* p = arena.player();
     if (!p) return;
     const double t = engine.time().time;
-    auto recent = [t](double at, double seconds) { return at >= 0 && t >= at && t - at < seconds; };
     // A hit taken: the edges of the view flash red, fading out.
-    if (recent(p->hitTakenAt(), kCueSeconds / 2)) {
-        const float k = 1.0f - static_cast<float>((t - p->hitTakenAt()) / (kCueSeconds / 2));
+    if (kit::cueShown(p->hitTakenAt(), t, kit::kCueSeconds / 2)) {
+        const float k = 1.0f - static_cast<float>((t - p->hitTakenAt()) / (kit::kCueSeconds / 2));
         const Rgba red = pal::kVermillion.alpha(static_cast<std::uint8_t>(140 * k));
         c.rect(0, 0, 160, 1.5f, red);
         c.rect(0, 88.5f, 160, 1.5f, red);
@@ -398,7 +391,7 @@ void WorldView::drawCues(Canvas& c, kit::Arena& arena, const engine::Engine& eng
     Rgba colour = pal::kInk;
     double newest = -1;
     auto offer = [&](double at, const char* text, Rgba ink) {
-        if (recent(at, kCueSeconds) && at > newest) {
+        if (kit::cueShown(at, t) && at > newest) {
             newest = at;
             word = text;
             colour = ink;

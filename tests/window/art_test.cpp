@@ -37,6 +37,7 @@ protected:
         window::HostOptions options;
         options.vsync = false;
         options.audio = false;
+        options.inMemory = true;
         options.controllers = false;
         std::string why;
         win = window::openWindow(options, why);
