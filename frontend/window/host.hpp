@@ -78,6 +78,9 @@ private:
     Stage stage_;
     float pixelRatio_ = 1;
     bool fullscreen_ = false;
+    struct Place {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // where the window was before full screen
     bool audio_ = false;
     std::string rendererName_;
 };

@@ -166,6 +166,9 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
                   std::cos(static_cast<float>(now) * 53.0f) * 1.0f * k};
     }
     const Stage& s = c.stage();
+    // The world goes on past the picture's edges: what lies there is not drawn into the
+    // bars round it.
+    c.clipPx(s.x, s.y, s.width, s.height);
     c.rectPx(s.x, s.y, s.width, s.height, Rgba{40, 44, 36});
     // The yard's floor, and a line every 4 m so the ground is seen to move.
     const engine::Bounds yard = arena.area();
@@ -184,7 +187,7 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
         const float y = toGrid({0, 0, gz}).y;
         if (y >= -step && y <= 90 + step) c.rect(0, y, 160, 0.2f, pal::kGroundLine);
     }
-    c.unclip();
+    c.clipPx(s.x, s.y, s.width, s.height);
 
     drawWalls(c, arena);
     const double scaled = engine.time().time;
@@ -304,6 +307,7 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
             c.ring(g.x, g.y, r * 1.7f, r * 0.4f, pal::kVermillion.alpha(200));
         }
     }
+    c.unclip();
 }
 
 void WorldView::drawMap(Canvas& c, kit::Arena& arena, const GridBox& b) {
