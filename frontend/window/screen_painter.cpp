@@ -400,6 +400,14 @@ ScreenPainter::Children ScreenPainter::children(const Element& e, float sink) {
             if (roles.has(engine::Role::Avatar)) {
                 drawAvatar(c_, x, y, w, h, spriteNumber(img->sprite, std::max(0, layout->item)));
             } else if (const Icon icon = iconFor(img->sprite); icon != Icon::None) {
+                if (w >= b.w * 0.8f && h >= b.h * 0.8f && !e.caption.empty()) {
+                    // A mark laid over the whole widget (a locked level's padlock) goes
+                    // to its left as a badge, so the caption stays whole and large.
+                    const float s = std::min(h * 0.5f, b.w * 0.36f);
+                    drawIcon(c_, x + 0.8f, y + (h - s) / 2, s, s, icon);
+                    out.left = std::max(out.left, 0.8f + s);
+                    continue;
+                }
                 drawIcon(c_, x, y, w, h, icon);
             } else if (contains(img->sprite, "shine") || contains(img->sprite, "chosen")) {
                 // A mark laid over the widget (a tab's selection): a bright edge under it.

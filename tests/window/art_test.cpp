@@ -173,6 +173,37 @@ TEST_F(Art, AFigureSeenFromBehindShowsNoFace) {
     EXPECT_GT(differing(seen(plain, 0), seen(plain, 80)), kVisible);
 }
 
+// Whatever is worn on the head, the eyes and the mouth still show: the face's pixels are
+// those of the bare head.
+TEST_F(Art, EveryCapKeepsTheFaceVisible) {
+    constexpr float kX = 60, kY = 5, kW = 40, kH = 80;  // the figure fills the box's height
+    auto face = [&](const Outfit& o) {
+        const std::vector<std::uint32_t> all =
+            picture([&](Canvas& c) { drawCharacter(c, kX, kY, kW, kH, o); });
+        const float height = kH * 0.98f, x0 = kX + kW / 2, y0 = kY + kH - height;
+        const window::Stage& s = canvas->stage();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(win.host->renderer(), &w, &h);
+        std::vector<std::uint32_t> out;
+        // The face from just under the brow to under the mouth, between the cheeks.
+        for (float v = 0.104f; v <= 0.16f; v += 0.002f) {
+            for (float u = 0.43f; u <= 0.57f; u += 0.004f) {
+                const auto px = static_cast<int>(s.x + (x0 + (u - 0.5f) * height * 0.5f) * s.unit());
+                const auto py = static_cast<int>(s.y + (y0 + v * height) * s.unit());
+                out.push_back(all[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) +
+                                  static_cast<std::size_t>(px)]);
+            }
+        }
+        return out;
+    };
+    const std::vector<std::uint32_t> bare = face(Outfit{});
+    for (int cap = 0; cap < window::kCapLooks; ++cap) {
+        Outfit worn;
+        worn.cap = cap;
+        EXPECT_EQ(differing(face(worn), bare), 0) << "Cap " << cap + 1 << " covers the face";
+    }
+}
+
 // Every costume item on a card of its own, a row per kind, as a reviewer's sheet.
 TEST_F(Art, TheWardrobeSheetMatchesItsReference) {
     const int counts[6] = {window::kShirtLooks, window::kBottomLooks,  window::kShoeLooks,
