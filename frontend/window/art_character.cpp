@@ -22,12 +22,6 @@ Rgba itemColour(int index, int offset) {
     return kItemColours[((index + offset) % kColourCount + kColourCount) % kColourCount];
 }
 
-// Dark marks on light colours and light ones on dark, so a pattern always shows.
-Rgba markOn(Rgba base) {
-    const int light = base.r * 3 + base.g * 6 + base.b;
-    return light > 1400 ? Rgba{30, 34, 40} : Rgba{240, 240, 236};
-}
-
 // A box in the figure's own proportions: u across, v down, both 0..1 of its height.
 struct Frame {
     Canvas& c;
@@ -276,6 +270,19 @@ void figure(const Frame& f, const Outfit& o, double breath, bool fromBehind) {
 }
 
 }  // namespace
+
+// Dark marks on light colours and light ones on dark, so a pattern always shows.
+Rgba markOn(Rgba base) {
+    const int light = base.r * 3 + base.g * 6 + base.b;
+    return light > 1400 ? Rgba{30, 34, 40} : Rgba{240, 240, 236};
+}
+
+Rgba costumeColour(int kind, int index) {
+    // Each kind starts the colours at its own place, so an outfit of the same index mixes.
+    constexpr int kOffsets[6] = {0, 4, 9, 2, 0, 0};
+    if (index < 0 || kind < 0 || kind > 5) return Rgba{150, 152, 158};
+    return itemColour(index, kOffsets[kind]);
+}
 
 void drawCharacter(Canvas& c, float x, float y, float w, float h, const Outfit& o, double breath) {
     // The figure is half as wide as it is tall; it stands on the bottom of its box.
