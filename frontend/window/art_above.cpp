@@ -37,20 +37,34 @@ struct Body {
     }
 };
 
-// How far each of the eight guns reaches ahead of the hands, in body radii.
-constexpr float kGunReach[kGunLooks] = {0.7f, 1.15f, 1.6f, 2.2f, 1.4f, 2.0f, 1.8f, 2.5f};
+// The eight guns from above, in the gun store's order (MiniGun, Sniper, M4, Machine Gun,
+// AK 47, Aug, Val, Rifle): how far each reaches ahead of the hands (body radii) and what
+// stands out on it.
+struct GunTop {
+    float reach;
+    bool heavy, magazine, drum, scope, muzzle, barrels;
+};
+constexpr GunTop kGunTops[kGunLooks] = {
+    {1.9f, true, false, true, false, false, true},     // MiniGun: a bundle of barrels, a drum
+    {2.5f, false, true, false, true, true, false},     // Sniper: long, a scope, a muzzle brake
+    {1.5f, false, true, false, false, false, false},   // M4
+    {2.1f, true, false, true, false, false, false},    // Machine Gun: heavy, with a drum
+    {1.65f, false, true, false, false, true, false},   // AK 47
+    {1.15f, false, true, false, true, false, false},   // Aug: short, with its sight
+    {1.35f, false, true, false, false, true, false},   // Val: short, its silencer's thick end
+    {2.25f, false, false, false, true, false, false},  // Rifle: long, a scope, no magazine
+};
 
 void gunAbove(const Body& b, int gun, float kick) {
-    const int g = std::clamp(gun, 0, kGunLooks - 1);
-    const float from = 0.45f - kick, to = from + kGunReach[g];
-    const bool heavy = g == 4 || g == 5;
-    b.stroke(from, 0.12f, to, 0.12f, heavy ? 0.34f : 0.22f, kGunMetal);
+    const GunTop& g = kGunTops[std::clamp(gun, 0, kGunLooks - 1)];
+    const float from = 0.45f - kick, to = from + g.reach;
+    b.stroke(from, 0.12f, to, 0.12f, g.heavy ? 0.34f : 0.22f, kGunMetal);
     b.stroke(from + 0.1f, 0.02f, to, 0.02f, 0.12f, kGunEdge);
-    if (g == 5) b.stroke(from + 0.6f, 0.22f, to, 0.22f, 0.1f, kGunEdge);  // the second barrel
-    if (g != 0 && g != 4 && g != 6) b.stroke(from + 0.3f, 0.12f, from + 0.3f, 0.42f, 0.16f, kGunMetal);
-    if (g == 6) b.disc(from + 0.45f, 0.4f, 0.24f, kGunMetal);  // a drum
-    if (g == 3 || g == 7) b.stroke(from + 0.7f, 0.12f, from + 1.1f, 0.12f, 0.3f, kGunEdge.shade(-0.3f));
-    if (g == 7) b.disc(to, 0.12f, 0.2f, kGunMetal);  // the muzzle brake
+    if (g.barrels) b.stroke(from + 0.6f, 0.24f, to, 0.24f, 0.1f, kGunEdge);
+    if (g.magazine) b.stroke(from + 0.3f, 0.12f, from + 0.3f, 0.42f, 0.16f, kGunMetal);
+    if (g.drum) b.disc(from + 0.45f, 0.4f, 0.24f, kGunMetal);
+    if (g.scope) b.stroke(from + 0.5f, 0.12f, from + 0.9f, 0.12f, 0.3f, kGunEdge.shade(-0.3f));
+    if (g.muzzle) b.disc(to, 0.12f, 0.2f, kGunMetal);
 }
 
 void capAbove(const Body& b, int cap) {
