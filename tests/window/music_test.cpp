@@ -22,9 +22,9 @@ std::vector<float> mixed(Tune tune, float volume, double seconds) {
     sound.setVolume(volume);
     sound.playTune(tune);
     std::vector<float> out(static_cast<std::size_t>(seconds * Sound::kRate) * 2);
-    constexpr int kBlock = 512;  // as the device asks for them
+    constexpr std::size_t kBlock = 512;  // as the device asks for them
     for (std::size_t at = 0; at < out.size(); at += 2 * kBlock) {
-        const int frames = static_cast<int>(std::min<std::size_t>(kBlock, (out.size() - at) / 2));
+        const int frames = static_cast<int>(std::min(kBlock, (out.size() - at) / 2));
         sound.mix(out.data() + at, frames);
     }
     return out;
