@@ -193,6 +193,10 @@ enum class Role : std::uint32_t {
     // balance it is paid from. The scene sets and clears it; a control with a price text on
     // it that has the mark is marked as well.
     Unaffordable = 1u << 27,
+    // The mission's own counters and controls a display draws or hides by what they do.
+    KillCounter = 1u << 28,   // the enemies killed of the mission's total ("3/10"); also a Counter
+    VehicleEnter = 1u << 29,  // the control that gets the player into the vehicle in reach
+    VehicleExit = 1u << 30,   // the control that gets the player out of the one driven
 };
 
 class Roles {

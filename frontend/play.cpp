@@ -59,13 +59,23 @@ bool PlayLoop::step() {
         saveNotice_ = view::SaveNotice(session_.store().path());
         ui_.resize(display_.width(), display_.height());
         ui_.refresh(engine);
+        if (!lockNoticeShown_) {
+            lockNoticeShown_ = true;
+            const std::string notice = session_.store().lockNotice();
+            if (!notice.empty()) ui_.notices().message("One game per save", notice);
+        }
     }
     events_.clear();
     display_.poll(events_);
     for (const view::InputEvent& e : events_) {
         if (recorder_ && e.type == view::InputEvent::Type::Key && e.key.code == kBugReportKey) {
             recorder_->checkpoint(session_, "F12: the player saved a bug report here");
-            ui_.notices().toast("Bug report saved in " + recorder_->file().filename().string());
+            if (recorder_->error().empty()) {
+                ui_.notices().toast("Bug report saved in " + recorder_->file().filename().string());
+            } else {
+                ui_.notices().toast("No bug report saved: the recording stopped (" + recorder_->error() +
+                                    ")");
+            }
             continue;
         }
         ui_.handle(engine, e, now);
@@ -106,18 +116,32 @@ PlayRecording::PlayRecording(const PlayOptions& options, const std::filesystem::
         throw record::RecordError("the recording " + options.recordFile->string() +
                                   " would overwrite the save; record into another file");
     }
+    // SQLite's files beside the save, there or not yet: a recording in their place would be
+    // read as the save's journal, or removed with it.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::filesystem::path companion = savePath.string() + suffix;
+        if (std::filesystem::weakly_canonical(*options.recordFile, ignored) ==
+                std::filesystem::weakly_canonical(companion, ignored) ||
+            std::filesystem::equivalent(*options.recordFile, companion, ignored)) {
+            throw record::RecordError("the recording " + options.recordFile->string() +
+                                      " would take the place of the save's " + suffix +
+                                      "; record into another file");
+        }
+    }
     recordingClock_.emplace();
     // A recording that cannot be written stops here, before the save is touched.
     recorder_.emplace(*options.recordFile, *recordingClock_);
 }
 
 PlayRecording::~PlayRecording() {
-    if (!recorder_ || started_) return;
+    if (!recorder_ || started_ || !recorder_->created()) return;
     const std::filesystem::path file = recorder_->file();
     recorder_.reset();
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
 }
+
+bool PlayRecording::failed() const { return recorder_ && !recorder_->error().empty(); }
 
 std::filesystem::path savePathOf(const PlayOptions& options) {
     return options.savePath.empty() ? engine::defaultSavePath() : options.savePath;
@@ -218,6 +242,10 @@ int play(const Game& game, const PlayOptions& options, PlayRecording& recording)
     // A long game keeps no log in memory: every line goes to the file as it comes.
     session.setLogListener([&log](const std::string& line) { log.write(line); });
     session.setKeepLog(false);
+    // A damaged or held save is said first. A recording replaces an earlier one as the session
+    // starts, so without a terminal it does not start: the earlier one stays as it was.
+    (void)session.store();
+    if (recording.recorder()) terminal::CursesDisplay::requireTerminal();
     const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     session.setSeed(seed);
     // The networks fill every request and show their full-screen ads until the player
@@ -254,7 +282,7 @@ int play(const Game& game, const PlayOptions& options, PlayRecording& recording)
         std::fprintf(stderr, "vornhelm: %s\n", session.saveLoss().c_str());
         return 1;
     }
-    return 0;
+    return recording.failed() ? 1 : 0;
 }
 
 }  // namespace frontend

@@ -117,6 +117,7 @@ private:
     const engine::Engine* run_ = nullptr;  // the run the loop has set up
     std::int64_t runFrames_ = 0;           // its frames so far
     record::Recorder* recorder_ = nullptr;
+    bool lockNoticeShown_ = false;  // a save on a network file system is said once, at the start
 };
 
 // The player's keys.conf (in the config folder) read into `options`: its bindings when
@@ -133,7 +134,8 @@ void tellKeyProblems(const std::vector<std::string>& problems, view::Ui& ui, ter
 class PlayRecording {
 public:
     PlayRecording(const PlayOptions& options, const std::filesystem::path& savePath);
-    // A recording that never started (no front end could play) leaves no empty file behind.
+    // A recording that never started (no front end could play) leaves no empty file behind,
+    // and an earlier recording in its place as it was.
     ~PlayRecording();
     PlayRecording(const PlayRecording&) = delete;
     PlayRecording& operator=(const PlayRecording&) = delete;
@@ -149,6 +151,8 @@ public:
     void end(Session& session);
     // After the quit: where the recording is and how to replay it, or why it stopped.
     void report(std::ostream& out, std::ostream& err) const;
+    // The recording stopped before the end (a full disk, the file deleted): play exits 1.
+    [[nodiscard]] bool failed() const;
 
 private:
     engine::SystemClock system_;

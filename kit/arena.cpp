@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.hpp"
+#include "kit/event_hub.hpp"
 #include "kit/kit_objects.hpp"
 #include "kit/player_character.hpp"
 #include "kit/wall.hpp"
@@ -317,6 +318,7 @@ void Arena::fire(Side side, Vector3 origin, Vector3 direction, float speed, floa
 
 void Arena::explode(Vector3 at, float radius) {
     blasts_.push_back({at, radius, engine().time().time});
+    EventHub::of(engine()).raise(FactKind::Explosion);
     // A copy: a blast handler (a death hook) may add or remove fighters.
     scratch_.assign(combatants_.begin(), combatants_.end());
     for (Combatant* c : scratch_) {

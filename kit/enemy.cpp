@@ -50,7 +50,9 @@ void Enemy::reportHeadHit() { onHeadHitReport(); }
 
 void Enemy::takeDamage(float amount, Vector3 from) {
     if (dead) return;
+    const float before = hp;
     hp = std::max(0.0f, hp - amount);
+    if (hp < before) hub().raise(FactKind::EnemyHit, before - hp);
     if (hp <= 0.0f) {
         enterDeathState();
         return;
@@ -85,7 +87,10 @@ void Enemy::kitDeathHandling() {
     invoke("remove", removeDelay);
 }
 
-void Enemy::kitHeadHit() { hub().enemyHeadHit.fire(engine()); }
+void Enemy::kitHeadHit() {
+    hub().raise(FactKind::Headshot);
+    hub().enemyHeadHit.fire(engine());
+}
 
 void Enemy::remove() { engine().destroy(object()); }
 

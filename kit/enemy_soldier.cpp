@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/arena.hpp"
+#include "kit/event_hub.hpp"
 #include "kit/player_character.hpp"
 
 namespace kit {
@@ -53,6 +54,7 @@ void EnemySoldier::attack(PlayerCharacter& target, float dt) {
     const float upward = random.range(-spread * 0.5f, spread * 0.5f) * length;
     arena().fire(Side::Enemy, muzzle, aim + side * sideways + engine::kVectorUp * upward, bulletSpeed, damage,
                  range);
+    hub().raise(FactKind::EnemyShot);
     if (--magazineBullets <= 0) reloadLeft_ = reloadSeconds;
 }
 

@@ -17,6 +17,10 @@ void EventHub::resumeGame() {
     gameResumed.fire(engine());
 }
 
+void EventHub::raise(FactKind kind, float amount, std::string_view word, int item) {
+    facts_.raise({.kind = kind, .amount = amount, .word = word, .item = item, .at = engine().time().time});
+}
+
 void EventHub::reflect(engine::TypeBuilder<EventHub>& t) {
     VH_OP(t, pauseGame);
     VH_OP(t, resumeGame);

@@ -15,11 +15,15 @@
 //
 // Each is an engine::Event: scene data binds operations by name, C++ listens. The hub is
 // found by the kit's objects with EventHub::of; a scene without one gets one on first use.
+//
+// The hub also keeps the scene's presentation facts (presentation.hpp): what the kit and
+// the game raise for the displays, taken once a frame by the play loop.
 #pragma once
 
 #include "engine/behaviour.hpp"
 #include "engine/reflection.hpp"
 #include "engine/widgets.hpp"
+#include "kit/presentation.hpp"
 
 namespace kit {
 
@@ -42,10 +46,17 @@ public:
     void pauseGame();
     void resumeGame();
 
+    // A fact for the displays, stamped with the scaled time now.
+    void raise(FactKind kind, float amount = 0, std::string_view word = {}, int item = -1);
+    [[nodiscard]] PresentationFacts& facts() { return facts_; }
+
     static void reflect(engine::TypeBuilder<EventHub>& t);
 
 protected:
     void onStart() override { sceneLoaded.fire(engine()); }
+
+private:
+    PresentationFacts facts_;
 };
 
 }  // namespace kit

@@ -3,7 +3,8 @@
 //
 //   Arena             the battlefield: who is in the fight, bullets in flight, walls,
 //                     line of sight, paths (arena.hpp)
-//   EventHub          the events the HUD listens to (event_hub.hpp)
+//   EventHub          the events the HUD listens to, and the facts the displays take
+//                     (event_hub.hpp, presentation.hpp)
 //   PlayerCharacter   the player, its weapons, grenades and vehicle (player_character.hpp)
 //   EnemySoldier      a soldier with a patrol, sight, a rifle and the game's hooks
 //   Zombie            an enemy whose deaths the game does not count
@@ -11,6 +12,8 @@
 //   CrosshairWidget, HealthWidget, HeadshotIndicator, WeaponChooser, AutoFire
 //   AimAssist         catches and follows a target along a way, for front ends and the
 //                     bot (aim_assist.hpp)
+//   MissionAction     what a key, a button or a stick means to the player character, and
+//                     perform() (mission_actions.hpp)
 //   PlayerBot         plays the player character
 //
 // The game connects through hook points, std::function members that run in place of one

@@ -40,7 +40,7 @@ void PlayerCharacter::die() {
 }
 
 void PlayerCharacter::throwGrenade() {
-    tellPlayerInput(*this, {PlayerInput::Kind::Grenade});
+    tellPlayerInput(*this, MissionAction::of(MissionAction::Kind::Grenade));
     if (grenadeInHand_) {
         // Already paid for: only the kit's own conditions apply.
         if (alive && !throwing && !reloading && !driving && hasGrenadeTemplate() && !refusesUnsafeThrow()) {
@@ -56,7 +56,7 @@ void PlayerCharacter::throwGrenade() {
 }
 
 void PlayerCharacter::swapWeapon(int index) {
-    tellPlayerInput(*this, {.kind = PlayerInput::Kind::Weapon, .index = index});
+    tellPlayerInput(*this, MissionAction::weapon(index));
     if (weaponSwapHook) {
         weaponSwapHook(*this, index);
     } else {
@@ -125,7 +125,10 @@ void PlayerCharacter::kitWeaponStartup() {
 
 void PlayerCharacter::kitWeaponSwap(int index) {
     if (!alive || swapping || reloading || throwing || driving) return;
-    if (index < 0 || index >= weapons.size() || !weapons[index]) return;
+    if (index < 0 || index >= weapons.size() || !weapons[index]) {
+        hub().raise(FactKind::Refusal, 0, kNoSuchGun);
+        return;
+    }
     swapTo(index);
 }
 
@@ -185,10 +188,15 @@ Weapon* PlayerCharacter::drawnWeapon() const {
 
 void PlayerCharacter::takeDamage(float amount) {
     if (!alive) return;
+    const float before = hp;
     hp = std::max(0.0f, hp - amount);
-    if (amount > 0) hitTakenAt_ = engine().time().time;
+    if (amount > 0) {
+        hitTakenAt_ = engine().time().time;
+        hub().raise(FactKind::HitTaken, before - hp);
+    }
     hub().playerHpChanged.fire(engine(), engine::Value(hp));
     if (hp <= 0.0f) die();
+    noteLowStates();
 }
 
 void PlayerCharacter::bulletHit(const BulletHit& hit) {
@@ -198,19 +206,22 @@ void PlayerCharacter::bulletHit(const BulletHit& hit) {
 void PlayerCharacter::blastHit(Vector3) {
     // A grenade close by is the end, whatever the HP.
     if (!alive) return;
+    const float before = hp;
     hp = 0;
     hitTakenAt_ = engine().time().time;
+    hub().raise(FactKind::HitTaken, before);
     hub().playerHpChanged.fire(engine(), engine::Value(hp));
     die();
 }
 
 void PlayerCharacter::reload() {
-    tellPlayerInput(*this, {PlayerInput::Kind::Reload});
+    tellPlayerInput(*this, MissionAction::of(MissionAction::Kind::Reload));
     Weapon* w = drawnWeapon();
     if (!alive || !w || reloading || swapping || throwing || driving || !w->canReload()) return;
     reloading = true;
     reloadLeft_ = std::max(w->reloadSeconds, 0.001f);
     playAnimation("Reload");
+    hub().raise(FactKind::ReloadStarted);
 }
 
 void PlayerCharacter::finishReload() {
@@ -228,19 +239,13 @@ void PlayerCharacter::setAiming(bool on) {
 void PlayerCharacter::setRunning(bool on) { running = on; }
 
 void PlayerCharacter::enterVehicle() {
-    tellPlayerInput(*this, {PlayerInput::Kind::EnterVehicle});
+    tellPlayerInput(*this, {.kind = MissionAction::Kind::Vehicle, .on = true});
     if (!alive || driving || throwing) return;
-    DrivableVehicle* best = nullptr;
-    float bestDistance = 0;
-    for (DrivableVehicle* v : arena().vehicles()) {
-        if (v->driver) continue;
-        const float d = flatDistance(position(), v->position());
-        if (d <= v->enterRadius && (!best || d < bestDistance)) {
-            best = v;
-            bestDistance = d;
-        }
+    DrivableVehicle* best = vehicleInReach();
+    if (!best) {
+        hub().raise(FactKind::Refusal, 0, kNoVehicle);
+        return;
     }
-    if (!best) return;
     if (aiming) setAiming(false);
     running = false;
     driving = true;
@@ -248,10 +253,11 @@ void PlayerCharacter::enterVehicle() {
     best->driver = this;
     placeAt(best->position());
     playAnimation("Drive");
+    hub().raise(FactKind::VehicleEntered);
 }
 
 void PlayerCharacter::exitVehicle() {
-    tellPlayerInput(*this, {PlayerInput::Kind::ExitVehicle});
+    tellPlayerInput(*this, {.kind = MissionAction::Kind::Vehicle, .on = false});
     if (!driving) return;
     driving = false;
     if (DrivableVehicle* v = vehicle.get()) {
@@ -262,6 +268,21 @@ void PlayerCharacter::exitVehicle() {
     }
     vehicle = nullptr;
     playAnimation("Idle");
+    hub().raise(FactKind::VehicleLeft);
+}
+
+DrivableVehicle* PlayerCharacter::vehicleInReach() {
+    DrivableVehicle* best = nullptr;
+    float bestDistance = 0;
+    for (DrivableVehicle* v : arena().vehicles()) {
+        if (v->driver) continue;
+        const float d = flatDistance(position(), v->position());
+        if (d <= v->enterRadius && (!best || d < bestDistance)) {
+            best = v;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 bool PlayerCharacter::lowAmmo() const {
@@ -286,11 +307,11 @@ void PlayerCharacter::setMoveInput(Vector3 direction) {
     const float len = flatLength(direction);
     const Vector3 before = moveInput_;
     moveInput_ = len > 1.0f ? direction / len : direction;
-    if (moveInput_ != before) tellPlayerInput(*this, {PlayerInput::Kind::Move, asked});
+    if (moveInput_ != before) tellPlayerInput(*this, MissionAction::move(asked));
 }
 
 void PlayerCharacter::aimAt(Vector3 point) {
-    if (!hasAimPoint_ || point != aimPoint_) tellPlayerInput(*this, {PlayerInput::Kind::Aim, point});
+    if (!hasAimPoint_ || point != aimPoint_) tellPlayerInput(*this, MissionAction::aimAt(point));
     aimPoint_ = point;
     hasAimPoint_ = true;
 }
@@ -373,6 +394,16 @@ void PlayerCharacter::onFixedUpdate() {
     }
     triggerWasHeld_ = triggerHeld_;
     triggerPulled_ = false;
+    noteLowStates();
+}
+
+void PlayerCharacter::noteLowStates() {
+    const bool ammo = lowAmmo();
+    if (ammo && !lowAmmoRaised_) hub().raise(FactKind::LowAmmo);
+    lowAmmoRaised_ = ammo;
+    const bool health = lowHealth();
+    if (health && !lowHealthRaised_) hub().raise(FactKind::LowHealth);
+    lowHealthRaised_ = health;
 }
 
 void PlayerCharacter::updateAimTarget() {
@@ -401,6 +432,7 @@ void PlayerCharacter::tryFire() {
     const float upward = random.range(-spread * 0.5f, spread * 0.5f);
     arena().fire(Side::Player, muzzle(), dir + side * sideways + engine::kVectorUp * upward, w.bulletSpeed,
                  w.damage, w.range);
+    hub().raise(FactKind::PlayerShot, 0, {}, currentWeapon);
     if (w.magazineBullets == 0) reload();
 }
 
@@ -432,6 +464,7 @@ void PlayerCharacter::refuseThrow() {
     throwRefusedAt_ = engine().time().time;
     throwRefusal_ = kTooClose;
     hub().grenadeRefused.fire(engine(), engine::Value(std::string(kTooClose)));
+    hub().raise(FactKind::Refusal, 0, kit::kTooClose);
 }
 
 void PlayerCharacter::releaseGrenade() {

@@ -32,7 +32,10 @@
 // Plain state a front end may show: when the player came, last took a hit, scored a head hit
 // or pulled the trigger on an empty gun, when and why a throw was refused (the clock is
 // the engine's scaled time since start; negative means not yet), and lowAmmo(),
-// outOfAmmo(), lowHealth(). The hub raises outOfAmmo and grenadeRefused as they happen.
+// outOfAmmo(), lowHealth(). The hub raises outOfAmmo and grenadeRefused as they happen,
+// and keeps the presentation facts (presentation.hpp) the player character raises: a hit
+// taken, low ammo and low health as each begins, a refusal with its word ("Too close",
+// "No vehicle near", "No such gun"), getting into and out of a vehicle.
 //
 // Flags are plain state: the kit sets them when its actions start and end (a reload, a
 // swap, a throw, getting into a vehicle) and never recomputes them from scratch, so a
@@ -47,6 +50,7 @@
 #include "kit/combatant.hpp"
 #include "kit/grenade.hpp"
 #include "kit/input_observer.hpp"
+#include "kit/presentation.hpp"
 #include "kit/weapon.hpp"
 
 namespace kit {
@@ -57,7 +61,7 @@ class PlayerCharacter : public Combatant {
 public:
     static constexpr float kMaxHp = 500.0f;
     // Why a throw was refused, as the HUD shows it.
-    static constexpr const char* kTooClose = "Too close";
+    static constexpr const char* kTooClose = kit::kTooClose.data();
     // Room kept between the thrower and the edge of the blast.
     static constexpr float kBlastMargin = 1.0f;
 
@@ -179,6 +183,9 @@ public:
     void setRunning(bool on);
     void enterVehicle();
     void exitVehicle();
+    // The nearest vehicle nobody drives within its enter radius, or nullptr: the one
+    // enterVehicle() gets into (while alive, on foot and not throwing).
+    [[nodiscard]] DrivableVehicle* vehicleInReach();
     [[nodiscard]] bool canFire() const;
 
     // [SECTION] Input, from a front end or the bot
@@ -187,12 +194,12 @@ public:
     // Aim at a world point (its height sets the shot's slope).
     void aimAt(Vector3 point);
     void setTrigger(bool held) {
-        if (held != triggerHeld_) tellPlayerInput(*this, {.kind = PlayerInput::Kind::Trigger, .on = held});
+        if (held != triggerHeld_) tellPlayerInput(*this, MissionAction::trigger(held));
         triggerHeld_ = held;
     }
     // One pull this physics step (automatic fire).
     void pullTrigger() {
-        tellPlayerInput(*this, {PlayerInput::Kind::Pull});
+        tellPlayerInput(*this, MissionAction::of(MissionAction::Kind::Fire));
         triggerPulled_ = true;
     }
     // Holds the aim on an object (nullptr: on nothing) until releaseAim(): what a script
@@ -222,6 +229,8 @@ private:
     void tryFire();
     void updateAimTarget();
     void playAnimation(const char* state);
+    // Raises LowAmmo and LowHealth as each begins to hold.
+    void noteLowStates();
 
     Vector3 moveInput_ = engine::kVectorZero;
     Vector3 aimPoint_ = engine::kVectorZero;
@@ -242,6 +251,8 @@ private:
     double emptyTriggerAt_ = -1;
     double throwRefusedAt_ = -1;
     std::string throwRefusal_;
+    bool lowAmmoRaised_ = false;
+    bool lowHealthRaised_ = false;
 };
 
 }  // namespace kit

@@ -152,8 +152,8 @@ void buildHudPanel(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
     b.clock = hud.addComponent<mission::MissionClock>();
     withRoles(b.clickButton(hud, "PauseButton", {146, 2, 12, 9}, "Pause"), engine::Role::PauseToggle)
         .onClick.bind(b.play, "OnPause");
-    b.play.Enemies_Txt =
-        withRoles(text(b.e, hud, "EnemyCounter", {70, 2, 20, 6}, "0/0"), engine::Role::Counter);
+    b.play.Enemies_Txt = withRoles(text(b.e, hud, "EnemyCounter", {70, 2, 20, 6}, "0/0"),
+                                   engine::Role::Counter | engine::Role::KillCounter);
     engine::Image& bar =
         withRoles(image(b.e, hud, "HealthBar", {2, 6, 40, 3}, "health_bar"), engine::Role::HealthBar);
     b.play.healthBar = bar;
@@ -186,9 +186,11 @@ void buildControls(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
     run.addComponent<engine::Toggle>().onValueChanged.bindValue(player, "setRunning");
     withRoles(run, engine::Role::RunToggle);
     engine::Object& vehicle = placed(b.e, &controls, "VehicleControls", {57, 0, 19, 12}, "Vehicle");
-    engine::Button& getIn = b.clickButton(vehicle, "GetInButton", {0, 0, 19, 6}, "Get in");
+    engine::Button& getIn =
+        withRoles(b.clickButton(vehicle, "GetInButton", {0, 0, 19, 6}, "Get in"), engine::Role::VehicleEnter);
     getIn.onClick.bind(player, "enterVehicle");
-    engine::Button& getOut = b.clickButton(vehicle, "GetOutButton", {0, 6, 19, 6}, "Get out");
+    engine::Button& getOut = withRoles(b.clickButton(vehicle, "GetOutButton", {0, 6, 19, 6}, "Get out"),
+                                       engine::Role::VehicleExit);
     getOut.onClick.bind(player, "exitVehicle");
     auto& shown = vehicle.addComponent<mission::VehicleButtons>();
     shown.player = player;

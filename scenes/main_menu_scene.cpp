@@ -17,6 +17,7 @@
 #include "engine/engine.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/widgets.hpp"
+#include "kit/event_hub.hpp"
 #include "game/ads/main_thread_dispatcher.hpp"
 #include "game/menu/level_selection.hpp"
 #include "game/menu/main_menu.hpp"
@@ -586,6 +587,8 @@ void buildMainMenu(engine::Engine& e) {
 
     // The ad services came with the first scene; the job queue lives with the menu.
     e.createObject("MainThreadDispatcher").addComponent<MainThreadDispatcher>();
+    // Where the menu's purchases and rewards are told to the displays.
+    controller.addComponent<kit::EventHub>();
 }
 
 }  // namespace scenes

@@ -6,8 +6,8 @@
 #include "kit/arena.hpp"
 #include "kit/geometry.hpp"
 #include "kit/hud_widgets.hpp"
+#include "kit/mission_actions.hpp"
 #include "kit/player_character.hpp"
-#include "kit/weapon_chooser.hpp"
 #include "frontend/view/scene_view.hpp"
 
 namespace view {
@@ -26,6 +26,18 @@ bool drawnImage(const engine::Image* image) {
     }
     return true;
 }
+
+// The mission keys that are one kit action each, press for press.
+struct KeyAction {
+    Action key;
+    kit::MissionAction::Kind action;
+};
+constexpr KeyAction kKeyActions[] = {
+    {Action::Reload, kit::MissionAction::Kind::Reload},
+    {Action::HealthKit, kit::MissionAction::Kind::HealthKit},
+    {Action::Grenade, kit::MissionAction::Kind::Grenade},
+    {Action::Vehicle, kit::MissionAction::Kind::Vehicle},
+};
 
 }  // namespace
 
@@ -73,11 +85,11 @@ void KitMission::control(engine::Engine& engine, const MissionControls& c) {
     press(engine, *p, c);
 }
 
-void KitMission::letGo(engine::Engine&, kit::PlayerCharacter& p) {
+void KitMission::letGo(engine::Engine& engine, kit::PlayerCharacter& p) {
     if (!steering_) return;
     steering_ = false;
-    p.setMoveInput(engine::kVectorZero);
-    p.setTrigger(false);
+    kit::perform(engine, p, kit::MissionAction::move(engine::kVectorZero));
+    kit::perform(engine, p, kit::MissionAction::trigger(false));
     aimKeys_ = 0;
 }
 
@@ -89,7 +101,8 @@ void KitMission::steer(engine::Engine& engine, kit::Arena& a, kit::PlayerCharact
     };
     const Vector3 walk{axis(Action::MoveRight, Action::MoveLeft), 0, axis(Action::MoveUp, Action::MoveDown)};
     const bool walking = walk.x != 0 || walk.z != 0;
-    p.setMoveInput(walking ? kit::flatNormalized(walk) : engine::kVectorZero);
+    kit::perform(engine, p,
+                 kit::MissionAction::move(walking ? kit::flatNormalized(walk) : engine::kVectorZero));
 
     // The aim keys: a new way (or a new press) catches a target afresh.
     const Vector3 way{axis(Action::AimRight, Action::AimLeft), 0, axis(Action::AimUp, Action::AimDown)};
@@ -142,44 +155,21 @@ void KitMission::steer(engine::Engine& engine, kit::Arena& a, kit::PlayerCharact
             break;
         }
     }
-    // A script's pinned aim (`kit aim`) is left alone.
-    if (!p.aimPinned()) p.aimAt(aimPoint_);
+    kit::perform(engine, p, kit::MissionAction::aimAt(aimPoint_));
 }
 
 void KitMission::press(engine::Engine& engine, kit::PlayerCharacter& p, const MissionControls& c) {
-    p.setTrigger(c.isHeld(Action::Fire) || (c.pointerInside && c.pointerDown));
-    if (c.pressed(Action::Fire) + c.clicks > 0) p.pullTrigger();
-    if (c.pressed(Action::Reload) > 0) engine.guarded("PlayerCharacter", "reload", [&] { p.reload(); });
-    if (c.pressed(Action::HealthKit) > 0) {
-        engine.guarded("PlayerCharacter", "useHealthKit", [&] { p.useHealthKit(); });
-    }
-    if (c.pressed(Action::Grenade) > 0) {
-        engine.guarded("PlayerCharacter", "throwGrenade", [&] { p.throwGrenade(); });
-    }
-    if (c.pressed(Action::Vehicle) > 0) {
-        if (p.driving) {
-            engine.guarded("PlayerCharacter", "exitVehicle", [&] { p.exitVehicle(); });
-        } else {
-            engine.guarded("PlayerCharacter", "enterVehicle", [&] { p.enterVehicle(); });
-        }
+    using kit::MissionAction;
+    kit::perform(engine, p,
+                 MissionAction::trigger(c.isHeld(Action::Fire) || (c.pointerInside && c.pointerDown)));
+    if (c.pressed(Action::Fire) + c.clicks > 0)
+        kit::perform(engine, p, MissionAction::of(MissionAction::Kind::Fire));
+    for (const KeyAction& k : kKeyActions) {
+        if (c.pressed(k.key) > 0) kit::perform(engine, p, MissionAction::of(k.action));
     }
     for (int i = 0; i < 8; ++i) {
-        const auto action = static_cast<Action>(static_cast<int>(Action::Weapon1) + i);
-        if (c.pressed(action) == 0) continue;
-        auto* chooser = engine.findObjectOfType<kit::WeaponChooser>();
-        if (chooser && chooser->isOpen()) {
-            // What a touch on the chooser's button i does.
-            engine.guarded("WeaponChooser", "pick", [&] {
-                kit::WeaponButton& button = *chooser->buttons[i];
-                if (auto* b = button.object().getComponent<engine::Button>()) {
-                    b->click();
-                } else {
-                    button.onClick();
-                }
-            });
-        } else {
-            engine.guarded("PlayerCharacter", "swapWeapon", [&] { p.swapWeapon(i); });
-        }
+        const auto key = static_cast<Action>(static_cast<int>(Action::Weapon1) + i);
+        if (c.pressed(key) > 0) kit::perform(engine, p, MissionAction::weapon(i));
     }
 }
 
@@ -295,7 +285,7 @@ void KitMission::draw(const engine::Engine& engine, CellBuffer& out, CellRect ar
     if (legendShown_) MissionHud::paintLegend(MissionHud::world(area), glyphs, colors, out);
 }
 
-bool KitMission::claims(const engine::Engine& engine, const Element& element) const {
+bool KitMission::claims(const engine::Engine& engine, const Element& element) {
     // The Ui asks about every element once a refresh; what the strip notes is that
     // refresh's, however often the picture is painted from it.
     if (const std::int64_t frame = engine.time().frameCount; frame != hudFrame_) {

@@ -17,7 +17,8 @@
 //   - the phone's move stick (Role::Stick): a thumb's picture means nothing at a
 //     keyboard, so the move keys are written there instead ("w/a/s/d" over "move").
 //
-// Controls, read once a frame from view::MissionControls:
+// Controls, read once a frame from view::MissionControls and turned into the kit's mission
+// actions (kit/mission_actions.hpp), which say what each does to the player character:
 //   move      the held move keys give a ground direction (north is up)
 //   aim       the held aim keys point the aim eight ways; the kit's aim assist
 //             (kit/aim_assist.hpp) then catches the living enemy in sight nearest that way
@@ -28,9 +29,7 @@
 //             After kAimIdleSeconds without an aim, a walking player aims where they walk.
 //   fire      the trigger is held while the fire key is held or the mouse button is down
 //             on the world; every press or click pulls it once besides, so a tap fires
-//   reload, grenade, health kit (the game's kit button, through the player character),
-//             vehicle (get in, or out when driving)
-//   1 to 8    a pick on the weapon chooser when it is open, else the same swap request
+//   reload, grenade, health kit, vehicle, 1 to 8: one action a press
 //   grenade   besides, while an aim is set and a grenade could be thrown, its landing
 //             and blast are drawn from the kit's planThrow(), and "Too close" is on the
 //             strip when that throw would be refused
@@ -77,7 +76,7 @@ public:
     void place(const engine::Engine& engine, CellRect area) override;
     void draw(const engine::Engine& engine, CellBuffer& out, CellRect area, Glyphs glyphs,
               bool colors) override;
-    [[nodiscard]] bool claims(const engine::Engine& engine, const Element& element) const override;
+    [[nodiscard]] bool claims(const engine::Engine& engine, const Element& element) override;
     void drawClaimed(const engine::Engine& engine, const Element& element, CellBuffer& out, Glyphs glyphs,
                      bool colors) override;
     void setMoveKeys(const std::string& keys) override { moveKeys_ = keys; }
@@ -140,10 +139,10 @@ private:
     CellRect missionArea_;  // the strip and the world: where the pointer is counted from
     bool drawn_ = false;
     // The status strip; what it claims is noted while the Ui asks, before the draw.
-    mutable MissionHud hud_;
+    MissionHud hud_;
     // Per row of the strip, the last column before a control of the scene there.
-    mutable std::array<int, MissionHud::kRows> hudCovered_{1 << 20, 1 << 20};
-    mutable std::int64_t hudFrame_ = -1;
+    std::array<int, MissionHud::kRows> hudCovered_{1 << 20, 1 << 20};
+    std::int64_t hudFrame_ = -1;
     mutable engine::Ref<kit::HeadshotIndicator> headshots_;
     mutable std::int64_t headshotsSearched_ = -1;
     bool legendShown_ = false;

@@ -91,8 +91,9 @@ public:
                       bool colors) = 0;
     // Asked of every element of the scene before the world is drawn: true when the world
     // view shows what the element stands for itself (a crosshair drawn where the aim is, a
-    // map picture filled with the map), so the generic drawer leaves it out.
-    [[nodiscard]] virtual bool claims(const engine::Engine&, const Element&) const { return false; }
+    // map picture filled with the map), so the generic drawer leaves it out. Not const: a
+    // view may note what the elements show for its own drawing (a strip's counts).
+    [[nodiscard]] virtual bool claims(const engine::Engine&, const Element&) { return false; }
     // A claimed element, once the widgets are painted.
     virtual void drawClaimed(const engine::Engine&, const Element&, CellBuffer&, Glyphs, bool) {}
     // The keys that walk, as the help names them ("w/a/s/d"), for a view that writes them

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace window {
 
@@ -171,7 +173,31 @@ void Host::toGrid(int x, int y, float& gx, float& gy) const {
     gy = (py - stage_.y) / stage_.unit();
 }
 
-bool Host::screenshot(const std::string& path, std::string& why) const {
+namespace {
+
+// An SDL stream that appends what is written to a std::string.
+SDL_RWops* intoString(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
+bool Host::screenshotPng(std::string& png, std::string& why) const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
@@ -182,12 +208,24 @@ bool Host::screenshot(const std::string& path, std::string& why) const {
     bool ok =
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) == 0;
     if (!ok) why = SDL_GetError();
-    if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
+    png.clear();
+    SDL_RWops* out = ok ? intoString(png) : nullptr;
+    if (ok && (!out || IMG_SavePNG_RW(shot, out, 1) != 0)) {
         ok = false;
-        why = IMG_GetError();
+        why = SDL_GetError();  // IMG_GetError is the same
     }
     SDL_FreeSurface(shot);
     return ok;
+}
+
+bool Host::screenshot(const std::string& path, std::string& why) const {
+    std::string png;
+    if (!screenshotPng(png, why)) return false;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << png;
+    file.close();
+    if (!file) why = "cannot write " + path + ": " + std::strerror(errno);
+    return static_cast<bool>(file);
 }
 
 }  // namespace window

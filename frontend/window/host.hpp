@@ -67,6 +67,8 @@ public:
     [[nodiscard]] bool fullscreen() const { return fullscreen_; }
     // The renderer's picture as it stands (before present), saved as PNG.
     bool screenshot(const std::string& path, std::string& why) const;
+    // The same picture as the bytes of a PNG, for a caller that writes the file itself.
+    bool screenshotPng(std::string& png, std::string& why) const;
     // A window point as a position on the 160 x 90 grid (may lie outside it).
     void toGrid(int x, int y, float& gx, float& gy) const;
 

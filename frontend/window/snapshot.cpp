@@ -42,7 +42,7 @@ private:
 
 }  // namespace
 
-void snapshot(frontend::Session& session, const std::filesystem::path& file, int width, int height) {
+std::string snapshot(frontend::Session& session, int width, int height) {
     OpenWindow win;
     {
         // In memory whatever display the machine has: the picture is the same everywhere.
@@ -63,8 +63,8 @@ void snapshot(frontend::Session& session, const std::filesystem::path& file, int
     frontend::PictureParts& p = parts();
     p.follow(session);
     const double now = engine.clock().realSeconds();
-    std::string why;
-    bool written = false;
+    std::string why, png;
+    bool drawn = false;
     {
         WindowDisplay display(*win.host, *win.fonts);
         p.ui.setHitTest(display.hitTest());
@@ -73,12 +73,13 @@ void snapshot(frontend::Session& session, const std::filesystem::path& file, int
         p.ui.age(now);
         display.attach(session, p.ui, p.mission);
         display.draw(now);
-        written = win.host->screenshot(file.string(), why);
+        drawn = win.host->screenshotPng(png, why);
         p.ui.setHitTest(nullptr);
     }
     win.fonts.reset();  // the font textures go before their renderer
     win.host.reset();
-    if (!written) throw std::runtime_error(why);
+    if (!drawn) throw std::runtime_error(why);
+    return png;
 }
 
 void installSnapshot() { frontend::setWindowSnapshot(snapshot); }

@@ -72,7 +72,7 @@ int playInWindow(const frontend::Game& game, const frontend::PlayOptions& option
         std::fprintf(stderr, "vornhelm: %s\n", session.saveLoss().c_str());
         return 1;
     }
-    return 0;
+    return recording.failed() ? 1 : 0;
 }
 
 }  // namespace window

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/prefs_store.hpp"
+#include "kit/presentation.hpp"
 #include "platform/platform.hpp"
 #include "game/ads/main_thread.hpp"
 #include "game/ads/show_toast.hpp"
@@ -302,6 +303,8 @@ void AdsManager::rewardedVideoCompleteIn(const std::string& scene) {
         const char* key = stores::kMainScreenVideo.key;
         engine::PrefsStore::setInt(
             key, util::clampedAdd(engine::PrefsStore::getInt(key), stores::kMainScreenVideo.amount));
+        kit::raiseFact(engine(), kit::FactKind::RewardCredited,
+                       static_cast<float>(stores::kMainScreenVideo.amount), key);
     } else if (menu->storePanel->activeSelf()) {
         engine::Ref<Store_Script>(menu->storePanel->getComponent<Store_Script>())->OnVideoReward();
     } else {

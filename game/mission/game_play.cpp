@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/prefs_store.hpp"
+#include "kit/presentation.hpp"
 #include "game/ads/ads_manager.hpp"
 #include "game/app/scene_table.hpp"
 #include "game/menu/main_menu.hpp"
@@ -162,14 +163,17 @@ void GamePlay::FadeOut() {
 void GamePlay::OnEnemyKill() {
     Killed_Enemies += 1;
     add(kCash, 100);
+    kit::raiseFact(engine(), kit::FactKind::RewardCredited, 100, kCash);
     // Equality, so the completion fires once; later kills only count and pay.
     if (Killed_Enemies == Specifec_Levels_Properties::instance->Total_Enemies) {
         HidePanels();
         invoke("OnComplete", kCompleteAfter);
         if (MainMenu::Mode1) {
             add(kGems, 2);
+            kit::raiseFact(engine(), kit::FactKind::RewardCredited, 2, kGems);
         } else if (MainMenu::Mode2) {
             add(kGems, 5);
+            kit::raiseFact(engine(), kit::FactKind::RewardCredited, 5, kGems);
         }
     }
     showEnemyCount();
@@ -274,7 +278,10 @@ void GamePlay::showEnemyCount() {
 // At full HP no kit is used; the HP-changed event is not raised, the bar follows next frame.
 void GamePlay::IncreaseHP(float hp) {
     if (PrefsStore::getInt(kHealth) >= 1) {
-        if (Ply->hp != Ply->maxHp) add(kHealth, -1);
+        if (Ply->hp != Ply->maxHp) {
+            add(kHealth, -1);
+            kit::raiseFact(engine(), kit::FactKind::HealthKitUsed, hp);
+        }
         Ply->hp += hp;
         if (Ply->hp > Ply->maxHp) Ply->hp = Ply->maxHp;
     }

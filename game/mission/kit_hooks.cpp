@@ -1,6 +1,7 @@
 #include "game/mission/kit_hooks.hpp"
 
 #include "engine/prefs_store.hpp"
+#include "kit/event_hub.hpp"
 #include "game/mission/game_play.hpp"
 #include "game/progress/keys.hpp"
 #include "game/progress/stored_index.hpp"
@@ -30,7 +31,10 @@ void hookPlayer(kit::PlayerCharacter& player) {
     player.weaponStartupHook = weaponStartup;
     player.weaponSwapHook = weaponSwapRequest;
     // A health-kit key is a press of the HUD's kit button, with the amount its wiring passes.
-    player.healthKitHook = [](kit::PlayerCharacter&) { GamePlay::instance->HealthBtn->click(); };
+    player.healthKitHook = [](kit::PlayerCharacter& p) {
+        if (PrefsStore::getInt(kHealth) < 1) p.hub().raise(kit::FactKind::Refusal, 0, kit::kNoHealthKit);
+        GamePlay::instance->HealthBtn->click();
+    };
 }
 
 void hookSoldier(kit::EnemySoldier& soldier) {
@@ -66,6 +70,7 @@ void enemyDeath(kit::EnemySoldier& soldier) {
 void headHit(kit::EnemySoldier& soldier) {
     GamePlay::instance->headshots += 1;
     PrefsStore::setInt(kCash, util::clampedAdd(PrefsStore::getInt(kCash), 200));
+    soldier.hub().raise(kit::FactKind::RewardCredited, 200, kCash);
     soldier.kitHeadHit();
 }
 
@@ -111,6 +116,8 @@ void weaponSwapRequest(kit::PlayerCharacter& player, int i) {
     if (ownsGun(i)) {
         PrefsStore::setInt(kCurrentGun, i);
         player.swapTo(i);
+    } else {
+        player.hub().raise(kit::FactKind::Refusal, 0, kit::kGunLocked);
     }
 }
 

@@ -3,6 +3,7 @@
 // shop, and the shop's share of the reward routing. They are MainMenu's (declared in
 // game/menu/main_menu.hpp) and live here, beside the shop they serve.
 #include "engine/prefs_store.hpp"
+#include "kit/presentation.hpp"
 #include "game/ads/ads_manager.hpp"
 #include "game/ads/show_toast.hpp"
 #include "game/menu/main_menu.hpp"
@@ -19,11 +20,18 @@ void add(const char* key, int amount) {
     PrefsStore::setInt(key, util::clampedAdd(PrefsStore::getInt(key), amount));
 }
 
+// A video's grant, told to the displays as a reward.
+void grant(engine::Engine& engine, const stores::VideoGrant& grant) {
+    add(grant.key, grant.amount);
+    kit::raiseFact(engine, kit::FactKind::RewardCredited, static_cast<float>(grant.amount), grant.key);
+}
+
 // Silent either way: the counters on screen follow the store by themselves.
-void buy(const stores::GemOffer& offer) {
+void buy(engine::Engine& engine, const stores::GemOffer& offer) {
     const int gems = PrefsStore::getInt(progress::kGems);
     if (gems < offer.gems) return;
     PrefsStore::setInt(progress::kGems, gems - offer.gems);
+    kit::raiseFact(engine, kit::FactKind::PurchaseMade, static_cast<float>(offer.gems), progress::kGems);
     add(offer.key, offer.grant);
 }
 
@@ -51,12 +59,14 @@ void MainMenu::BackFromShop() {
 
 // [SECTION] Spending gems
 
-void MainMenu::OnGrenadePurchase() { buy(stores::kGrenadeOffer); }
+void MainMenu::OnGrenadePurchase() { buy(engine(), stores::kGrenadeOffer); }
 
-void MainMenu::OnHealthPurchase() { buy(stores::kHealthOffer); }
+void MainMenu::OnHealthPurchase() { buy(engine(), stores::kHealthOffer); }
 
 // Option 0 is the small pack; every other option the large one.
-void MainMenu::OnCashPurchase(int num) { buy(num == 0 ? stores::kSmallCashOffer : stores::kLargeCashOffer); }
+void MainMenu::OnCashPurchase(int num) {
+    buy(engine(), num == 0 ? stores::kSmallCashOffer : stores::kLargeCashOffer);
+}
 
 // [SECTION] Rewarded videos
 
@@ -73,16 +83,16 @@ void MainMenu::RewardForMobile() {
     const Shop_Manager* shop = Shop_Manager::instance.get();
     if (!shop) return;
     if (shop->GemShopPanel->activeSelf()) {
-        add(stores::kGemTabVideo.key, stores::kGemTabVideo.amount);
+        grant(engine(), stores::kGemTabVideo);
         ShowToast::showToastMessage(stores::kGemTabVideo.toast);
     } else if (shop->CashShopPanel->activeSelf()) {
-        add(stores::kCashTabVideo.key, stores::kCashTabVideo.amount);
+        grant(engine(), stores::kCashTabVideo);
         ShowToast::showToastMessage(stores::kCashTabVideo.toast);
     } else if (shop->ItemShopPanel->activeSelf() && indexNum != stores::kGrenadeOption) {
         ShowToast::showToastMessage(stores::kHealthVideo.toast);
-        add(stores::kHealthVideo.key, stores::kHealthVideo.amount);
+        grant(engine(), stores::kHealthVideo);
     } else if (shop->ItemShopPanel->activeSelf()) {
         ShowToast::showToastMessage(stores::kGrenadeVideo.toast);
-        add(stores::kGrenadeVideo.key, stores::kGrenadeVideo.amount);
+        grant(engine(), stores::kGrenadeVideo);
     }
 }

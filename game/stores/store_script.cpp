@@ -2,6 +2,7 @@
 
 #include "engine/math.hpp"
 #include "engine/prefs_store.hpp"
+#include "kit/presentation.hpp"
 #include "game/ads/ads_manager.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/progress/keys.hpp"
@@ -195,6 +196,7 @@ void Store_Script::onPurchase() {
     buyBtn->setActive(false);
     PrefsStore::setInt(progress::ownedKey(progress::kGuns, num), 1);
     PrefsStore::setInt(progress::kGems, gems - price);
+    kit::raiseFact(engine(), kit::FactKind::PurchaseMade, static_cast<float>(price), progress::kGems);
     startBtn->setActive(true);
     PrefsStore::setInt(progress::kCurrentGun, num);
     Select_Gun(num);

@@ -1,6 +1,7 @@
 #include "game/stores/vehicle_store.hpp"
 
 #include "engine/prefs_store.hpp"
+#include "kit/presentation.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/progress/keys.hpp"
 
@@ -88,6 +89,7 @@ void Vehicle_Store::onPurchase() {
     priceImg->setActive(false);
     PrefsStore::setInt(kVehicle1, 1);
     PrefsStore::setInt(kGems, gems - stores::kVehiclePrice);
+    kit::raiseFact(engine(), kit::FactKind::PurchaseMade, static_cast<float>(stores::kVehiclePrice), kGems);
     startBtn->setActive(true);
     PrefsStore::setInt(kCurrentVehicle, 1);
 }

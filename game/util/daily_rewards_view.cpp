@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/prefs_store.hpp"
+#include "kit/presentation.hpp"
 #include "platform/platform.hpp"
 #include "game/ads/show_toast.hpp"
 #include "game/progress/keys.hpp"
@@ -85,6 +86,8 @@ void DailyRewardsView::OnClaimPrize(int day) {
     if (day == 1) {
         PrefsStore::setInt(progress::kCash,
                            util::clampedAdd(PrefsStore::getInt(progress::kCash), reward.amount));
+        kit::raiseFact(engine(), kit::FactKind::RewardCredited, static_cast<float>(reward.amount),
+                       progress::kCash);
         ShowToast::showToastMessage(std::to_string(reward.amount) + " Cash Received");
         return;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/prefs_store.hpp"
+#include "kit/presentation.hpp"
 #include "platform/platform.hpp"
 #include "game/progress/keys.hpp"
 #include "game/util/clamped_add.hpp"
@@ -27,5 +28,7 @@ void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
     engine().log().write(reward.unit + " " + std::to_string(reward.amount));
     PrefsStore::setInt(progress::kMyRewardKey,
                        util::clampedAdd(PrefsStore::getInt(progress::kMyRewardKey), reward.amount));
+    kit::raiseFact(engine(), kit::FactKind::RewardCredited, static_cast<float>(reward.amount),
+                   progress::kMyRewardKey);
     PrefsStore::save();
 }

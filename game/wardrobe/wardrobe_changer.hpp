@@ -30,6 +30,7 @@
 #include "engine/errors.hpp"
 #include "engine/prefs_store.hpp"
 #include "engine/widgets.hpp"
+#include "kit/presentation.hpp"
 #include "game/progress/keys.hpp"
 #include "game/progress/stored_index.hpp"
 
@@ -200,6 +201,8 @@ protected:
             const int gems = engine::PrefsStore::getInt(progress::kGems);
             if (gems >= price) {
                 engine::PrefsStore::setInt(progress::kGems, gems - price);
+                kit::raiseFact(engine(), kit::FactKind::PurchaseMade, static_cast<float>(price),
+                               progress::kGems);
                 engine::PrefsStore::setInt(ownedKey(num), 1);
                 engine::PrefsStore::setInt(Kind.currentKey, num);
             }

@@ -114,7 +114,7 @@ TEST_F(Snapshots, PlayRefusesARecordingItCannotKeepBeforeAWindowOpens) {
     } cases[] = {
         {display, "--window", (dir_ / "no/such/folder/bug.scn").string(), "cannot write the recording"},
         {display, "--window", (dir_ / "." / "save.sqlite3").string(), "would overwrite the save"},
-        {display, "", dir_.string(), "cannot write the recording"},  // a folder
+        {display, "", dir_.string(), "it is a folder"},
         {none, "", (dir_ / "no/such/folder/bug.scn").string(), "cannot write the recording"},
         {none, "--terminal", (dir_ / "." / "save.sqlite3").string(), "would overwrite the save"},
     };
