@@ -250,7 +250,16 @@ void Host::endFrame() {
 
 void Host::toggleFullscreen() {
     fullscreen_ = !fullscreen_;
+    if (fullscreen_) {
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    }
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager nobody gives the window its old size back.
+    if (!fullscreen_ && windowed_.w > 0) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
     updateStage();
 }
 

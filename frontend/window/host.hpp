@@ -111,6 +111,9 @@ private:
     int drawnW_ = 0, drawnH_ = 0;
     SDL_Texture* frame_ = nullptr;
     bool fullscreen_ = false;
+    struct Place {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // where the window was before full screen
     bool audio_ = false;
     std::string rendererName_;
 };

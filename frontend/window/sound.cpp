@@ -71,6 +71,8 @@ Sound::Sound() { make(); }
 Sound::~Sound() { close(); }
 
 void Sound::make() {
+    tunes_[static_cast<std::size_t>(Tune::Menu)] = makeTune(Tune::Menu, kRate);
+    tunes_[static_cast<std::size_t>(Tune::Mission)] = makeTune(Tune::Mission, kRate);
     Noise rng;
     auto& c = clips_;
     auto at = [&](Sfx s) -> std::vector<float>& { return c[static_cast<std::size_t>(s)]; };
@@ -185,6 +187,7 @@ void Sound::play(Sfx sfx, float gain) {
 void Sound::mix(float* out, int frames) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
     const float master = std::clamp(volume(), 0.0f, 1.0f);
+    mixTune(out, frames, master);
     for (Voice& v : voices_) {
         if (!v.clip) continue;
         const std::vector<float>& clip = *v.clip;
@@ -198,6 +201,26 @@ void Sound::mix(float* out, int frames) {
         if (v.at >= clip.size()) v.clip = nullptr;
     }
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void Sound::mixTune(float* out, int frames, float master) {
+    const int want = tune_.load(std::memory_order_relaxed);
+    if (want != playing_) {
+        playing_ = std::clamp(want, 0, static_cast<int>(tunes_.size()) - 1);
+        tuneAt_ = 0;
+        fade_ = 0;
+    }
+    const std::vector<float>& loop = tunes_[static_cast<std::size_t>(playing_)];
+    if (loop.empty()) return;
+    const float gain = master * std::clamp(musicGain_.load(std::memory_order_relaxed), 0.0f, 1.0f);
+    constexpr float kFadeStep = 1.0f / (0.5f * kRate);  // half a second in
+    for (int i = 0; i < frames; ++i) {
+        fade_ = std::min(1.0f, fade_ + kFadeStep);
+        const float s = loop[tuneAt_] * gain * fade_;
+        out[2 * static_cast<std::ptrdiff_t>(i)] += s;
+        out[2 * static_cast<std::ptrdiff_t>(i) + 1] += s;
+        if (++tuneAt_ >= loop.size()) tuneAt_ = 0;
+    }
 }
 
 void Sound::callback(void* self, Uint8* stream, int bytes) {
@@ -224,9 +247,10 @@ Sfx shotOf(int gun) {
 
 }  // namespace
 
-void SoundCues::update(Sound& sound, engine::Engine& engine, const view::AdScreen* ad,
+void SoundCues::update(Sound& sound, engine::Engine& engine, Tune tune, const view::AdScreen* ad,
                        const std::vector<kit::Fact>& facts) {
     sound.setVolume(engine.audio().volume);
+    sound.playTune(tune);
     const auto& played = engine.audio().played();
     if (runBegan_) {
         runBegan_ = false;

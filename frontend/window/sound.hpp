@@ -15,6 +15,8 @@
 //   purchase    a balance goes down (cash or gems spent)
 //   reward      a balance goes up
 //   tick        each second of a full-screen ad's countdown
+// and under them the music (music.hpp): the menus' tune, or the mission's while a
+// battlefield is on screen.
 #pragma once
 
 #include <SDL.h>
@@ -24,6 +26,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "frontend/window/music.hpp"
 
 namespace engine {
 class Engine;
@@ -77,6 +81,12 @@ public:
     [[nodiscard]] const std::vector<float>& samples(Sfx sfx) const {
         return clips_[static_cast<std::size_t>(sfx)];
     }
+    // The tune played round and round under the effects (it starts from its beginning,
+    // faded in, when it changes), and how loud the music is against them.
+    void playTune(Tune tune) { tune_.store(static_cast<int>(tune), std::memory_order_relaxed); }
+    [[nodiscard]] Tune tune() const { return static_cast<Tune>(tune_.load(std::memory_order_relaxed)); }
+    void setMusicGain(float gain) { musicGain_.store(gain, std::memory_order_relaxed); }
+    static constexpr float kMusicGain = 0.6f;
 
     // Mixes `frames` stereo frames into `out` (what the callback does).
     void mix(float* out, int frames);
@@ -89,10 +99,17 @@ private:
         float pan = 0;
     };
     static void callback(void* self, Uint8* stream, int bytes);
+    void mixTune(float* out, int frames, float master);
     void make();
 
     std::array<std::vector<float>, static_cast<std::size_t>(Sfx::Count)> clips_;
     std::array<Voice, kVoices> voices_{};
+    std::array<std::vector<float>, 3> tunes_;  // by Tune
+    std::atomic<int> tune_{0};
+    std::atomic<float> musicGain_{kMusicGain};
+    int playing_ = 0;  // the tune the mixer is at (its thread only), and where in it
+    std::size_t tuneAt_ = 0;
+    float fade_ = 0;
     std::atomic<float> volume_{1.0f};
     SDL_AudioDeviceID device_ = 0;
     std::int64_t started_ = 0;
@@ -104,9 +121,9 @@ class SoundCues {
 public:
     // A new run: what it played before the next update is not news.
     void runBegan() { runBegan_ = true; }
-    // `facts`: what the game and the kit said happened since the last update; each kind
-    // sounds once a frame, however many there were.
-    void update(Sound& sound, engine::Engine& engine, const view::AdScreen* ad,
+    // `tune`: the music for where the player is. `facts`: what the game and the kit said
+    // happened since the last update; each kind sounds once a frame, however many there were.
+    void update(Sound& sound, engine::Engine& engine, Tune tune, const view::AdScreen* ad,
                 const std::vector<kit::Fact>& facts);
 
 private:

@@ -269,10 +269,9 @@ void WindowDisplay::drawHelp() {
 void WindowDisplay::drawAd(const view::AdScreen& ad) {
     canvas_.rect(0, 0, 160, 90, Rgba{8, 10, 14, 255});
     canvas_.text(ad.title, 10, 6, 140, 10, 6, pal::kInk, true);
-    // The ad itself: a poster made on the spot.
-    canvas_.chamfer(30, 18, 100, 44, 2, pal::kBlue.shade(-0.3f));
-    drawVehicle(canvas_, 34, 22, 44, 34, 1);
-    drawGun(canvas_, 80, 26, 46, 24, 1);
+    // The ad itself: a poster of its kind and its network.
+    drawAdPoster(canvas_, 30, 18, 100, 44, ad.title.find("Rewarded") != std::string::npos,
+                 ad.text.find("secondary") != std::string::npos);
     canvas_.text(ad.text, 20, 63, 120, 12, 3, pal::kInk);
     char line[64];
     if (ad.secondsLeft > 0) {
@@ -338,7 +337,8 @@ void WindowDisplay::playCues() {
     const std::vector<kit::Fact> none;
     const bool fresh = ui_->factsVersion() != factsHeard_;
     factsHeard_ = ui_->factsVersion();
-    cues_.update(*sound_, engine, ad ? &*ad : nullptr, fresh ? ui_->facts() : none);
+    const Tune tune = overlay_.arena(engine) ? Tune::Mission : Tune::Menu;
+    cues_.update(*sound_, engine, tune, ad ? &*ad : nullptr, fresh ? ui_->facts() : none);
 }
 
 void WindowDisplay::present(const view::Ui& ui, double now) {

@@ -70,6 +70,7 @@ private:
     struct Seen {
         float hp = 0;
         double hitAt = -1;
+        double diedAt = -1;
     };
     std::unordered_map<const kit::Combatant*, Seen> seen_;
     double shakeUntil_ = -1;

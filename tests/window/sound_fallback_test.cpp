@@ -77,6 +77,7 @@ protected:
 
 TEST_F(DiskSound, AButtonPressIsHeard) {
     start();
+    sound.setMusicGain(0);  // the music off: what is heard is the click alone
     ASSERT_TRUE(waitAndClick("Accept", 20));
     ASSERT_TRUE(waitAndClick("Save", 20));
     ASSERT_TRUE(waitFor("Play", 20));
@@ -154,6 +155,19 @@ TEST_F(WindowGame, WhatHappenedIsHeardFromTheGamesWordNotFromTheBalance) {
         EXPECT_EQ(sound.started() - before, c.heard);
     }
     display->setSound(nullptr);
+}
+
+// The menus' music reaches the device with nothing pressed; the muted game above is
+// silent with it too.
+TEST_F(DiskSound, TheMenusMusicIsHeard) {
+    start();
+    ASSERT_TRUE(waitFor("Accept", 20));
+    realFrames(20);
+    EXPECT_EQ(sound.tune(), window::Tune::Menu);
+    const std::uintmax_t before = written();
+    realFrames(60);
+    sound.close();
+    EXPECT_GT(loudestSince(before), 0.01f) << "the music reached the device";
 }
 
 // [SECTION] No window: one line, and the terminal or a clean stop
