@@ -155,41 +155,60 @@ backup_put_back)
 # run taking it and the run ending.
 lock_through_restart)
     command -v python3 >/dev/null 2>&1 || skip "python3 is not installed"
-    [[ -r /proc/locks ]] || skip "no /proc/locks to watch the lock in"
+    [[ -d /proc/self/fdinfo ]] || skip "no /proc/PID/fdinfo to watch the lock in"
     script fresh 'start\nframe\n'
     vh run "$work/fresh.scn" --save "$save"
     expect_status 0 "making the save"
     { echo start; for _ in $(seq 3000); do echo frame; echo restart; done; echo 'expect scene Splash'; } >"$work/restarts.scn"
+    # The game's own descriptors say which locks it holds on each open file (fdinfo's "lock:"
+    # lines), read whole at every look; the machine-wide /proc/locks is read a page at a
+    # time and skips lines when other programs' locks come and go between pages.
     python3 -c '
 import os, sys
-info = os.stat(sys.argv[1])
-mark = " %02x:%02x:%d " % (os.major(info.st_dev), os.minor(info.st_dev), info.st_ino)
+save = os.path.realpath(sys.argv[1])
+open(sys.argv[3] + ".ready", "w").close()
+while not os.path.exists(sys.argv[2]):
+    pass
+pid = open(sys.argv[2]).read().strip()
+def held():
+    try:
+        for fd in os.listdir("/proc/%s/fd" % pid):
+            try:
+                if os.readlink("/proc/%s/fd/%s" % (pid, fd)) != save:
+                    continue
+                with open("/proc/%s/fdinfo/%s" % (pid, fd)) as info:
+                    if any(l.startswith("lock:") and "FLOCK" in l for l in info):
+                        return True
+            except OSError:
+                continue
+    except OSError:
+        return None
+    return False
 held_reads = gaps = 0
 seen = free_since = False
-open(sys.argv[3] + ".ready", "w").close()
-while os.path.exists(sys.argv[2]) or not seen:
-    with open("/proc/locks") as locks:
-        held = any("FLOCK" in line and mark in line for line in locks)
-    if held:
+while True:
+    h = held()
+    if h is None:
+        break
+    if h:
         held_reads += 1
         if free_since:
             gaps += 1
         seen, free_since = True, False
     elif seen:
         free_since = True
-    if not os.path.exists(sys.argv[2]) and not seen and os.path.exists(sys.argv[3]):
-        break
-print(gaps, held_reads, flush=True)' "$save" "$work/running" "$work/status" >"$work/watcher" &
+print(gaps, held_reads, flush=True)' "$save" "$work/pid" "$work/status" >"$work/watcher" &
     holder=$!
-    touch "$work/running"
     for _ in $(seq 600); do [[ -e "$work/status.ready" ]] && break; sleep 0.1; done
     [[ -e "$work/status.ready" ]] || fail "the lock watcher did not start"
-    timeout 60 "$program" run "$work/restarts.scn" --save "$save" >"$work/out" 2>"$work/err"
-    echo $? >"$work/status"
-    rm -f "$work/running"
+    # No `timeout`: the watcher follows this very process; CTest's limit catches a hang.
+    "$program" run "$work/restarts.scn" --save "$save" >"$work/out" 2>"$work/err" &
+    echo $! >"$work/pid.new" && mv "$work/pid.new" "$work/pid"
+    status=0
+    wait $! || status=$?
     wait "$holder"
     holder=
-    [[ "$(cat "$work/status")" == 0 ]] || fail "the run of restarts exited $(cat "$work/status"): $(cat "$work/err")"
+    [[ "$status" == 0 ]] || fail "the run of restarts exited $status: $(cat "$work/err")"
     read -r gaps held_reads <"$work/watcher"
     [[ -n "$held_reads" ]] || fail "the watcher said nothing"
     ((held_reads > 100)) || skip "the watcher saw the lock only $held_reads times: too slow to tell"
