@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "frontend/host/env_for.hpp"
 #include "frontend/runner/picture.hpp"
 #include "frontend/window/window_display.hpp"
 #include "frontend/window/window_play.hpp"
@@ -13,32 +14,12 @@ namespace window {
 
 namespace {
 
+using host::EnvFor;
+
 frontend::PictureParts& parts() {
     static frontend::PictureParts p;
     return p;
 }
-
-// Sets an environment variable while it lives, then puts back what was there.
-class EnvFor {
-public:
-    EnvFor(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~EnvFor() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    EnvFor(const EnvFor&) = delete;
-    EnvFor& operator=(const EnvFor&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 }  // namespace
 

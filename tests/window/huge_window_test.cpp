@@ -12,11 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/host/env_for.hpp"
+
 #include "tests/window/private_x.hpp"
 #include "tests/window/window_fixture.hpp"
 
 namespace windowtest {
 namespace {
+
+using host::EnvFor;
 
 // What the process holds in memory now, in MiB.
 long residentMiB() {
@@ -27,32 +31,6 @@ long residentMiB() {
     }
     return -1;
 }
-
-// An environment variable set for the test's length, put back after.
-class EnvFor {
-public:
-    EnvFor(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~EnvFor() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    EnvFor(const EnvFor&) = delete;
-    EnvFor& operator=(const EnvFor&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class HugeWindow : public WindowGame {
 protected:
