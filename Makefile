@@ -3,6 +3,7 @@
 #
 #   make play [SAVE=PATH] [ARGS="..."]   install, build and play in this terminal
 #   make test                            install, build and run every test (dev preset)
+#   make web / web-test                  the browser build (build-web/) and its checks
 
 SHELL := /bin/bash
 .SHELLFLAGS := -eu -o pipefail -c
@@ -17,7 +18,7 @@ FUZZ_SECONDS ?= 20
 FUZZ_JOBS ?= 4
 
 # Our own source folders, for format and tidy.
-SRC_DIRS := engine kit platform game scenes frontend cli tests bench
+SRC_DIRS := engine kit platform game scenes frontend sim cli tests bench web
 BENCHES := $(basename $(notdir $(wildcard bench/*.cpp)))
 
 # A test command that ran nothing has not shown anything works.
@@ -27,7 +28,7 @@ asan: export ASAN_OPTIONS = detect_leaks=1:detect_stack_use_after_return=1:check
 asan: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 tsan: export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: help deps configure build play test release asan tsan soak fuzz bench perf-check window-pictures format format-check tidy clean
+.PHONY: help deps configure build play test release asan tsan soak fuzz bench perf-check window-pictures format format-check tidy clean web web-test web-play
 
 help:
 	@echo "Vornhelm: make targets"
@@ -45,6 +46,10 @@ help:
 	@echo "  make perf-check  instruction counts per frame under callgrind against bench/baseline/"
 	@echo "  make format    clang-format our sources in place (format-check only reports)"
 	@echo "  make tidy      clang-tidy our sources with build/compile_commands.json"
+	@echo "  make web       the browser build (build-web/; its libraries built once into a cache)"
+	@echo "  make web-test  the browser build's checks: every scenario script under node against native,"
+	@echo "                 and the page in headless chromium"
+	@echo "  make web-play  the browser build served on 127.0.0.1 (WEB_PORT=8000): open the address printed"
 	@echo "  make clean     remove the build folders"
 	@echo "JOBS=$(JOBS) parallel jobs; VORNHELM_SKIP_DEPS=1 skips the package check."
 
@@ -132,5 +137,26 @@ tidy: configure
 	    exit 1; \
 	fi
 
+# The browser build: Debian's emscripten, and libraries built from Debian's sources once
+# (scripts/web-deps.sh) into a cache outside the repository.
+web:
+	@scripts/install-deps.sh --web
+	@scripts/web-deps.sh
+	cmake --preset web
+	cmake --build --preset web -j$(JOBS)
+
+# Its checks compare with the native program, built here too; the page's test drives
+# chromium with playwright-core from npm (no browser download).
+web-test: web configure
+	cmake --build --preset dev -j$(JOBS) --target vornhelm
+	cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent
+	ctest --preset web $(CTEST_FLAGS)
+
+# The page on this machine only, at the address printed.
+WEB_PORT ?= 8000
+web-play: web
+	@echo "Vornhelm in a browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
+	python3 -m http.server --bind 127.0.0.1 --directory build-web/page $(WEB_PORT)
+
 clean:
-	rm -rf build build-release build-asan build-tsan build-fuzz compile_commands.json
+	rm -rf build build-release build-asan build-tsan build-fuzz build-web compile_commands.json

@@ -77,6 +77,7 @@ public:
         window::HostOptions options;
         options.vsync = false;
         options.audio = false;
+        options.inMemory = true;
         win_ = window::openWindow(options, why);
         if (!win_.host) throw std::runtime_error("no window: " + why);
         session_.emplace(frontend::Game{"Vornhelm", scenes::registerTypes, scenes::install}, clock_,

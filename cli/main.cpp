@@ -1,11 +1,14 @@
 // main(): the `vornhelm` command. `run` plays a scenario script headless on a virtual
-// clock; `play` is the game in a window or a terminal.
+// clock; `play` is the game in a window or a terminal; `sim` lets simulated players play
+// the game for days and reports its economy.
 //
 // Built twice where the window front end is available (cli/CMakeLists.txt): vornhelm, with
 // no SDL, and libexec/vornhelm beside it, with it. The first starts the second in its place
 // (exec, the same arguments) for `play` without --terminal and for a script with a .png
 // snapshot, so a headless run does not load SDL's libraries.
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, declared here
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,8 +29,11 @@
 #include "frontend/game.hpp"
 #include "frontend/play.hpp"
 #include "frontend/runner/runner.hpp"
+#include "frontend/script/literal.hpp"
 #include "frontend/script/parser.hpp"
 #include "frontend/terminal/terminal_play.hpp"
+
+#include "sim/run.hpp"
 #ifdef VORNHELM_WINDOW
 #include "frontend/window/snapshot.hpp"
 #include "frontend/window/window_play.hpp"
@@ -62,6 +68,56 @@ bool takesWindowPictures(const script::Script& script) {
         const auto* snapshot = std::get_if<script::Snapshot>(&step.command);
         return snapshot != nullptr && snapshot->file.ends_with(".png");
     });
+}
+#endif
+
+// The window program gets a script read from a pipe as the text the first program read, in
+// a file in memory whose descriptor this names.
+constexpr const char* kScriptTextFd = "VORNHELM_SCRIPT_TEXT_FD";
+
+// The script's text: from the descriptor the first program passed, once, or from the file.
+bool scriptText(const std::string& file, std::string& text, std::string& why) {
+    if (const char* passed = std::getenv(kScriptTextFd)) {
+        const int fd = std::atoi(passed);
+        unsetenv(kScriptTextFd);
+        char buffer[65536];
+        ssize_t n;
+        while ((n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(text.size()))) > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        ::close(fd);
+        if (n == 0) return true;
+        why = std::strerror(errno);
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        why = std::strerror(errno);
+        return false;
+    }
+    std::ostringstream read;
+    read << in.rdbuf();
+    text = read.str();
+    return true;
+}
+
+#ifdef VORNHELM_WINDOW_PROGRAM
+// Puts the text where the window program, started in this one's place, reads it (scriptText).
+bool passScriptText(const std::string& text, std::string& why) {
+    const int fd = ::memfd_create("vornhelm-script", 0);  // not close-on-exec: it goes along
+    std::size_t done = 0;
+    while (fd >= 0 && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (fd < 0 || done < text.size()) {
+        why =
+            std::string("the script cannot be handed to the window front end (") + std::strerror(errno) + ")";
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    setenv(kScriptTextFd, std::to_string(fd).c_str(), 1);
+    return true;
 }
 #endif
 
@@ -134,20 +190,32 @@ private:
     std::vector<int> handled_;
 };
 
-int runScript(const std::string& file, const std::string& savePath, bool json, [[maybe_unused]] char** argv) {
+int runScript(const std::string& file, const std::string& savePath, bool json, const std::string& pictures,
+              [[maybe_unused]] char** argv) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
         std::cerr << "vornhelm: cannot read " << file << ": it is a folder, not a script\n";
         return 2;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::cerr << "vornhelm: cannot read " << file << ": " << std::strerror(errno) << "\n";
+    if (!pictures.empty() && !std::filesystem::is_directory(pictures, ec)) {
+        std::cerr << "vornhelm: --pictures " << pictures
+                  << " is not a folder; name one the snapshots may go in\n";
         return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = script::parseScript(text.str(), file);
+    // A script read from a pipe or named by a descriptor (/dev/stdin, /dev/fd/N) may be read
+    // once only: handed over to the window program, it goes along as its text (see
+    // scriptText), and its pictures go in the current folder, as it has no folder of its own.
+    struct stat info {};
+    const std::string named = std::filesystem::absolute(file, ec).lexically_normal().string();
+    const bool fromFile = ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                          !named.starts_with("/dev/") && !named.starts_with("/proc/") &&
+                          !std::getenv(kScriptTextFd);
+    std::string text, readWhy;
+    if (!scriptText(file, text, readWhy)) {
+        std::cerr << "vornhelm: cannot read " << file << ": " << readWhy << "\n";
+        return 2;
+    }
+    auto parsed = script::parseScript(text, file);
     if (auto* error = std::get_if<script::ParseError>(&parsed)) {
         std::cerr << error->toString() << "\n";
         return 2;
@@ -155,7 +223,7 @@ int runScript(const std::string& file, const std::string& savePath, bool json, [
 #ifdef VORNHELM_WINDOW_PROGRAM
     if (takesWindowPictures(std::get<script::Script>(parsed))) {
         std::string why;
-        handOverToWindow(argv, why);
+        if (fromFile || passScriptText(text, why)) handOverToWindow(argv, why);
         std::cerr << "vornhelm: " << why << "; the script's .png snapshots will fail\n";
     }
 #endif
@@ -168,7 +236,9 @@ int runScript(const std::string& file, const std::string& savePath, bool json, [
 #ifdef VORNHELM_WINDOW
     window::installSnapshot();  // `snapshot FILE.png`: the window's picture, drawn in memory
 #endif
-    frontend::Runner runner(vornhelm(), {save, json, throwaway.has_value()}, std::cout, std::cerr);
+    frontend::RunOptions options{save, json, throwaway.has_value(), pictures};
+    if (pictures.empty() && !fromFile) options.picturesFolder = ".";
+    frontend::Runner runner(vornhelm(), options, std::cout, std::cerr);
     return runner.run(std::get<script::Script>(parsed));
 }
 
@@ -216,6 +286,21 @@ int playGame(const frontend::PlayOptions& options, bool forceWindow, bool forceT
     return terminal::playInTerminal(vornhelm(), options, recording);
 }
 
+// `vornhelm sim`: the options CLI11 cannot check are checked here, each with its own line.
+int simulate(sim::SimOptions options, const std::string& shard, const std::string& out) {
+    if (out.empty()) {
+        std::cerr << "vornhelm sim: --out needs a folder to write the results into\n";
+        return 2;
+    }
+    options.out = out;
+    if (!shard.empty() && !sim::parseShard(shard, options.shard, options.shards)) {
+        std::cerr << "vornhelm sim: --shard " << shard << " is not K/M with 1 <= K <= M, such as 2/8\n";
+        return 2;
+    }
+    options.progressBar = isatty(STDOUT_FILENO) != 0;
+    return sim::runSim(vornhelm(), options, std::cout, std::cerr);
+}
+
 }  // namespace
 
 // Outside the try blocks below are only the option table and the messages about bad
@@ -235,12 +320,16 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         "--save", savePath,
         "Use this save file, creating it if absent, and keep it (default: a fresh save thrown away)");
     run->add_flag("--json", json, "Make 'dump' print one JSON object per line");
+    std::string pictures;
+    run->add_option("--pictures", pictures,
+                    "Write the script's snapshots under this folder (default: the script's own folder, or "
+                    "the current one for a script read from a pipe)")
+        ->type_name("DIR");
     run->footer(
         "Exit status: 0 every check held, 1 a check failed or the save could not be written at the end, 2 "
         "the script is malformed or the save cannot be used.");
 
-    std::string playSave, scene;
-    std::uint64_t seed = 0;
+    std::string playSave, scene, seed;
     bool noColor = false;
     bool forceWindow = false, forceTerminal = false;
     auto* play = app.add_subcommand(
@@ -248,7 +337,9 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     auto* playSaveOption =
         play->add_option("--save", playSave, "Use this save file instead of the player's own");
     auto* seedOption =
-        play->add_option("--seed", seed, "Seed the game's random numbers (default: a fresh seed)");
+        play->add_option("--seed", seed,
+                         "Seed the game's random numbers, 0 to 18446744073709551615 as a script's 'seed' "
+                         "(default: a fresh seed)");
     play->add_flag("--no-color", noColor, "Draw without colours (NO_COLOR is honoured too)");
     play->add_option("--scene", scene, "Open this scene first (AdTest: the developer ad screen)");
     auto* windowFlag =
@@ -262,8 +353,39 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
                          "F12 marks a bug report in it")
             ->type_name("FILE");
     play->footer(
-        "Exit status: 0 after a quit, 1 when changes could not be written to the save at the quit, 2 when "
-        "the game cannot start (the save is damaged or in use, no terminal or window).");
+        "Exit status: 0 after a quit, 1 when changes could not be written to the save at the quit or the "
+        "recording stopped early, 2 when the game cannot start (the save is damaged or in use, no terminal "
+        "or window, a recording refused).");
+
+    sim::SimOptions simOptions;
+    simOptions.jobs = sim::availableCores();
+    std::string shardText, simOut;
+    auto* simCommand = app.add_subcommand("sim",
+                                          "Let simulated players play the game headless for days and report "
+                                          "its economy in tables and pictures");
+    simCommand->add_option("--players", simOptions.players, "How many players (default 100)");
+    simCommand->add_option("--days", simOptions.days, "How many days each plays (default 30)");
+    simCommand->add_option("--seed", simOptions.seed,
+                           "The run's seed: the same seed gives the same files (default 1)");
+    simCommand->add_option("--jobs", simOptions.jobs,
+                           "Worker processes (default: the cores this may run on)");
+    simCommand
+        ->add_option("--profile", simOptions.profiles,
+                     "The players' habits, taken in turn (default: every profile); see the README")
+        ->expected(1, -1);
+    simCommand->add_option("--minutes", simOptions.minutes,
+                           "Minutes of play a day for every player instead of each profile's own");
+    simCommand->add_option("--shard", shardText, "Play only the K-th of M slices of the players, as K/M");
+    auto* simOutOption = simCommand->add_option("--out", simOut, "The folder the results go into");
+    std::vector<std::string> mergeDirs;
+    std::string mergeOut;
+    auto* merge = simCommand->add_subcommand(
+        "merge", "Join the folders of every shard of a run into the whole run's files");
+    merge->add_option("DIR", mergeDirs, "The shards' folders")->required();
+    merge->add_option("--out", mergeOut, "The folder the whole run goes into")->required();
+    simCommand->footer(
+        "Exit status: 0 done, 1 a simulated game failed, 2 bad options or an output folder that cannot be "
+        "used.");
 
     try {
         app.parse(argc, argv);
@@ -278,7 +400,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         if (app.get_subcommands().empty() && !unknown.empty()) {
             const std::string& word = unknown.front();
             std::cerr << "vornhelm: unknown " << (word.rfind('-', 0) == 0 ? "option " : "command ") << word
-                      << "; the commands are 'play' and 'run' (see 'vornhelm --help')\n";
+                      << "; the commands are 'play', 'run' and 'sim' (see 'vornhelm --help')\n";
             return 2;
         }
         std::cerr << "vornhelm: " << e.what() << " (see 'vornhelm --help')\n";
@@ -298,11 +420,21 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         return 2;
     }
 
+    // The numbers a script's `seed` takes, so a recording replays whatever seed it names.
+    const std::optional<std::uint64_t> playSeed = script::toSeed(seed);
+    if (seedOption->count() > 0 && !playSeed) {
+        std::cerr << "vornhelm: --seed takes " << script::kSeedRange << ", not " << seed << "\n";
+        return 2;
+    }
+
     try {
-        if (*run) return runScript(file, savePath, json, argv);
+        if (*run) return runScript(file, savePath, json, pictures, argv);
+        if (*merge)
+            return sim::mergeSim({mergeDirs.begin(), mergeDirs.end()}, mergeOut, std::cout, std::cerr);
+        if (*simCommand) return simulate(simOptions, shardText, simOutOption->count() > 0 ? simOut : "");
         frontend::PlayOptions options;
         options.savePath = playSave;
-        if (seedOption->count() > 0) options.seed = seed;
+        if (seedOption->count() > 0) options.seed = playSeed;
         options.noColor = noColor;
         if (!scene.empty()) options.scene = scene;
         if (!recordFile.empty()) options.recordFile = recordFile;

@@ -4,15 +4,20 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -88,6 +93,38 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && sqlite3_strnicmp(a.data(), b.data(), static_cast<int>(a.size())) == 0;
 }
 
+// Whether a CREATE TABLE statement holds the word CHECK outside quotes and comments.
+bool hasCheckConstraint(std::string_view sql) {
+    const auto isWordChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+    };
+    for (size_t i = 0; i < sql.size();) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            const size_t end = sql.find(close, i + 1);
+            if (end == std::string_view::npos) return false;
+            i = end + 1;  // a doubled quote is two quoted parts in a row: the same here
+        } else if (sql.compare(i, 2, "--") == 0) {
+            const size_t end = sql.find('\n', i);
+            if (end == std::string_view::npos) return false;
+            i = end + 1;
+        } else if (sql.compare(i, 2, "/*") == 0) {
+            const size_t end = sql.find("*/", i + 2);
+            if (end == std::string_view::npos) return false;
+            i = end + 2;
+        } else if (isWordChar(c)) {
+            size_t end = i;
+            while (end < sql.size() && isWordChar(sql[end])) ++end;
+            if (equalsNoCase(sql.substr(i, end - i), "CHECK")) return true;
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
 // An Inspector could not read the file (as opposed to finding it damaged).
 class Unreadable : public SaveError {
 public:
@@ -159,6 +196,11 @@ public:
                                 equalsNoCase(columns[1][1], "ANY") && columns[1][3] == "0";
         if (!shapeRight)
             throw SaveError(damagedMessage(path_, "its prefs table is not the one the game makes"));
+        // A CHECK could refuse the game's writes; the table's columns do not show it, its SQL does.
+        const auto sql = rows("SELECT sql FROM sqlite_schema WHERE type = 'table' AND lower(name) = 'prefs'");
+        if (!sql.empty() && !sql[0].empty() && hasCheckConstraint(sql[0][0]))
+            throw SaveError(
+                damagedMessage(path_, "its prefs table has a CHECK constraint the game does not make"));
         // A trigger could quietly drop or change every write while the commits succeed; a view
         // or another table is not the game's either. SQLite's own tables (ANALYZE) are harmless.
         // Table names are not case-sensitive in SQL: "PREFS" made by hand is the game's table.
@@ -358,6 +400,7 @@ std::unique_ptr<SaveStore> SaveStore::open(const fs::path& path, SaveLog log, Sa
     store->openReadWrite(!hasTable);
     store->load();
     store->noteCompanions();
+    store->noteStamp();
     leftovers.release();
     return store;
 }
@@ -409,7 +452,19 @@ bool SaveStore::lockFile() {
         throw SaveError("SAVE: " + shown +
                         " is not a regular file (a pipe or a device?); name an ordinary file for the save");
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    struct statfs where {};
+    if (locked && ::fstatfs(fd, &where) == 0) {
+        const std::string kind = networkFileSystemName(static_cast<std::int64_t>(where.f_type));
+        if (!kind.empty()) {
+            lockNotice_ =
+                "The save " + shown + " is on a " + kind +
+                " file system: the lock that keeps a second game off it holds on this machine only, "
+                "so do not play on it from another machine at the same time";
+            emit("SAVE: " + lockNotice_);
+        }
+    }
+    if (!locked) {
         const int why = errno;
         if (why == EWOULDBLOCK) {
             ::close(lockFd_);
@@ -536,18 +591,43 @@ void SaveStore::noteMistyped(const std::string& key, const char* stored, const c
            "; the game uses its default and the stored value stays until the game writes the key";
 }
 
+namespace {
+
+// A text that is a whole 32-bit number in decimal, as a hand edit that typed '1' for 1 leaves.
+std::optional<int32_t> numberInText(const std::string& text) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 int32_t SaveStore::getInt(const std::string& key) const {
     std::string line;
+    int32_t result = 0;
     {
         const std::lock_guard lock(mutex_);
         checkOpen();
         const auto it = values_.find(key);
         if (it == values_.end()) return 0;
         if (const auto* v = std::get_if<int32_t>(&it->second)) return *v;
-        noteMistyped(key, "a text", "an integer", line);
+        // A number typed as text is the number the player meant: reading it as 0 would, for
+        // "once", run the first start again over the player's progress.
+        if (const auto number = numberInText(std::get<std::string>(it->second))) {
+            result = *number;
+            if (numbersInText_.insert(key).second) {
+                line = "SAVE: key " + printable(key) + " in " + path_.string() + " holds the text \"" +
+                       std::to_string(result) + "\" where the game reads an integer; the game reads it as " +
+                       std::to_string(result) + " and stores an integer the next time it writes the key";
+            }
+        } else {
+            noteMistyped(key, "a text", "an integer", line);
+        }
     }
     if (!line.empty()) emit(line);
-    return 0;
+    return result;
 }
 
 std::string SaveStore::getString(const std::string& key) const {
@@ -664,6 +744,8 @@ bool SaveStore::writePending(std::string& logLine) {
     ok = ok && step(commit_);
 
     if (ok) {
+        // A checkpoint inside the commit (or a file system without WAL) writes the file itself.
+        noteStamp();
         if (failedWrites_ > 0) {
             logLine = "SAVE: writing to " + path_.string() + " works again; pending changes saved after " +
                       counted(static_cast<size_t>(failedWrites_), "failed attempt");
@@ -720,6 +802,7 @@ bool SaveStore::save() {
         if (ok && db_ != nullptr) {
             const int rc =
                 sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            noteStamp();
             if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
                 checkpointLine = "SAVE: checkpoint of " + path_.string() + " failed (" + sqlite3_errmsg(db_) +
                                  "); the changes are written and the next save or the quit tries again";
@@ -809,6 +892,16 @@ void SaveStore::finish() {
 
 // [SECTION] A save replaced under the game
 
+namespace {
+
+// The size and the time of the last change of the file's bytes, to the nanosecond.
+std::array<std::int64_t, 3> contentStamp(const struct stat& info) {
+    return {static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+            static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
+}  // namespace
+
 bool SaveStore::fileReplaced() const {
     if (lockFd_ < 0) return false;
     struct stat held {
@@ -816,7 +909,15 @@ bool SaveStore::fileReplaced() const {
     if (::fstat(lockFd_, &held) != 0) return false;
     if (held.st_nlink == 0) return true;
     if (::stat(path_.c_str(), &named) != 0) return errno == ENOENT || errno == ENOTDIR;
-    return held.st_dev != named.st_dev || held.st_ino != named.st_ino;
+    if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) return true;
+    // A backup copied over it (cp writes into the same file): its bytes changed while only
+    // the -wal should have.
+    return stamp_ != std::array<std::int64_t, 3>{} && contentStamp(held) != stamp_;
+}
+
+void SaveStore::noteStamp() {
+    struct stat held {};
+    if (lockFd_ >= 0 && ::fstat(lockFd_, &held) == 0) stamp_ = contentStamp(held);
 }
 
 void SaveStore::noteCompanions() {
@@ -845,12 +946,55 @@ void SaveStore::detachReplaced() {
     lockFd_ = -1;
 }
 
+std::string SaveStore::lockNotice() const {
+    const std::lock_guard lock(mutex_);
+    return lockNotice_;
+}
+
 void SaveStore::checkOpen() const {
     if (closed_) throw std::logic_error("SaveStore: " + path_.string() + " is closed");
 }
 
 void SaveStore::emit(const std::string& line) const {
     if (log_) log_(line);
+}
+
+// [SECTION] Telling a save by its first bytes
+
+std::string saveFileKind(std::string_view firstBytes) {
+    if (firstBytes.starts_with(std::string_view("SQLite format 3\0", 16)))
+        return "a save (an SQLite database)";
+    // A -wal begins with its magic number, big-endian: 0x377f0682 or 0x377f0683.
+    if (firstBytes.size() >= 4 && firstBytes.substr(0, 3) == std::string_view("\x37\x7f\x06", 3) &&
+        (firstBytes[3] == '\x82' || firstBytes[3] == '\x83'))
+        return "a save's -wal";
+    return {};
+}
+
+// [SECTION] File systems shared between machines
+
+std::string networkFileSystemName(std::int64_t statfsType) {
+    // The magic numbers statfs reports (linux/magic.h and the file systems' own sources).
+    static constexpr std::pair<std::int64_t, const char*> kShared[] = {
+        {0x6969, "network (NFS)"},
+        {0x517B, "network (SMB)"},
+        {0xFE534D42, "network (SMB)"},
+        {0xFF534D42, "network (CIFS)"},
+        {0x65735546, "FUSE"},
+        {0x00C36400, "network (Ceph)"},
+        {0x01021997, "network (9P)"},
+        {0x5346414F, "network (AFS)"},
+        {0x6B414653, "network (AFS)"},
+        {0x73757245, "network (Coda)"},
+        {0x7461636F, "cluster (OCFS2)"},
+        {0x01161970, "cluster (GFS2)"},
+    };
+    // f_type is a signed word: the high magic numbers come back negative from a 32-bit one.
+    const std::int64_t type = statfsType & 0xFFFFFFFF;
+    for (const auto& [magic, name] : kShared) {
+        if (magic == type) return name;
+    }
+    return {};
 }
 
 // [SECTION] Default path

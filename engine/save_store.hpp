@@ -35,11 +35,14 @@
 // One game per save: open() takes an advisory lock (flock) on the file and holds it until
 // close(), and a second program that finds it taken is refused at once. The kernel drops the
 // lock with the process, so a killed game leaves nothing behind that could refuse the next.
+// The lock holds on a local file system; on a network or FUSE one it may not reach a game on
+// another machine, which lockNotice() says for the front end to tell the player once.
 // SQLite's own locks are per transaction and would let two games each keep their own copy
 // and overwrite each other's keys.
 //
-// A save moved, replaced (a backup put back with mv) or deleted while the game runs is noticed
-// at the next write: the store stops writing there, closes its connection without touching
+// A save moved, replaced (a backup put back with mv, or copied over it with cp) or deleted while
+// the game runs is noticed at the next write (a copy by the file's bytes changing while the
+// store's own commits go to the -wal): the store stops writing there, closes its connection without touching
 // the file now at that path, removes the -wal and -shm it made, and keeps every change in
 // memory; writeState() says so (Problem::Replaced) for the front end to tell the player.
 //
@@ -49,6 +52,7 @@
 // the sink given at open, on the calling thread, never with the lock held.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -123,10 +127,12 @@ public:
     // An orderly quit: writes what is pending, as close() does.
     ~SaveStore();
 
-    // 0 / "" when the key is absent or holds the other type. A key of the other type (a
-    // hand-edited save) is logged once per key while the store is open, and listed by
-    // mistypedKeys(). Every operation but path(), close(), abandon(), writeState(),
-    // lossAtClose() and mistypedKeys() throws std::logic_error once the store is closed.
+    // 0 / "" when the key is absent or holds the other type, except that getInt reads a text
+    // holding a whole 32-bit decimal number ("1", a hand edit) as that number. A key of the
+    // other type (a hand-edited save) is logged once per key while the store is open, and
+    // unless it was read as its number, listed by mistypedKeys(). Every operation but path(), close(),
+    // abandon(), writeState(), lossAtClose() and mistypedKeys() throws std::logic_error once the store is
+    // closed.
     [[nodiscard]] int32_t getInt(const std::string& key) const;
     [[nodiscard]] std::string getString(const std::string& key) const;
     [[nodiscard]] bool hasKey(const std::string& key) const;
@@ -163,6 +169,10 @@ public:
     // frame. Still answers after close().
     [[nodiscard]] SaveWriteState writeState() const;
 
+    // A line for the player when the lock cannot keep games on other machines off the save
+    // (a network or FUSE file system); empty otherwise. Also logged at open.
+    [[nodiscard]] std::string lockNotice() const;
+
     // Every key with its value, sorted by key.
     [[nodiscard]] std::vector<std::pair<std::string, SaveValue>> entries() const;
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
@@ -185,6 +195,8 @@ private:
     void detachReplaced();
     // The -wal and -shm as they are now, to know them later.
     void noteCompanions();
+    // The file's size and change time after the store's own writes, to notice someone else's.
+    void noteStamp();
     void noteMistyped(const std::string& key, const char* stored, const char* read, std::string& line) const;
     void checkOpen() const;
     void finish();
@@ -201,8 +213,11 @@ private:
     bool replaced_ = false;
     // Device and inode of the -wal and -shm while they were the store's own; {0, 0} for none.
     std::pair<std::uint64_t, std::uint64_t> walId_{}, shmId_{};
+    std::array<std::int64_t, 3> stamp_{};  // size, seconds, nanoseconds; all 0 before the first note
     std::string lossAtClose_;
+    std::string lockNotice_;
     mutable std::set<std::string> mistyped_;
+    mutable std::set<std::string> numbersInText_;  // texts read as the number they hold, logged once
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
@@ -214,6 +229,14 @@ private:
     std::string lastError_;
     SaveWriteState::Problem lastProblem_ = SaveWriteState::Problem::None;
 };
+
+// What a file that starts with these bytes is to a save: "a save (an SQLite database)", "a
+// save's -wal", or empty for anything else. For a writer that must never write over one.
+std::string saveFileKind(std::string_view firstBytes);
+
+// "network (NFS)", "FUSE" and the like for a file system (statfs's f_type) whose locks may not
+// reach other machines; empty for a local one.
+std::string networkFileSystemName(std::int64_t statfsType);
 
 // Where the save lives by default: $XDG_DATA_HOME/vornhelm/save.sqlite3, or
 // $HOME/.local/share/vornhelm/save.sqlite3 when XDG_DATA_HOME is unset, empty or relative

@@ -50,6 +50,11 @@ void PlayLoop::tellBeginnings(engine::Engine& engine) {
         facts_ = kit::FactFeed();
         ui_.resize(display_.width(), display_.height());
         ui_.refresh(engine);
+        if (!lockNoticeShown_) {
+            lockNoticeShown_ = true;
+            const std::string notice = session_.store().lockNotice();
+            if (!notice.empty()) ui_.notices().message("One game per save", notice);
+        }
         mission_.runBegan(engine);
         display_.runBegan(engine);
     }
@@ -68,7 +73,12 @@ bool PlayLoop::step() {
     for (const view::InputEvent& e : events_) {
         if (recorder_ && e.type == view::InputEvent::Type::Key && e.key.code == kBugReportKey) {
             recorder_->checkpoint(session_, "F12: the player saved a bug report here");
-            ui_.notices().toast("Bug report saved in " + recorder_->file().filename().string());
+            if (recorder_->error().empty()) {
+                ui_.notices().toast("Bug report saved in " + recorder_->file().filename().string());
+            } else {
+                ui_.notices().toast("No bug report saved: the recording stopped (" + recorder_->error() +
+                                    ")");
+            }
             continue;
         }
         ui_.handle(engine, e, now);
@@ -111,18 +121,32 @@ PlayRecording::PlayRecording(const PlayOptions& options, const std::filesystem::
         throw record::RecordError("the recording " + options.recordFile->string() +
                                   " would overwrite the save; record into another file");
     }
+    // SQLite's files beside the save, there or not yet: a recording in their place would be
+    // read as the save's journal, or removed with it.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::filesystem::path companion = savePath.string() + suffix;
+        if (std::filesystem::weakly_canonical(*options.recordFile, ignored) ==
+                std::filesystem::weakly_canonical(companion, ignored) ||
+            std::filesystem::equivalent(*options.recordFile, companion, ignored)) {
+            throw record::RecordError("the recording " + options.recordFile->string() +
+                                      " would take the place of the save's " + suffix +
+                                      "; record into another file");
+        }
+    }
     recordingClock_.emplace();
     // A recording that cannot be written stops here, before the save is touched.
     recorder_.emplace(*options.recordFile, *recordingClock_);
 }
 
 PlayRecording::~PlayRecording() {
-    if (!recorder_ || started_) return;
+    if (!recorder_ || started_ || !recorder_->created()) return;
     const std::filesystem::path file = recorder_->file();
     recorder_.reset();
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
 }
+
+bool PlayRecording::failed() const { return recorder_ && !recorder_->error().empty(); }
 
 std::filesystem::path savePathOf(const PlayOptions& options) {
     return options.savePath.empty() ? engine::defaultSavePath() : options.savePath;
@@ -200,6 +224,10 @@ PlaySession::PlaySession(const Game& game, const PlayOptions& options, PlayRecor
     // A long game keeps no log in memory: every line goes to the file as it comes.
     session_.setLogListener([this](const std::string& line) { log_.write(line); });
     session_.setKeepLog(false);
+    // A damaged or held save is said first. A recording replaces an earlier one as the session
+    // starts, so a front end that cannot start does not start it: the earlier one stays as it was.
+    (void)session_.store();
+    if (recording_.recorder() && frontEnd_.canStart) frontEnd_.canStart();
     const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     session_.setSeed(seed);
     // The networks fill every request and show their full-screen ads until the player
@@ -240,7 +268,7 @@ int PlaySession::finish() {
         std::fprintf(stderr, "vornhelm: %s\n", session_.saveLoss().c_str());
         return 1;
     }
-    return 0;
+    return recording_.failed() ? 1 : 0;
 }
 
 }  // namespace frontend

@@ -122,6 +122,7 @@ private:
     BeginWatch begun_;
     kit::FactFeed facts_;  // the one reader of the facts in play
     record::Recorder* recorder_ = nullptr;
+    bool lockNoticeShown_ = false;  // a save on a network file system is said once, at the start
 };
 
 // `--record FILE` for any front end's play: made before the save is touched, so a
@@ -132,7 +133,8 @@ private:
 class PlayRecording {
 public:
     PlayRecording(const PlayOptions& options, const std::filesystem::path& savePath);
-    // A recording that never started (no front end could play) leaves no empty file behind.
+    // A recording that never started (no front end could play) leaves no empty file behind,
+    // and an earlier recording in its place as it was.
     ~PlayRecording();
     PlayRecording(const PlayRecording&) = delete;
     PlayRecording& operator=(const PlayRecording&) = delete;
@@ -148,6 +150,8 @@ public:
     void end(Session& session);
     // After the quit: where the recording is and how to replay it, or why it stopped.
     void report(std::ostream& out, std::ostream& err) const;
+    // The recording stopped before the end (a full disk, the file deleted): play exits 1.
+    [[nodiscard]] bool failed() const;
 
 private:
     engine::SystemClock system_;
@@ -168,6 +172,9 @@ struct FrontEnd {
     int width = 0, height = 0;  // its size before its display opens, for the recording's header
     view::UiOptions ui;         // how the model is set for it; the keys come from keys.conf
     bool statusStrip = false;   // the mission's status strip over the world (a terminal's)
+    // Throws when the front end will not be able to start (a terminal's needs one), before
+    // a recording is started.
+    std::function<void()> canStart;
 };
 
 // `vornhelm play` around a front end's display, the same steps for every one:

@@ -83,7 +83,13 @@ void Session::closeStore() {
 
 void Session::restart() {
     const auto scene = startScene_;
-    quit();
+    if (running()) {
+        engine_->shutdown();
+        stop();
+    }
+    // Written out as at a quit, but kept open, so no other game can take the save in between.
+    // What cannot be written is said as at a quit, and the new start reads the file again.
+    if (store_ && !store_->save()) closeStore();
     start(scene);
 }
 

@@ -30,7 +30,8 @@ public:
 
     // Starts the application on the named scene, or the scene of build index 0.
     void start(const std::optional<std::string>& scene);
-    // An orderly quit and a new start on the scene the last start used.
+    // An orderly quit and a new start on the scene the last start used; the save stays open
+    // (and locked) in between when everything could be written.
     void restart();
     // The application ends at once: what the last frame did not write is lost.
     void crash();

@@ -13,6 +13,7 @@ struct AndroidState {
     std::deque<std::function<void()>> queue;
     bool busy = false;
     bool stopped = false;
+    Threads threads = kDefaultThreads;
     std::thread thread;
     std::function<void()> onUiWork;
 
@@ -29,7 +30,7 @@ struct AndroidState {
             const std::lock_guard lock(mutex);
             if (stopped) return;
             queue.push_back(std::move(runnable));
-            if (!thread.joinable()) thread = std::thread([this] { loop(); });
+            if (threads == Threads::Real && !thread.joinable()) thread = std::thread([this] { loop(); });
             hook = onUiWork;
         }
         changed.notify_all();
@@ -41,27 +42,42 @@ struct AndroidState {
         for (;;) {
             changed.wait(lock, [this] { return stopped || !queue.empty(); });
             if (queue.empty()) return;
-            std::function<void()> runnable = std::move(queue.front());
-            queue.pop_front();
-            busy = true;
-            lock.unlock();
-            std::string failure;
-            try {
-                runnable();
-            } catch (const std::exception& e) {
-                failure = e.what();
-            } catch (...) {
-                failure = "unknown error";
-            }
-            lock.lock();
-            // An uncaught error would end the app on a phone; here it costs one log line.
-            if (!failure.empty()) logLines.push_back({failure, true});
-            busy = false;
-            changed.notify_all();
+            runFront(lock);
         }
     }
 
+    // Runs the first queued runnable with the lock released.
+    void runFront(std::unique_lock<std::mutex>& lock) {
+        std::function<void()> runnable = std::move(queue.front());
+        queue.pop_front();
+        busy = true;
+        lock.unlock();
+        std::string failure;
+        try {
+            runnable();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        } catch (...) {
+            failure = "unknown error";
+        }
+        lock.lock();
+        // An uncaught error would end the app on a phone; here it costs one log line.
+        if (!failure.empty()) logLines.push_back({failure, true});
+        busy = false;
+        changed.notify_all();
+    }
+
+    // The inline UI thread's turn: everything queued, including what that queues.
+    void runQueued() {
+        std::unique_lock lock(mutex);
+        while (!queue.empty()) runFront(lock);
+    }
+
     void waitIdle() {
+        if (threads == Threads::Inline) {
+            runQueued();
+            return;
+        }
         std::unique_lock lock(mutex);
         changed.wait(lock, [this] { return queue.empty() && !busy; });
     }
@@ -75,6 +91,7 @@ struct AndroidState {
         }
         changed.notify_all();
         if (finishing.joinable()) finishing.join();
+        if (threads == Threads::Inline) runQueued();
     }
 };
 
@@ -155,8 +172,9 @@ void ShareComponent::ShareOnClick(const std::string& text) const {
 
 // [SECTION] The bridge
 
-AndroidBridge::AndroidBridge(const Device& device)
+AndroidBridge::AndroidBridge(const Device& device, Threads threads)
     : device_(device), state_(std::make_shared<detail::AndroidState>()) {
+    state_->threads = threads;
     auto activity = std::make_shared<Activity>(state_);
     state_->classes[kPlayerActivityClass] = std::make_shared<PlayerActivityClass>(activity);
     state_->classes[kToastClass] = std::make_shared<ToastClass>(state_);

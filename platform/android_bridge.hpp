@@ -7,8 +7,9 @@
 //   android.widget.Toast                 static int LENGTH_SHORT, LENGTH_LONG; makeText
 //   com.myplugin.test.ShareClass         static instance -> ShareComponent
 //
-// The activity's runOnUiThread hands work to a real second thread, the UI thread. What
-// the player would see (toasts, the share sheet's texts) is handed to the front end.
+// The activity's runOnUiThread hands work to a real second thread, the UI thread (or, with
+// Threads::Inline, to a queue the main loop runs in waitIdle). What the player would see
+// (toasts, the share sheet's texts) is handed to the front end.
 // On a desktop build there is no bridge: every lookup fails.
 #pragma once
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "engine/errors.hpp"
+#include "platform/threads.hpp"
 
 namespace platform {
 
@@ -137,7 +139,7 @@ public:
     static constexpr const char* kToastClass = "android.widget.Toast";
     static constexpr const char* kShareClass = "com.myplugin.test.ShareClass";
 
-    explicit AndroidBridge(const Device& device);
+    explicit AndroidBridge(const Device& device, Threads threads = kDefaultThreads);
     ~AndroidBridge();
     AndroidBridge(const AndroidBridge&) = delete;
     AndroidBridge& operator=(const AndroidBridge&) = delete;
@@ -158,7 +160,7 @@ public:
     // [SECTION] What the front end reads
     [[nodiscard]] std::vector<ShownToast> toasts() const;
     [[nodiscard]] std::vector<std::string> sharedTexts() const;
-    // Waits until the UI thread has run everything queued so far.
+    // Waits until the UI thread has run everything queued so far (inline: runs it here).
     void waitIdle() const;
     // Log lines written from other threads, each once.
     [[nodiscard]] std::vector<ThreadLogLine> takeLogLines() const;

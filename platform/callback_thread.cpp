@@ -5,6 +5,11 @@ namespace platform {
 CallbackThread::~CallbackThread() { stop(); }
 
 void CallbackThread::setSeparate(bool on) {
+    if (threads_ == Threads::Inline) {
+        const std::lock_guard lock(mutex_);
+        separateAsked_ = on;
+        return;
+    }
     if (!on) {
         stop();
         return;
@@ -17,7 +22,7 @@ void CallbackThread::setSeparate(bool on) {
 
 bool CallbackThread::separate() const {
     const std::lock_guard lock(mutex_);
-    return thread_.joinable();
+    return threads_ == Threads::Inline ? separateAsked_ : thread_.joinable();
 }
 
 void CallbackThread::stop() {

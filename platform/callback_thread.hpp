@@ -1,7 +1,9 @@
 // Where the stand-in networks run the game's callbacks: on the thread that raised the
 // event (the default), or on a separate network thread, as phone ad libraries deliver
 // them. Either way deliver() returns only once the callback has run, so whoever raised
-// the event (a script line, the auto mode's timer) sees its effect before going on.
+// the event (a script line, the auto mode's timer) sees its effect before going on. With
+// Threads::Inline no thread is started: a separate thread asked for is remembered, and
+// callbacks run on the thread that raised the event.
 #pragma once
 
 #include <condition_variable>
@@ -12,11 +14,13 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/threads.hpp"
+
 namespace platform {
 
 class CallbackThread {
 public:
-    CallbackThread() = default;
+    explicit CallbackThread(Threads threads = kDefaultThreads) : threads_(threads) {}
     ~CallbackThread();
     CallbackThread(const CallbackThread&) = delete;
     CallbackThread& operator=(const CallbackThread&) = delete;
@@ -41,6 +45,8 @@ private:
     std::deque<Task*> tasks_;
     std::thread thread_;
     bool stopping_ = false;
+    const Threads threads_;
+    bool separateAsked_ = false;
 };
 
 }  // namespace platform

@@ -8,7 +8,7 @@ namespace {
 std::atomic<Platform*> currentPlatform{nullptr};
 }
 
-Platform::Platform() { currentPlatform.store(this); }
+Platform::Platform(Threads threads) : threads(threads) { currentPlatform.store(this); }
 
 Platform::~Platform() {
     // The threads first, while everything they touch is still here.

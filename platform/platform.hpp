@@ -8,6 +8,7 @@
 // network call and callback of the game goes through it:
 //   primary, secondary   the two ad networks (callbacks on `callbacks`' thread);
 //   android              the Java bridge: activity, UI thread, toasts, share sheet;
+//   threads              real threads for those two, or their work inline (threads.hpp);
 //   calendar             the daily-reward calendar (its clock is the engine's local time);
 //   calls                every call the game made into a network, one line each.
 //
@@ -37,17 +38,19 @@ class Engine;
 namespace platform {
 
 struct Platform {
-    Platform();
+    explicit Platform(Threads threads = kDefaultThreads);
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
+    // Real threads, or their work inline on the main loop (the browser build).
+    const Threads threads;
     Device device = Device::Android;
     CallLog calls;
-    CallbackThread callbacks;
+    CallbackThread callbacks{threads};
     PrimaryNetwork primary{calls, callbacks};
     SecondaryNetwork secondary{calls, callbacks};
-    AndroidBridge android{device};
+    AndroidBridge android{device, threads};
     Calendar calendar;
 
     // The platform of the run in progress; an EngineError when there is none.

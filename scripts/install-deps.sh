@@ -4,6 +4,8 @@
 #
 #   scripts/install-deps.sh          install what is missing
 #   scripts/install-deps.sh --list   print the package list, one a line
+#   scripts/install-deps.sh --web    also what the browser build needs, then its libraries
+#                                    (scripts/web-deps.sh: built once into a cache)
 #
 # VORNHELM_SKIP_DEPS=1 skips the whole step (for machines managed by other means).
 set -euo pipefail
@@ -20,9 +22,34 @@ packages=(
     clang libclang-rt-14-dev             # the fuzzers (libFuzzer comes with the runtime package)
     clang-format clang-tidy              # make format, make tidy
     valgrind                             # instruction counts per frame (scripts/perf-check.sh)
+    gnuplot-nox                          # the pictures of `vornhelm sim`
 )
 
-if [[ "${1:-}" == "--list" ]]; then
+# The browser build (make web) and its tests in a real browser; not in the default set.
+web_packages=(
+    emscripten                           # the compiler to WebAssembly
+    dpkg-dev tcl                         # the libraries' Debian sources, unpacked and built
+    fonttools                            # the page's fonts cut down to what the game draws
+    chromium                             # the page's tests in a headless browser
+)
+
+web=0
+list=0
+for arg in "$@"; do
+    case "$arg" in
+    --web) web=1 ;;
+    --list) list=1 ;;
+    *)
+        echo "install-deps: unknown option $arg (known: --list, --web)" >&2
+        exit 2
+        ;;
+    esac
+done
+if [[ "$web" == "1" ]]; then
+    packages+=("${web_packages[@]}")
+fi
+
+if [[ "$list" == "1" ]]; then
     printf '%s\n' "${packages[@]}"
     exit 0
 fi
@@ -46,7 +73,14 @@ for pkg in "${packages[@]}"; do
     fi
 done
 
+web_libraries() {
+    if [[ "$web" == "1" ]]; then
+        "$(dirname "$0")/web-deps.sh"
+    fi
+}
+
 if [[ ${#missing[@]} -eq 0 ]]; then
+    web_libraries
     exit 0
 fi
 
@@ -65,3 +99,4 @@ echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+web_libraries

@@ -1,6 +1,8 @@
 #include "frontend/record/recorder.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
+#include "engine/save_store.hpp"
 #include "engine/widgets.hpp"
 #include "kit/arena.hpp"
 #include "kit/enemy_soldier.hpp"
@@ -48,11 +52,56 @@ std::string doubleText(double value) { return std::isfinite(value) ? fixedText(v
 
 // [SECTION] The file
 
+namespace {
+
+constexpr std::string_view kHeader = "# A session of ";
+
+// Why an existing file must not become a recording, from its first bytes; empty when it is
+// a recording (its header says so) or empty.
+std::string notARecording(int fd) {
+    char head[128];
+    ssize_t n;
+    do {
+        n = ::pread(fd, head, sizeof head, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return {};
+    const std::string_view bytes(head, static_cast<std::size_t>(n));
+    if (const std::string kind = engine::saveFileKind(bytes); !kind.empty()) return "is " + kind;
+    const std::string_view first = bytes.substr(0, bytes.find('\n'));
+    if (first.starts_with(kHeader) && first.find(" recorded on ") != std::string_view::npos) return {};
+    return "is not a recording (its first line is not \"" + std::string(kHeader) + "...\")";
+}
+
+}  // namespace
+
 Recorder::Recorder(const std::filesystem::path& file, RecordingClock& clock) : file_(file), clock_(clock) {
-    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const auto refuse = [&](const std::string& why) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        if (created_) ::unlink(file.c_str());
+        throw RecordError("cannot record into " + file.string() + ": it " + why);
+    };
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        refuse(S_ISDIR(info.st_mode) ? "is a folder; name a file"
+                                     : "is not a regular file (a pipe or a device?); name an ordinary file");
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+    created_ = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST) fd_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd_ < 0) {
         throw RecordError("cannot write the recording " + file.string() + ": " + std::strerror(errno) +
                           " (pick a file in a folder you can write to)");
+    }
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))
+        refuse("is not a regular file (a pipe or a device?); name an ordinary file");
+    // Another game's save, or its recording, is locked by that game; this recording is
+    // locked the same way while it is written.
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        refuse("is held by a running Vornhelm; record into another file");
+    if (!created_) {
+        const std::string why = notARecording(fd_);
+        if (!why.empty())
+            refuse(why + "; only an earlier recording is replaced, so record into another file");
     }
 }
 
@@ -69,8 +118,8 @@ void Recorder::listen(bool on) {
     platform::setOutcomeObserver(on ? this : nullptr);
 }
 
-void Recorder::writeAt(std::int64_t offset, const std::string& text) {
-    if (!error_.empty()) return;
+bool Recorder::writeAt(std::int64_t offset, const std::string& text) {
+    if (!error_.empty()) return false;
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n =
@@ -78,10 +127,22 @@ void Recorder::writeAt(std::int64_t offset, const std::string& text) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error_ = "writing " + file_.string() + " failed: " + std::strerror(n < 0 ? errno : ENOSPC);
-            return;
+            return false;
         }
         done += static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+// After a failed write: the file ends on its last whole line, so a replay plays what was written.
+void Recorder::endOnWholeLine(std::int64_t length) {
+    if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) error_ += " (and the last line may be cut short)";
+}
+
+void Recorder::noticeDeletion() {
+    struct stat info {};
+    if (error_.empty() && ::fstat(fd_, &info) == 0 && info.st_nlink == 0)
+        error_ = "the recording " + file_.string() + " was deleted while the game ran";
 }
 
 namespace {
@@ -95,8 +156,19 @@ std::string frameLine(std::int64_t frames) {
 // The run of frames is the file's last line; a longer run is never a shorter line, so
 // writing it again over itself leaves no trace of the old count.
 void Recorder::countFrame() {
+    if (!error_.empty()) return;
     ++pendingFrames_;
-    writeAt(committed_, frameLine(pendingFrames_));
+    if (writeAt(committed_, frameLine(pendingFrames_))) return;
+    // The old count goes back over the bytes it held, which take no new room on the disk.
+    --pendingFrames_;
+    std::int64_t end = committed_;
+    if (pendingFrames_ > 0) {
+        const std::string before = frameLine(pendingFrames_);
+        if (::pwrite(fd_, before.data(), before.size(), static_cast<off_t>(committed_)) ==
+            static_cast<ssize_t>(before.size()))
+            end += static_cast<std::int64_t>(before.size());
+    }
+    endOnWholeLine(end);
 }
 
 void Recorder::commitFrames() {
@@ -110,7 +182,11 @@ void Recorder::emit(const std::string& line) {
     if (ended_) return;
     commitFrames();
     const std::string text = line + "\n";
-    writeAt(committed_, text);
+    if (!error_.empty()) return;
+    if (!writeAt(committed_, text)) {
+        endOnWholeLine(committed_);
+        return;
+    }
     committed_ += static_cast<std::int64_t>(text.size());
     ++lines_;
 }
@@ -126,12 +202,14 @@ void Recorder::input(const std::string& line) {
 void Recorder::start(Session& session, const SessionInfo& info) {
     const std::lock_guard lock(mutex_);
     session_ = &session;
+    // An earlier recording is replaced only now that the session starts.
+    if (::ftruncate(fd_, 0) != 0) error_ = "emptying " + file_.string() + " failed: " + std::strerror(errno);
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
     gmtime_r(&now, &utc);
     char date[32];
     std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", &utc);
-    emit("# A session of " + info.version + " recorded on " + date);
+    emit(std::string(kHeader) + info.version + " recorded on " + date);
     emit("# front end: " + info.frontEnd + ", " + std::to_string(info.width) + " x " +
          std::to_string(info.height) + ", seed " + std::to_string(info.seed));
     emit("# replay: vornhelm run " + file_.filename().string());
@@ -181,6 +259,7 @@ void Recorder::afterFrame(Session& session) {
     const std::lock_guard lock(mutex_);
     inFrame_ = false;
     if (ended_) return;
+    noticeDeletion();
     countFrame();
     // A new scene gets a comment, so a reader finds their way through a long session.
     if (session.running() && session.engine().activeSceneName() != scene_) {
@@ -235,6 +314,7 @@ void Recorder::writeChecks(Session& session) {
 void Recorder::checkpoint(Session& session, const std::string& why) {
     const std::lock_guard lock(mutex_);
     if (ended_ || !session.running()) return;
+    noticeDeletion();
     emit("# " + why);
     writeChecks(session);
 }
@@ -243,6 +323,7 @@ void Recorder::end(Session& session) {
     const std::lock_guard lock(mutex_);
     if (ended_) return;
     listen(false);
+    noticeDeletion();
     if (session.running()) {
         emit("# the end of the session");
         writeChecks(session);

@@ -23,7 +23,8 @@
 // after that frame, so the replay hands them over between the same two frames, and the
 // handlers they queue run in the same frame. The file is written through at every frame
 // boundary (the run of frames being counted is rewritten in place), so a killed session
-// leaves its recording complete to the last frame.
+// leaves its recording complete to the last frame, and a write that fails (a full disk)
+// leaves it ending on its last whole line.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +63,11 @@ class Recorder final : public engine::InputObserver,
                        public kit::PlayerInputObserver,
                        public platform::OutcomeObserver {
 public:
-    // Creates (or replaces) the file; a RecordError says why it cannot.
+    // Opens the file, creating it when absent, and locks it while it lives. A RecordError
+    // says why it cannot: the file is a folder, a pipe or a device, is held by a running game
+    // (its save or its recording), or exists and is not an earlier recording (a save, its
+    // -wal, any other file); an empty one is taken. An existing recording is replaced only at
+    // start(), so one refused later is left as it was.
     Recorder(const std::filesystem::path& file, RecordingClock& clock);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
@@ -80,7 +85,10 @@ public:
     void end(Session& session);
 
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
-    // A write that failed stops the recording; this says why (empty: all is well).
+    // Whether this made the file (it was not there before).
+    [[nodiscard]] bool created() const { return created_; }
+    // A write that failed (the disk full) or the file deleted under the game stops the
+    // recording; this says why (empty: all is well). The file then ends on its last whole line.
     [[nodiscard]] const std::string& error() const { return error_; }
     [[nodiscard]] int lines() const { return lines_; }
 
@@ -103,7 +111,9 @@ private:
     void emit(const std::string& line);
     void countFrame();
     void commitFrames();
-    void writeAt(std::int64_t offset, const std::string& text);
+    bool writeAt(std::int64_t offset, const std::string& text);
+    void endOnWholeLine(std::int64_t length);
+    void noticeDeletion();
     // `VERB REF ...` for a widget's object, or a comment when no reference reaches it.
     void widgetInput(const engine::Component& widget, const std::string& verb, const std::string& rest);
     void writeChecks(Session& session);
@@ -111,6 +121,7 @@ private:
     std::filesystem::path file_;
     RecordingClock& clock_;
     int fd_ = -1;
+    bool created_ = false;
     std::string error_;
     bool listening_ = false;
     bool ended_ = false;

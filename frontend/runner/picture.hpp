@@ -67,10 +67,9 @@ private:
     int width_ = kDefaultWidth, height_ = kDefaultHeight;
 };
 
-// Writes the window front end's picture of the session's current frame as a PNG of
+// The window front end's picture of the session's current frame: the bytes of a PNG of
 // width x height pixels; throws std::runtime_error with what went wrong.
-using WindowSnapshot =
-    std::function<void(Session& session, const std::filesystem::path& file, int width, int height)>;
+using WindowSnapshot = std::function<std::string(Session& session, int width, int height)>;
 
 // The window front end sets this when it is in the build; empty otherwise.
 void setWindowSnapshot(WindowSnapshot snapshot);

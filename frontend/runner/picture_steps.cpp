@@ -1,11 +1,9 @@
 #include "frontend/runner/picture_steps.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "engine/widgets.hpp"
+#include "frontend/runner/picture_file.hpp"
 #include "frontend/runner/resolve.hpp"
 
 namespace frontend {
@@ -57,33 +55,33 @@ void runStep(StepContext& ctx, const script::ExpectScreen& c) {
 
 void runStep(StepContext& ctx, const script::Snapshot& c) {
     (void)ctx.engine();
-    std::filesystem::path file = c.file;
-    if (file.is_relative()) file = ctx.scriptFolder() / file;
-    if (endsWith(c.file, ".txt")) {
-        const std::string text = ctx.picture().text(ctx.session());
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out)
-            throw ScriptError("cannot write the snapshot " + file.string() + ": " + std::strerror(errno));
-        return;
+    const bool text = endsWith(c.file, ".txt");
+    if (!text && !endsWith(c.file, ".png")) {
+        throw ScriptError(
+            "a snapshot is a .txt (the terminal's picture) or a .png (the window's) file, not " +
+            quote(c.file));
     }
-    if (endsWith(c.file, ".png")) {
-        const WindowSnapshot& window = windowSnapshot();
-        if (!window) {
-            throw ScriptError(
-                "this build has no window front end, so it cannot take a .png snapshot; "
-                "take a .txt one, or build with the window front end");
-        }
+    const WindowSnapshot& window = windowSnapshot();
+    if (!text && !window) {
+        throw ScriptError(
+            "this build has no window front end, so it cannot take a .png snapshot; "
+            "take a .txt one, or build with the window front end");
+    }
+    PictureFile file(ctx.picturesFolder(), c.file);
+    std::string bytes;
+    if (text) {
+        bytes = ctx.picture().text(ctx.session());
+    } else {
         try {
-            window(ctx.session(), file, 1280, 720);
+            bytes = window(ctx.session(), 1280, 720);
         } catch (const std::runtime_error& e) {
-            throw ScriptError("cannot write the snapshot " + file.string() + ": " + e.what());
+            throw ScriptError("cannot write the snapshot " + file.shown().string() + ": " + e.what());
         }
-        return;
     }
-    throw ScriptError("a snapshot is a .txt (the terminal's picture) or a .png (the window's) file, not " +
-                      quote(c.file));
+    std::string why;
+    if (!file.write(bytes, why))
+        ctx.check(false, "the snapshot " + file.shown().string() + " written whole",
+                  "a write that failed: " + why);
 }
 
 void runStep(StepContext& ctx, const script::Typing& c) {

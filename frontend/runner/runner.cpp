@@ -130,7 +130,8 @@ void Runner::frames(std::int64_t count) {
     }
 }
 
-std::filesystem::path Runner::scriptFolder() const {
+std::filesystem::path Runner::picturesFolder() const {
+    if (!options_.picturesFolder.empty()) return options_.picturesFolder;
     const std::filesystem::path folder = std::filesystem::path(file_).parent_path();
     return folder.empty() ? std::filesystem::path(".") : folder;
 }

@@ -22,6 +22,8 @@ struct RunOptions {
     // The save is the caller's scratch file, deleted after the run: written without syncs
     // (engine::SaveDurability::Scratch).
     bool scratchSave = false;
+    // Where `snapshot FILE` writes; empty: the script's folder.
+    std::filesystem::path picturesFolder{};
 };
 
 // What the handlers of one kind of step may use of the runner.
@@ -35,8 +37,8 @@ public:
     virtual void frames(std::int64_t count) = 0;
     // The terminal picture that `expect screen` and `.txt` snapshots read.
     [[nodiscard]] virtual TerminalPicture& picture() = 0;
-    // Where the script is, for the files it names.
-    [[nodiscard]] virtual std::filesystem::path scriptFolder() const = 0;
+    // The folder `snapshot FILE` writes in (see picture_file.hpp).
+    [[nodiscard]] virtual std::filesystem::path picturesFolder() const = 0;
 };
 
 class Runner final : private StepContext {
@@ -61,7 +63,7 @@ private:
     void check(bool held, const std::string& expected, const std::string& got) override;
     void frames(std::int64_t count) override;
     TerminalPicture& picture() override { return picture_; }
-    [[nodiscard]] std::filesystem::path scriptFolder() const override;
+    [[nodiscard]] std::filesystem::path picturesFolder() const override;
     void dump();
 
     RunOptions options_;

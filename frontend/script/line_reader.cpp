@@ -60,6 +60,14 @@ std::int64_t LineReader::integer(std::string_view after, std::int64_t min, std::
     return *value;
 }
 
+std::uint64_t LineReader::seed(std::string_view after) {
+    const auto value =
+        (!atEnd() && tokens_[next_].kind == TokenKind::Word) ? toSeed(tokens_[next_].text) : std::nullopt;
+    if (!value) failExpected(kSeedRange, after);
+    ++next_;
+    return *value;
+}
+
 double LineReader::number(std::string_view after, Bound bound) {
     const bool numberShaped = !atEnd() && tokens_[next_].kind == TokenKind::Word &&
                               numberShape(tokens_[next_].text) != NumberShape::None;

@@ -74,6 +74,8 @@ public:
 
     std::int64_t integer(std::string_view after, std::int64_t min = 0,
                          std::int64_t max = std::numeric_limits<std::int64_t>::max());
+    // A seed for the random numbers (see toSeed).
+    std::uint64_t seed(std::string_view after);
     double number(std::string_view after, Bound bound = Bound::Any);
     bool boolean(std::string_view after);
     // A typed value: a number, a quoted string or a boolean.

@@ -36,6 +36,14 @@ std::optional<std::int64_t> toInteger(std::string_view word) {
     return value;
 }
 
+std::optional<std::uint64_t> toSeed(std::string_view word) {
+    if (word.empty() || countDigits(word, 0) != word.size()) return std::nullopt;
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+    return value;
+}
+
 std::optional<double> toFloat(std::string_view word) {
     if (numberShape(word) == NumberShape::None) return std::nullopt;
     double value = 0;

@@ -24,6 +24,10 @@ NumberShape numberShape(std::string_view word);
 
 // nullopt when the word is not an integer or does not fit 64 bits.
 std::optional<std::int64_t> toInteger(std::string_view word);
+// A seed for the random numbers: decimal digits only, 0 to 2^64 - 1. `vornhelm play --seed`
+// and a script's `seed` take the same words, so every recorded seed replays.
+std::optional<std::uint64_t> toSeed(std::string_view word);
+inline constexpr std::string_view kSeedRange = "a whole number from 0 to 18446744073709551615";
 
 // Accepts integers and floats; nullopt when the word is neither or is out of range.
 std::optional<double> toFloat(std::string_view word);

@@ -40,7 +40,7 @@ std::optional<LocalTime> toLocalTime(std::string_view text) {
     return time;
 }
 
-Command parseSeed(LineReader& r) { return Seed{static_cast<std::uint64_t>(r.integer("'seed'"))}; }
+Command parseSeed(LineReader& r) { return Seed{r.seed("'seed'")}; }
 
 Command parsePlatform(LineReader& r) {
     return Platform{r.choose<PlatformKind>(

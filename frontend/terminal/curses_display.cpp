@@ -205,10 +205,14 @@ struct CursesDisplay::State {
     bool tooLarge = false;  // capped: the last row says so
 };
 
-CursesDisplay::CursesDisplay(bool colors) : state_(std::make_unique<State>()) {
+void CursesDisplay::requireTerminal() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         throw std::runtime_error("'vornhelm play' needs a terminal (its input or output is redirected)");
     }
+}
+
+CursesDisplay::CursesDisplay(bool colors) : state_(std::make_unique<State>()) {
+    requireTerminal();
     tcgetattr(STDIN_FILENO, &state_->saved);
     struct sigaction resize {};
     resize.sa_handler = onResize;

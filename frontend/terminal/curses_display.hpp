@@ -33,6 +33,8 @@ public:
     // Throws std::runtime_error, leaving the terminal alone, when standard input or output
     // is not a terminal or the terminal type is unknown.
     explicit CursesDisplay(bool colors);
+    // The first of those checks alone, for a caller that wants to stop before it starts anything.
+    static void requireTerminal();
     ~CursesDisplay() override;
     CursesDisplay(const CursesDisplay&) = delete;
     CursesDisplay& operator=(const CursesDisplay&) = delete;

@@ -42,6 +42,7 @@ int playInTerminal(const frontend::Game& game, const frontend::PlayOptions& opti
     terminal.ui.glyphs = localeIsUtf8() ? view::Glyphs::Unicode : view::Glyphs::Ascii;
     terminal.ui.cellLayouts = true;
     terminal.statusStrip = true;
+    terminal.canStart = [] { CursesDisplay::requireTerminal(); };
     frontend::PlaySession play(game, options, recording, std::move(terminal));
     {
         host::StderrToLog quiet(play.log().open() ? play.log().path() : std::filesystem::path());

@@ -39,10 +39,33 @@ void drawFigureOnStage(Canvas& c, float x, float y, float w, float h, const Outf
                        const StageView& view);
 // One costume item on its own (a shop card's picture), by kind 0..5 in the order of Outfit.
 void drawCostumeItem(Canvas& c, float x, float y, float w, float h, int kind, int index);
+// An item's main colour, by kind 0..5 and index (-1: nothing of that kind, grey); and
+// a colour for marks that shows on it (dark on light, light on dark).
+Rgba costumeColour(int kind, int index);
+Rgba markOn(Rgba base);
+
+// Someone in the mission seen from above, in output pixels: where (x, y), how large
+// (the body's radius), the facing on screen (fx, fy, of length 1), the step's phase
+// (radians, moves the feet), how far over a death has thrown them (0 standing .. 1
+// lying) and a shot's kick (0..1).
+struct AbovePose {
+    float x = 0, y = 0, radius = 1, fx = 1, fy = 0;
+    float stride = 0, fall = 0, kick = 0;
+};
+// A soldier: the player in `outfit` holding gun `gun` (0..7), or an enemy in uniform.
+void drawSoldierAbove(Canvas& c, const AbovePose& pose, const Outfit& outfit, int gun, bool enemy);
+void drawZombieAbove(Canvas& c, const AbovePose& pose);
+// A vehicle (radius: half its width); a driven one shows its driver's head, dressed.
+void drawVehicleAbove(Canvas& c, const AbovePose& pose, int index, bool driven, const Outfit& driver);
+
 // `tint` with a non-zero alpha paints the body in one colour (a locked gun's shadow).
 void drawGun(Canvas& c, float x, float y, float w, float h, int index, Rgba tint = {0, 0, 0, 0});
 void drawVehicle(Canvas& c, float x, float y, float w, float h, int index);
 void drawAvatar(Canvas& c, float x, float y, float w, float h, int index);
+
+// A full-screen ad's picture: one for a rewarded video, one for a plain ad, each in the
+// look of the network that shows it.
+void drawAdPoster(Canvas& c, float x, float y, float w, float h, bool rewarded, bool secondary);
 
 // The intro's picture of the valley at `t` seconds into the intro.
 void drawCutScene(Canvas& c, float x, float y, float w, float h, double t);

@@ -22,12 +22,6 @@ Rgba itemColour(int index, int offset) {
     return kItemColours[((index + offset) % kColourCount + kColourCount) % kColourCount];
 }
 
-// Dark marks on light colours and light ones on dark, so a pattern always shows.
-Rgba markOn(Rgba base) {
-    const int light = base.r * 3 + base.g * 6 + base.b;
-    return light > 1400 ? Rgba{30, 34, 40} : Rgba{240, 240, 236};
-}
-
 // A box in the figure's own proportions: u across, v down, both 0..1 of its height.
 struct Frame {
     Canvas& c;
@@ -180,31 +174,34 @@ void drawCap(const Frame& f, int cap) {
     const Rgba mark = markOn(col);
     switch (cap % 6) {
         case 0:  // peaked cap
-            f.quad(0.41f, top + 0.01f, 0.59f, top + 0.01f, 0.61f, top + 0.065f, 0.39f, top + 0.065f, col);
-            f.rect(0.39f, top + 0.058f, 0.67f, top + 0.075f, col.shade(-0.3f));
+            f.quad(0.41f, top + 0.005f, 0.59f, top + 0.005f, 0.61f, top + 0.058f, 0.39f, top + 0.058f, col);
+            f.rect(0.39f, top + 0.05f, 0.67f, top + 0.066f, col.shade(-0.3f));
             break;
         case 1:  // beret, leaning to one side
             f.quad(0.38f, top + 0.06f, 0.44f, top, 0.66f, top + 0.015f, 0.62f, top + 0.065f, col);
             f.circle(0.44f, top + 0.045f, 0.025f, mark);
             break;
-        case 2:  // helmet with a rim
-            f.circle(0.5f, top + 0.065f, 0.135f, col);
-            f.rect(0.37f, top + 0.065f, 0.63f, top + 0.085f, col.shade(-0.3f));
+        case 2: {  // helmet: a dome over the head down to a rim above the eyes
+            constexpr float kHalfTurn = 3.14159265f;
+            f.c.arcPx(f.c.toX(f.X(0.5f)), f.c.toY(f.Y(top + 0.058f)), f.c.px(f.S(0.125f)), kHalfTurn,
+                      2 * kHalfTurn, col);
+            f.rect(0.37f, top + 0.05f, 0.63f, top + 0.064f, col.shade(-0.3f));
             break;
-        case 3:  // beanie with a fold
-            f.quad(0.405f, top + 0.075f, 0.42f, top + 0.005f, 0.58f, top + 0.005f, 0.595f, top + 0.075f, col);
-            f.rect(0.40f, top + 0.055f, 0.60f, top + 0.08f, mark);
-            f.circle(0.5f, top, 0.025f, mark);
+        }
+        case 3:  // beanie with a fold, above the eyes
+            f.quad(0.405f, top + 0.062f, 0.42f, top + 0.0f, 0.58f, top + 0.0f, 0.595f, top + 0.062f, col);
+            f.rect(0.40f, top + 0.043f, 0.60f, top + 0.064f, mark);
+            f.circle(0.5f, top - 0.005f, 0.025f, mark);
             break;
         case 4:  // bandana with its knot
-            f.rect(0.40f, top + 0.04f, 0.60f, top + 0.07f, col);
-            f.quad(0.60f, top + 0.045f, 0.66f, top + 0.08f, 0.64f, top + 0.1f, 0.60f, top + 0.065f, col);
-            f.circle(0.45f, top + 0.055f, 0.01f, mark);
-            f.circle(0.53f, top + 0.055f, 0.01f, mark);
+            f.rect(0.40f, top + 0.034f, 0.60f, top + 0.064f, col);
+            f.quad(0.60f, top + 0.039f, 0.66f, top + 0.074f, 0.64f, top + 0.094f, 0.60f, top + 0.059f, col);
+            f.circle(0.45f, top + 0.049f, 0.01f, mark);
+            f.circle(0.53f, top + 0.049f, 0.01f, mark);
             break;
         default:  // boonie hat, wide brim
-            f.quad(0.42f, top, 0.58f, top, 0.60f, top + 0.06f, 0.40f, top + 0.06f, col);
-            f.rect(0.33f, top + 0.055f, 0.67f, top + 0.075f, col.shade(-0.2f));
+            f.quad(0.42f, top - 0.01f, 0.58f, top - 0.01f, 0.60f, top + 0.05f, 0.40f, top + 0.05f, col);
+            f.rect(0.33f, top + 0.045f, 0.67f, top + 0.065f, col.shade(-0.2f));
             break;
     }
     if (cap >= 6) f.rect(0.47f, top + 0.02f, 0.53f, top + 0.04f, mark);  // a badge on the second six
@@ -273,6 +270,19 @@ void figure(const Frame& f, const Outfit& o, double breath, bool fromBehind) {
 }
 
 }  // namespace
+
+// Dark marks on light colours and light ones on dark, so a pattern always shows.
+Rgba markOn(Rgba base) {
+    const int light = base.r * 3 + base.g * 6 + base.b;
+    return light > 1400 ? Rgba{30, 34, 40} : Rgba{240, 240, 236};
+}
+
+Rgba costumeColour(int kind, int index) {
+    // Each kind starts the colours at its own place, so an outfit of the same index mixes.
+    constexpr int kOffsets[6] = {0, 4, 9, 2, 0, 0};
+    if (index < 0 || kind < 0 || kind > 5) return Rgba{150, 152, 158};
+    return itemColour(index, kOffsets[kind]);
+}
 
 void drawCharacter(Canvas& c, float x, float y, float w, float h, const Outfit& o, double breath) {
     // The figure is half as wide as it is tall; it stands on the bottom of its box.

@@ -312,7 +312,12 @@ void ScreenPainter::bar(const Element& e, double now) {
     const GridBox b = boxOf(e);
     const engine::Roles roles = rolesOf(e);
     float fill = std::clamp(e.fill, 0.0f, 1.0f);
-    if (roles.has(engine::Role::Bar) && e.object) {
+    const auto* image = dynamic_cast<const engine::Image*>(e.widget);
+    // The loading screen's bar and wheel are drawn at the fill they have: the bar already
+    // moves at its own pace, the wheel turns round and round, and an eased copy of either
+    // would lag behind the percent written beside them.
+    const bool loading = image && contains(image->sprite, "loading");
+    if (roles.has(engine::Role::Bar) && e.object && !loading) {
         // A stat bar grows to its value, and slides when the value changes (the next gun):
         // kBarUnitsPerSecond of the whole a second.
         Shown& shown = bars_[e.object];  // a new bar starts empty
@@ -325,12 +330,14 @@ void ScreenPainter::bar(const Element& e, double now) {
         fill = shown.fill;
     }
     if (roles.has(engine::Role::Bar) && std::abs(b.w - b.h) <= 0.2f * std::max(b.w, b.h)) {
-        // A square bar is a wheel (the loading circle): a ring filling clockwise from the top,
-        // with a mark at its leading end.
+        // A square bar is a wheel (the loading circle). It says the game is busy, not how
+        // far it has come: a quarter ring running round clockwise, its leading end where
+        // the fill has got to, so it never reads as a second percentage.
         const float cx = b.x + b.w / 2, cy = b.y + b.h / 2, r = std::min(b.w, b.h) / 2;
         c_.circle(cx, cy, r, pal::kTrack);
-        constexpr float kTop = -1.5707963f, kTurn = 6.2831853f;
-        if (fill > 0) c_.arcPx(c_.toX(cx), c_.toY(cy), c_.px(r), kTop, kTop + kTurn * fill, pal::kSky);
+        constexpr float kTop = -1.5707963f, kTurn = 6.2831853f, kSpan = kTurn / 4;
+        const float lead = kTop + kTurn * fill;
+        c_.arcPx(c_.toX(cx), c_.toY(cy), c_.px(r), lead - kSpan, lead, pal::kSky);
         c_.circle(cx, cy, r * 0.62f, pal::kTrack);
         c_.ring(cx, cy, r, 0.2f, pal::kPanelEdge);
         return;
@@ -393,6 +400,14 @@ ScreenPainter::Children ScreenPainter::children(const Element& e, float sink) {
             if (roles.has(engine::Role::Avatar)) {
                 drawAvatar(c_, x, y, w, h, spriteNumber(img->sprite, std::max(0, layout->item)));
             } else if (const Icon icon = iconFor(img->sprite); icon != Icon::None) {
+                if (w >= b.w * 0.8f && h >= b.h * 0.8f && !e.caption.empty()) {
+                    // A mark laid over the whole widget (a locked level's padlock) goes
+                    // to its left as a badge, so the caption stays whole and large.
+                    const float s = std::min(h * 0.5f, b.w * 0.36f);
+                    drawIcon(c_, x + 0.8f, y + (h - s) / 2, s, s, icon);
+                    out.left = std::max(out.left, 0.8f + s);
+                    continue;
+                }
                 drawIcon(c_, x, y, w, h, icon);
             } else if (contains(img->sprite, "shine") || contains(img->sprite, "chosen")) {
                 // A mark laid over the widget (a tab's selection): a bright edge under it.

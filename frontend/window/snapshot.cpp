@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "frontend/host/env_for.hpp"
 #include "frontend/runner/picture.hpp"
 #include "frontend/window/window_display.hpp"
 #include "frontend/window/window_play.hpp"
@@ -13,36 +14,16 @@ namespace window {
 
 namespace {
 
+using host::EnvFor;
+
 frontend::PictureParts& parts() {
     static frontend::PictureParts p;
     return p;
 }
 
-// Sets an environment variable while it lives, then puts back what was there.
-class EnvFor {
-public:
-    EnvFor(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~EnvFor() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    EnvFor(const EnvFor&) = delete;
-    EnvFor& operator=(const EnvFor&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 }  // namespace
 
-void snapshot(frontend::Session& session, const std::filesystem::path& file, int width, int height) {
+std::string snapshot(frontend::Session& session, int width, int height) {
     OpenWindow win;
     {
         // In memory whatever display the machine has: the picture is the same everywhere.
@@ -53,6 +34,7 @@ void snapshot(frontend::Session& session, const std::filesystem::path& file, int
         options.height = height;
         options.vsync = false;
         options.audio = false;
+        options.inMemory = true;
         options.controllers = false;
         std::string why;
         win = openWindow(options, why);
@@ -63,8 +45,8 @@ void snapshot(frontend::Session& session, const std::filesystem::path& file, int
     frontend::PictureParts& p = parts();
     p.follow(session);
     const double now = engine.clock().realSeconds();
-    std::string why;
-    bool written = false;
+    std::string why, png;
+    bool drawn = false;
     {
         WindowDisplay display(*win.host, *win.fonts);
         p.ui.setHitTest(display.hitTest());
@@ -73,12 +55,13 @@ void snapshot(frontend::Session& session, const std::filesystem::path& file, int
         p.ui.age(now);
         display.attach(session, p.ui, p.mission);
         display.draw(now);
-        written = win.host->screenshot(file.string(), why);
+        drawn = win.host->screenshotPng(png, why);
         p.ui.setHitTest(nullptr);
     }
     win.fonts.reset();  // the font textures go before their renderer
     win.host.reset();
-    if (!written) throw std::runtime_error(why);
+    if (!drawn) throw std::runtime_error(why);
+    return png;
 }
 
 void installSnapshot() { frontend::setWindowSnapshot(snapshot); }

@@ -6,15 +6,15 @@
 // Like the terminal's picture (frontend/runner/picture.hpp) it only reads the game.
 #pragma once
 
-#include <filesystem>
+#include <string>
 
 #include "frontend/session.hpp"
 
 namespace window {
 
-// Writes the picture as a PNG of width x height pixels; throws std::runtime_error saying
-// what went wrong.
-void snapshot(frontend::Session& session, const std::filesystem::path& file, int width, int height);
+// The picture as the bytes of a PNG of width x height pixels; throws std::runtime_error
+// saying what went wrong.
+std::string snapshot(frontend::Session& session, int width, int height);
 
 // Makes snapshot() the runner's picture for `.png` snapshots.
 void installSnapshot();

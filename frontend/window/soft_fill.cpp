@@ -80,98 +80,131 @@ bool SoftFill::scratchFits(int width, int height) {
     return scratch_ != nullptr;
 }
 
+// [SECTION] The renderer's walk over a triangle list
+
+namespace {
+
+bool samePlace(const SDL_Vertex* v, int a, int b) {
+    return v[a].position.x == v[b].position.x && v[a].position.y == v[b].position.y &&
+           sameColour(v[a].color, v[b].color);
+}
+
+// A vertex equal to one of the triangle before is taken as that one.
+int remapped(const SDL_Vertex* v, const int prev[3], int k) {
+    if (prev[0] == -1) return k;
+    for (int i = 0; i < 3; ++i) {
+        if (samePlace(v, prev[i], k)) return prev[i];
+    }
+    return k;
+}
+
+// Of three corners, the one above and left of the other two (`low`), or below and right.
+int extremeCorner(const SDL_Vertex* v, int k0, int k1, int k2, bool low) {
+    auto before = [v, low](int a, int b) {
+        const SDL_FPoint& p = v[a].position;
+        const SDL_FPoint& q = v[b].position;
+        return low ? p.x <= q.x && p.y <= q.y : p.x >= q.x && p.y >= q.y;
+    };
+    if (before(k0, k1)) return before(k0, k2) ? k0 : k2;
+    return before(k1, k2) ? k1 : k2;
+}
+
+// The corner of three that is neither a nor b.
+int otherCorner(const int k[3], int a, int b) {
+    if (k[0] != a && k[0] != b) return k[0];
+    if (k[1] != a && k[1] != b) return k[1];
+    return k[2];
+}
+
+// A triangle sharing two corners with the one before, the two making an upright rectangle
+// (one colour throughout, checked before the walk).
+bool rectanglePair(const SDL_Vertex* v, const int prev[3], const int k[3]) {
+    int shared = 0;
+    for (int i = 0; i < 3; ++i) shared += (prev[i] == k[0] || prev[i] == k[1] || prev[i] == k[2]) ? 1 : 0;
+    if (shared != 2) return false;
+    const int a = extremeCorner(v, k[0], k[1], k[2], true), b = extremeCorner(v, k[0], k[1], k[2], false);
+    const SDL_FPoint& pa = v[a].position;
+    const SDL_FPoint& pb = v[b].position;
+    auto corner = [&](int c) {
+        const SDL_FPoint& p = v[c].position;
+        return (pa.x == p.x && pb.y == p.y) || (pa.y == p.y && pb.x == p.x);
+    };
+    return corner(otherCorner(k, a, b)) && corner(otherCorner(prev, a, b));
+}
+
+}  // namespace
+
 void SoftFill::fill(const SDL_Vertex* v, int count) {
     if (count < 3 || count % 3 != 0) return;
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(renderer_, &viewport);
-    bool uniform = true;
-    for (int i = 1; i < count; ++i) uniform = uniform && sameColour(v[i].color, v[0].color);
+    const Output out = output();
     colour_ = v[0].color;
     const bool opaque = colour_.a == 255;
-    if (!uniform || viewport.x != 0 || viewport.y != 0 || (!opaque && !scratchFits(width, height))) {
+    if (!takesOver(v, count, out)) {
         settle();
         SDL_RenderGeometry(renderer_, nullptr, v, count, nullptr, 0);
         return;
     }
     // See-through shapes are blended in the order they are drawn.
     if (!opaque) settle();
-    clip_ = {0, 0, width, height};
+    clipTo(out);
+    rowsFor(out.height);
+    walk(v, count);
+    flush();
+}
+
+SoftFill::Output SoftFill::output() const {
+    Output out;
+    SDL_GetRendererOutputSize(renderer_, &out.width, &out.height);
+    SDL_RenderGetViewport(renderer_, &out.viewport);
+    return out;
+}
+
+// One colour throughout, the viewport at the corner, and for a see-through shape a scratch
+// texture: else the renderer draws the list itself.
+bool SoftFill::takesOver(const SDL_Vertex* v, int count, const Output& out) {
+    for (int i = 1; i < count; ++i) {
+        if (!sameColour(v[i].color, v[0].color)) return false;
+    }
+    if (out.viewport.x != 0 || out.viewport.y != 0) return false;
+    return colour_.a == 255 || scratchFits(out.width, out.height);
+}
+
+void SoftFill::clipTo(const Output& out) {
+    clip_ = {0, 0, out.width, out.height};
     if (SDL_RenderIsClipEnabled(renderer_)) {
         SDL_Rect r;
         SDL_RenderGetClipRect(renderer_, &r);
-        clip_ = intersect(intersect(viewport, r), clip_);
+        clip_ = intersect(intersect(out.viewport, r), clip_);
     }
-    if (static_cast<int>(rowStamp_.size()) < height) {
-        rowStamp_.resize(static_cast<std::size_t>(height), 0);
-        rowLo_.resize(static_cast<std::size_t>(height), 0);
-        rowHi_.resize(static_cast<std::size_t>(height), 0);
-    }
+}
 
-    // The renderer's walk over the list: a vertex equal to one of the triangle before is
-    // taken as that one, and two triangles sharing two corners that make an upright
-    // rectangle are filled as a rectangle. Those pairs go to the renderer as they are.
-    auto same = [v](int a, int b) {
-        return v[a].position.x == v[b].position.x && v[a].position.y == v[b].position.y &&
-               sameColour(v[a].color, v[b].color);
-    };
+void SoftFill::rowsFor(int height) {
+    if (static_cast<int>(rowStamp_.size()) >= height) return;
+    rowStamp_.resize(static_cast<std::size_t>(height), 0);
+    rowLo_.resize(static_cast<std::size_t>(height), 0);
+    rowHi_.resize(static_cast<std::size_t>(height), 0);
+}
+
+// The triangles as the renderer walks them: a pair that makes an upright rectangle goes
+// to the renderer as it is (it fills those as a rectangle), every other triangle is ours.
+void SoftFill::walk(const SDL_Vertex* v, int count) {
     int prev[3] = {-1, -1, -1};
-    auto remap = [&](int k) {
-        if (prev[0] == -1) return k;
-        for (int p : prev) {
-            if (same(p, k)) return p;
-        }
-        return k;
-    };
-    auto rectanglePair = [&](int k0, int k1, int k2) {
-        int shared = 0;
-        for (int p : prev) shared += (p == k0 || p == k1 || p == k2) ? 1 : 0;
-        if (shared != 2) return false;
-        auto x = [v](int k) { return v[k].position.x; };
-        auto y = [v](int k) { return v[k].position.y; };
-        int a = 0, b = 0;
-        if (x(k0) <= x(k1) && y(k0) <= y(k1)) {
-            a = x(k0) <= x(k2) && y(k0) <= y(k2) ? k0 : k2;
-        } else {
-            a = x(k1) <= x(k2) && y(k1) <= y(k2) ? k1 : k2;
-        }
-        if (x(k0) >= x(k1) && y(k0) >= y(k1)) {
-            b = x(k0) >= x(k2) && y(k0) >= y(k2) ? k0 : k2;
-        } else {
-            b = x(k1) >= x(k2) && y(k1) >= y(k2) ? k1 : k2;
-        }
-        const int c = (k0 != a && k0 != b) ? k0 : (k1 != a && k1 != b) ? k1 : k2;
-        const int c2 = (prev[0] != a && prev[0] != b)   ? prev[0]
-                       : (prev[1] != a && prev[1] != b) ? prev[1]
-                                                        : prev[2];
-        auto corner = [&](int k) { return (x(a) == x(k) && y(b) == y(k)) || (y(a) == y(k) && x(b) == x(k)); };
-        return corner(c) && corner(c2);  // one colour throughout, checked above
-    };
-
     for (int i = 0; i < count; i += 3) {
-        const int k0 = remap(i), k1 = remap(i + 1), k2 = remap(i + 2);
+        const int k[3] = {remapped(v, prev, i), remapped(v, prev, i + 1), remapped(v, prev, i + 2)};
         if (prev[0] == -1) {
-            prev[0] = k0;
-            prev[1] = k1;
-            prev[2] = k2;
-            continue;
-        }
-        if (rectanglePair(k0, k1, k2)) {
+            std::copy(k, k + 3, prev);
+        } else if (rectanglePair(v, prev, k)) {
             flush();
             settle();
-            const SDL_Vertex pair[6] = {v[prev[0]], v[prev[1]], v[prev[2]], v[k0], v[k1], v[k2]};
+            const SDL_Vertex pair[6] = {v[prev[0]], v[prev[1]], v[prev[2]], v[k[0]], v[k[1]], v[k[2]]};
             SDL_RenderGeometry(renderer_, nullptr, pair, 6, nullptr, 0);
             prev[0] = -1;
         } else {
             triangle(v[prev[0]], v[prev[1]], v[prev[2]]);
-            prev[0] = k0;
-            prev[1] = k1;
-            prev[2] = k2;
+            std::copy(k, k + 3, prev);
         }
     }
     if (prev[0] != -1) triangle(v[prev[0]], v[prev[1]], v[prev[2]]);
-    flush();
 }
 
 // The rows of one triangle as runs: the pixels whose centres the renderer's edge test

@@ -52,6 +52,16 @@ private:
         int y = 0, x0 = 0, x1 = 0;  // pixels x0..x1 of row y
     };
 
+    struct Output {
+        int width = 0, height = 0;
+        SDL_Rect viewport{};
+    };
+
+    [[nodiscard]] Output output() const;
+    [[nodiscard]] bool takesOver(const SDL_Vertex* v, int count, const Output& out);
+    void clipTo(const Output& out);
+    void rowsFor(int height);
+    void walk(const SDL_Vertex* v, int count);
     void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
     void flushOpaque();
     void holdSeeThrough();

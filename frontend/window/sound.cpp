@@ -4,10 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.hpp"
-#include "engine/save_store.hpp"
-#include "kit/arena.hpp"
-#include "kit/player_character.hpp"
-#include "kit/weapon.hpp"
+#include "kit/presentation.hpp"
 #include "frontend/view/overlays.hpp"
 #include "frontend/window/host.hpp"
 
@@ -74,6 +71,8 @@ Sound::Sound() { make(); }
 Sound::~Sound() { close(); }
 
 void Sound::make() {
+    tunes_[static_cast<std::size_t>(Tune::Menu)] = makeTune(Tune::Menu, kRate);
+    tunes_[static_cast<std::size_t>(Tune::Mission)] = makeTune(Tune::Mission, kRate);
     Noise rng;
     auto& c = clips_;
     auto at = [&](Sfx s) -> std::vector<float>& { return c[static_cast<std::size_t>(s)]; };
@@ -188,6 +187,7 @@ void Sound::play(Sfx sfx, float gain) {
 void Sound::mix(float* out, int frames) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
     const float master = std::clamp(volume(), 0.0f, 1.0f);
+    mixTune(out, frames, master);
     for (Voice& v : voices_) {
         if (!v.clip) continue;
         const std::vector<float>& clip = *v.clip;
@@ -203,6 +203,26 @@ void Sound::mix(float* out, int frames) {
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+void Sound::mixTune(float* out, int frames, float master) {
+    const int want = tune_.load(std::memory_order_relaxed);
+    if (want != playing_) {
+        playing_ = std::clamp(want, 0, static_cast<int>(tunes_.size()) - 1);
+        tuneAt_ = 0;
+        fade_ = 0;
+    }
+    const std::vector<float>& loop = tunes_[static_cast<std::size_t>(playing_)];
+    if (loop.empty()) return;
+    const float gain = master * std::clamp(musicGain_.load(std::memory_order_relaxed), 0.0f, 1.0f);
+    constexpr float kFadeStep = 1.0f / (0.5f * kRate);  // half a second in
+    for (int i = 0; i < frames; ++i) {
+        fade_ = std::min(1.0f, fade_ + kFadeStep);
+        const float s = loop[tuneAt_] * gain * fade_;
+        out[2 * static_cast<std::ptrdiff_t>(i)] += s;
+        out[2 * static_cast<std::ptrdiff_t>(i) + 1] += s;
+        if (++tuneAt_ >= loop.size()) tuneAt_ = 0;
+    }
+}
+
 void Sound::callback(void* self, Uint8* stream, int bytes) {
     static_cast<Sound*>(self)->mix(reinterpret_cast<float*>(stream),
                                    bytes / static_cast<int>(sizeof(float) * 2));
@@ -212,8 +232,8 @@ void Sound::callback(void* self, Uint8* stream, int bytes) {
 
 namespace {
 
-Sfx shotOf(const kit::PlayerCharacter& p) {
-    switch (p.currentWeapon) {
+Sfx shotOf(int gun) {
+    switch (gun) {
         case 0:
             return Sfx::ShotRotary;  // the MiniGun
         case 1:
@@ -227,76 +247,46 @@ Sfx shotOf(const kit::PlayerCharacter& p) {
 
 }  // namespace
 
-void SoundCues::update(Sound& sound, engine::Engine& engine, kit::Arena* arena, const view::AdScreen* ad) {
+void SoundCues::update(Sound& sound, engine::Engine& engine, Tune tune, const view::AdScreen* ad,
+                       const std::vector<kit::Fact>& facts) {
     sound.setVolume(engine.audio().volume);
-    if (engine_ != &engine || engine.audio().played().size() < played_) {
-        // A new run: what it played before is not news.
-        engine_ = &engine;
-        played_ = engine.audio().played().size();
-        balancesKnown_ = false;
-        arena_ = nullptr;
-    }
+    sound.playTune(tune);
     const auto& played = engine.audio().played();
+    if (runBegan_) {
+        runBegan_ = false;
+        played_ = played.size();
+    }
     for (; played_ < played.size(); ++played_) sound.play(Sfx::Click);
+    playFacts(sound, facts);
+    playAd(sound, ad);
+}
 
-    if (engine::SaveStore* store = engine.store()) {
-        const std::int32_t cash = store->getInt("cash"), gems = store->getInt("gems");
-        if (balancesKnown_) {
-            if (cash < cash_ || gems < gems_) sound.play(Sfx::Purchase);
-            if (cash > cash_ || gems > gems_) sound.play(Sfx::Reward);
-        }
-        cash_ = cash;
-        gems_ = gems;
-        balancesKnown_ = true;
-    }
-
-    if (ad && ad->secondsLeft > 0) {
-        const int second = static_cast<int>(std::ceil(ad->secondsLeft));
-        if (adSecond_ >= 0 && second < adSecond_) sound.play(Sfx::Tick);
-        adSecond_ = second;
-    } else {
+// The last seconds of a video ad tick away.
+void SoundCues::playAd(Sound& sound, const view::AdScreen* ad) {
+    if (!ad || ad->secondsLeft <= 0) {
         adSecond_ = -1;
+        return;
     }
+    const int second = static_cast<int>(std::ceil(ad->secondsLeft));
+    if (adSecond_ >= 0 && second < adSecond_) sound.play(Sfx::Tick);
+    adSecond_ = second;
+}
 
-    kit::PlayerCharacter* p = arena ? arena->player() : nullptr;
-    if (!arena || !p) {
-        arena_ = nullptr;
-        return;
-    }
-    if (arena_ != arena) {
-        arena_ = arena;
-        bullets_ = arena->bullets().size();
-        blasts_ = arena->blasts().size();
-        reloading_ = p->reloading;
-        playerHp_ = p->hp;
-        enemyHp_ = -1;
-        return;
-    }
-    // New bullets are at the end of the list; count those fired since the last frame.
-    const auto& bullets = arena->bullets();
-    int mine = 0, theirs = 0;
-    for (const kit::Arena::Bullet& b : bullets) {
-        const float travelled = engine::distance(b.position, b.origin);
-        if (travelled > engine::distance(b.velocity, engine::kVectorZero) * 0.04f)
-            continue;  // out for longer than a frame or two
-        (b.side == kit::Side::Player ? mine : theirs) += 1;
-    }
-    if (mine > 0 && bullets.size() != bullets_) sound.play(shotOf(*p), 0.8f);
-    if (theirs > 0 && bullets.size() != bullets_) sound.play(Sfx::ShotAuto, 0.3f);
-    bullets_ = bullets.size();
-    if (arena->blasts().size() > blasts_) sound.play(Sfx::Explosion);
-    blasts_ = arena->blasts().size();
-    if (p->reloading && !reloading_) sound.play(Sfx::Reload, 0.7f);
-    reloading_ = p->reloading;
-    if (p->hp < playerHp_ - 0.01f) sound.play(Sfx::Hit, 0.6f);
-    if (p->hp > playerHp_ + 0.01f && playerHp_ >= 0) sound.play(Sfx::Pickup);
-    playerHp_ = p->hp;
-    float enemies = 0;
-    for (const kit::Combatant* c : arena->combatants()) {
-        if (c->side() == kit::Side::Enemy) enemies += c->hp;
-    }
-    if (enemyHp_ >= 0 && enemies < enemyHp_ - 0.01f) sound.play(Sfx::Hit, 0.5f);
-    enemyHp_ = enemies;
+void SoundCues::playFacts(Sound& sound, const std::vector<kit::Fact>& facts) {
+    auto first = [&facts](kit::FactKind kind) -> const kit::Fact* {
+        const auto it =
+            std::find_if(facts.begin(), facts.end(), [kind](const kit::Fact& f) { return f.kind == kind; });
+        return it == facts.end() ? nullptr : &*it;
+    };
+    if (first(kit::FactKind::PurchaseMade)) sound.play(Sfx::Purchase);
+    if (first(kit::FactKind::RewardCredited)) sound.play(Sfx::Reward);
+    if (const kit::Fact* shot = first(kit::FactKind::PlayerShot)) sound.play(shotOf(shot->item), 0.8f);
+    if (first(kit::FactKind::EnemyShot)) sound.play(Sfx::ShotAuto, 0.3f);
+    if (first(kit::FactKind::Explosion)) sound.play(Sfx::Explosion);
+    if (first(kit::FactKind::ReloadStarted)) sound.play(Sfx::Reload, 0.7f);
+    if (first(kit::FactKind::HitTaken)) sound.play(Sfx::Hit, 0.6f);
+    if (first(kit::FactKind::HealthKitUsed)) sound.play(Sfx::Pickup);
+    if (first(kit::FactKind::EnemyHit)) sound.play(Sfx::Hit, 0.5f);
 }
 
 }  // namespace window

@@ -15,6 +15,8 @@
 //   purchase    a balance goes down (cash or gems spent)
 //   reward      a balance goes up
 //   tick        each second of a full-screen ad's countdown
+// and under them the music (music.hpp): the menus' tune, or the mission's while a
+// battlefield is on screen.
 #pragma once
 
 #include <SDL.h>
@@ -25,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/window/music.hpp"
+
 namespace engine {
 class Engine;
 }
@@ -32,8 +36,8 @@ namespace view {
 struct AdScreen;
 }
 namespace kit {
-class Arena;
-}
+struct Fact;
+}  // namespace kit
 
 namespace window {
 
@@ -77,6 +81,12 @@ public:
     [[nodiscard]] const std::vector<float>& samples(Sfx sfx) const {
         return clips_[static_cast<std::size_t>(sfx)];
     }
+    // The tune played round and round under the effects (it starts from its beginning,
+    // faded in, when it changes), and how loud the music is against them.
+    void playTune(Tune tune) { tune_.store(static_cast<int>(tune), std::memory_order_relaxed); }
+    [[nodiscard]] Tune tune() const { return static_cast<Tune>(tune_.load(std::memory_order_relaxed)); }
+    void setMusicGain(float gain) { musicGain_.store(gain, std::memory_order_relaxed); }
+    static constexpr float kMusicGain = 0.6f;
 
     // Mixes `frames` stereo frames into `out` (what the callback does).
     void mix(float* out, int frames);
@@ -89,10 +99,17 @@ private:
         float pan = 0;
     };
     static void callback(void* self, Uint8* stream, int bytes);
+    void mixTune(float* out, int frames, float master);
     void make();
 
     std::array<std::vector<float>, static_cast<std::size_t>(Sfx::Count)> clips_;
     std::array<Voice, kVoices> voices_{};
+    std::array<std::vector<float>, 3> tunes_;  // by Tune
+    std::atomic<int> tune_{0};
+    std::atomic<float> musicGain_{kMusicGain};
+    int playing_ = 0;  // the tune the mixer is at (its thread only), and where in it
+    std::size_t tuneAt_ = 0;
+    float fade_ = 0;
     std::atomic<float> volume_{1.0f};
     SDL_AudioDeviceID device_ = 0;
     std::int64_t started_ = 0;
@@ -102,21 +119,20 @@ private:
 // Watches the running game once a frame and plays what happened.
 class SoundCues {
 public:
-    // `arena`: the mission's battlefield on screen, or nullptr.
-    void update(Sound& sound, engine::Engine& engine, kit::Arena* arena, const view::AdScreen* ad);
+    // A new run: what it played before the next update is not news.
+    void runBegan() { runBegan_ = true; }
+    // `tune`: the music for where the player is. `facts`: what the game and the kit said
+    // happened since the last update; each kind sounds once a frame, however many there were.
+    void update(Sound& sound, engine::Engine& engine, Tune tune, const view::AdScreen* ad,
+                const std::vector<kit::Fact>& facts);
 
 private:
-    const engine::Engine* engine_ = nullptr;
+    void playAd(Sound& sound, const view::AdScreen* ad);
+    static void playFacts(Sound& sound, const std::vector<kit::Fact>& facts);
+
+    bool runBegan_ = true;
     std::size_t played_ = 0;
-    std::size_t bullets_ = 0;
-    std::size_t blasts_ = 0;
-    bool reloading_ = false;
-    float playerHp_ = -1;
-    float enemyHp_ = -1;
-    std::int32_t cash_ = 0, gems_ = 0;
-    bool balancesKnown_ = false;
     int adSecond_ = -1;
-    const void* arena_ = nullptr;
 };
 
 }  // namespace window

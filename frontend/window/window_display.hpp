@@ -1,24 +1,15 @@
-// The window as a view::Display: SDL's events in (keys, text, mouse, wheel, gamepads,
-// the window's own events), the picture out, drawn from the Ui's model of the screen
-// rather than from the terminal's cells.
+// The window as a view::Display: SDL's events in (window_input.hpp), the picture out,
+// drawn from the Ui's model of the screen rather than from the terminal's cells.
 //
 // The Ui is told the window is 160 x 91 cells: its scene area is then the 160 x 90 grid
 // itself, so every element's rectangle is in grid units, the mouse is reported in grid
 // units, and the hit map the Ui keeps is the window's too. (The 91st row is the Ui's
 // status line, which the window leaves out: the help overlay says the same.)
 //
-// In a mission the mouse over the ground is reported where the mission view's own camera
-// has that ground, so its pointer aim catches what the player points at here.
-//
-// What else the window does with events:
-//   F11                 full screen on and off
-//   closing the window  an orderly quit (closed() becomes true; the save is written)
-//   losing focus        pauses a mission, as a phone sent to the background does
-//   right button        a grenade in a mission (aimed where the button is let go,
-//                       its landing point and blast radius shown while it is held)
-//   gamepad             left stick moves, right stick aims, right trigger fires, left
-//                       trigger throws a grenade, X reloads, Y the vehicle, Start
-//                       pauses; D-pad, A and B move, press and go back in menus
+// Its state, by concern: the input (pointer, held keys, pads), the mission overlay (the
+// world under the widgets and the HUD the window draws its own way), the scene cache (what
+// is found once a scene), the still picture (a frame whose picture is still right is not
+// drawn again) and the sound cues.
 #pragma once
 
 #include <memory>
@@ -29,12 +20,13 @@
 #include "engine/engine.hpp"
 #include "frontend/view/display.hpp"
 #include "frontend/window/canvas.hpp"
-#include "frontend/window/gamepads.hpp"
 #include "frontend/window/host.hpp"
-#include "frontend/window/input_map.hpp"
+#include "frontend/window/mission_overlay.hpp"
+#include "frontend/window/pointer.hpp"
+#include "frontend/window/scene_cache.hpp"
 #include "frontend/window/screen_painter.hpp"
 #include "frontend/window/sound.hpp"
-#include "frontend/window/world_view.hpp"
+#include "frontend/window/window_input.hpp"
 
 namespace frontend {
 class Session;
@@ -47,26 +39,6 @@ class KitMission;
 
 namespace window {
 
-// The Ui's map of the grid, but a pointer the window sent for the ground of a mission is
-// in the mission camera's cells, not on the grid: such a point is the battlefield
-// whatever widget the grid has there.
-class WindowHits final : public view::HitTest {
-public:
-    void use(const view::Ui& ui);
-    void clearGround() { ground_.clear(); }
-    void addGround(int x, int y) { ground_.push_back({x, y, 1, 1}); }
-    // Elements the window does not show (marked `hidden` in `marks`): not hit.
-    void setHidden(const std::vector<unsigned char>& marks, unsigned char hidden);
-    [[nodiscard]] int at(int x, int y) const override;
-    [[nodiscard]] bool reachable(int element) const override;
-    [[nodiscard]] view::CellRect sliderTrack(const view::Element& slider) const override;
-
-private:
-    const view::Ui* ui_ = nullptr;
-    std::vector<view::CellRect> ground_;
-    std::vector<unsigned char> hidden_;
-};
-
 class WindowDisplay final : public view::Display {
 public:
     static constexpr int kCells = 160, kRows = 91;
@@ -78,6 +50,8 @@ public:
     void attach(frontend::Session& session, const view::Ui& ui, view::KitMission& mission);
     void setSound(Sound* sound) { sound_ = sound; }
 
+    void runBegan(engine::Engine& engine) override;
+    void sceneBegan(engine::Engine& engine) override;
     [[nodiscard]] int width() const override { return kCells; }
     [[nodiscard]] int height() const override { return kRows; }
     void poll(std::vector<view::InputEvent>& events) override;
@@ -86,16 +60,19 @@ public:
 
     // Draws the picture without showing it (for screenshots); present() does both.
     void draw(double now);
-    [[nodiscard]] bool closed() const { return closed_; }
+    // The window was closed, or the display it was on went away.
+    [[nodiscard]] bool closed() const { return input_.closed() || Host::displayLost(); }
     // A network's full-screen ad is up.
     [[nodiscard]] bool adShown() const;
-    [[nodiscard]] int presented() const { return presented_; }
+    [[nodiscard]] int presented() const { return still_.presented; }
     // Frames whose picture was still right and so was not drawn again.
-    [[nodiscard]] std::int64_t skipped() const { return skipped_; }
+    [[nodiscard]] std::int64_t skipped() const { return still_.skipped; }
     [[nodiscard]] Host& host() const { return host_; }
-    [[nodiscard]] Gamepads& gamepads() { return pads_; }
+    [[nodiscard]] Gamepads& gamepads() { return input_.gamepads(); }
 
 private:
+    // What the picture is made from, apart from the scene's own changes (its versions):
+    // equal keys in a row mean the picture on screen is still right.
     struct StillKey {
         std::uint64_t scene = 0, status = 0;
         int focus = -1, hover = -1, down = 0;
@@ -109,56 +86,54 @@ private:
                    camera[1] == o.camera[1] && camera[2] == o.camera[2];
         }
     };
-    [[nodiscard]] StillKey stillKey(double now) const;
+    struct StillPicture {
+        StillKey last;
+        bool known = false;
+        int frames = 0;  // presents in a row with the same key
+        int presented = 0;
+        std::int64_t skipped = 0;
+    };
+    // The field being typed into, and its text when typing began (shown selected until it changes).
+    struct Editing {
+        int element = -1;
+        std::string seen;
+    };
+
+    [[nodiscard]] bool inMission() const;
+    [[nodiscard]] StillKey stillKey(double now);
+    [[nodiscard]] bool stillPicture(double now);
+    void playCues();
     void drawScene(double now);
-    [[nodiscard]] const engine::Camera* mainCamera(const engine::Engine& engine) const;
-    void drawFigures(const engine::Engine& engine, double now);
+    void drawBackdrop();
+    [[nodiscard]] bool blastSeen();
+    [[nodiscard]] PaintInput paintInput(bool world, double now);
+    void drawFigures(const engine::Engine& engine);
+    void drawOverlays();
     void drawHelp();
     void drawAd(const view::AdScreen& ad);
     void drawOverlayText(const char* title, const std::string& text);
     void drawStatus();
     void drawToast();
     void drawMessage();
-    void pointerEvent(view::MouseKind kind, int x, int y, std::vector<view::InputEvent>& out);
-    void missionKey(view::Action action, std::vector<view::InputEvent>& out) const;
-    [[nodiscard]] bool inMission() const;
 
     Host& host_;
     Fonts& fonts_;
     Canvas canvas_;
     ScreenPainter painter_;
-    WorldView world_;
-    Gamepads pads_;
-    HeldKeys held_;
-    bool repeatedDown_ = false;  // the last key event was SDL's repeat of a held key
-    Sound* sound_ = nullptr;
     frontend::Session* session_ = nullptr;
     const view::Ui* ui_ = nullptr;
-    view::KitMission* mission_ = nullptr;
-    WindowHits hits_;
 
-    float pointerX_ = -1, pointerY_ = -1;  // grid units
-    bool pointerInside_ = false;
-    bool leftDown_ = false, rightDown_ = false;
-    int pressedElement_ = -1;
-    bool closed_ = false;
-    double lastRepeat_ = -1;
-    int presented_ = 0;
-    mutable engine::Ref<engine::Camera> camera_;
-    mutable const engine::Engine* cameraOf_ = nullptr;
-    mutable std::string cameraScene_;
-    StillKey lastKey_;
-    bool haveKey_ = false;
-    int stillFrames_ = 0;
-    std::int64_t skipped_ = 0;
+    WindowHits hits_;
+    MissionOverlay overlay_;
+    WindowInput input_;
+    SceneCache scene_;
+    std::vector<unsigned char> marks_;  // per element: who draws it (MissionOverlay::Mark)
+    Editing editing_;
+    StillPicture still_;
+    Sound* sound_ = nullptr;
     SoundCues cues_;
-    std::vector<unsigned char> skip_;
-    std::vector<engine::Ref<engine::Object>> figures_;
-    const engine::Engine* figuresOf_ = nullptr;
-    std::string figuresScene_;
-    std::string editSeen_;
-    int editElement_ = -1;
-    bool editUnchanged_ = false;
+    std::uint64_t factsHeard_ = 0;  // the Ui's facts version the cues last heard
+    std::uint64_t factsDrawn_ = 0;  // and the picture last drew
 };
 
 }  // namespace window

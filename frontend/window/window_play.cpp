@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "frontend/window/sound.hpp"
 #include "frontend/window/window_display.hpp"
 
@@ -38,6 +40,10 @@ int playInWindow(const frontend::Game& game, const frontend::PlayOptions& option
         frontend::playOn(display, play, hooks);
     }
     sound.close();
+    if (Host::displayLost()) {
+        play.log().write("PLAY: the display went away");
+        std::fprintf(stderr, "vornhelm: the display went away, so the game ended\n");
+    }
     return play.finish();
 }
 

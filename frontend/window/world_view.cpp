@@ -11,6 +11,7 @@
 #include "kit/gun_table.hpp"
 #include "kit/hud_widgets.hpp"
 #include "kit/player_character.hpp"
+#include "kit/presentation.hpp"
 #include "kit/vehicle.hpp"
 #include "kit/wall.hpp"
 #include "kit/weapon.hpp"
@@ -29,6 +30,36 @@ constexpr float kGridMetres = 4.0f;
 
 float len2(float x, float z) { return std::sqrt(x * x + z * z); }
 
+// The enemy soldiers' gun, as the gun pictures number them (an assault rifle).
+constexpr int kEnemyGun = 2;
+constexpr double kFallSeconds = 0.35;
+
+// Sparks flying off a hit, `k` 0..1 through their short life.
+void drawSparks(Canvas& c, float x, float y, float r, float k) {
+    const auto alpha = static_cast<std::uint8_t>(230 * (1 - k));
+    for (int i = 0; i < 6; ++i) {
+        const float a = static_cast<float>(i) * 1.047f + 0.4f;
+        const float in = r * (0.6f + 1.2f * k), out = in + r * 0.7f;
+        c.linePx(x + std::cos(a) * in, y + std::sin(a) * in, x + std::cos(a) * out, y + std::sin(a) * out,
+                 std::max(1.5f, r * 0.16f), (i % 2 ? pal::kYellow : pal::kWhite).alpha(alpha));
+    }
+}
+
+// What the mission's player model wears: the lit item of each of its wardrobe's kinds.
+Outfit outfitOf(const engine::Object& player) {
+    Outfit o;
+    const engine::Object* costume = player.findChild("Costume");
+    if (!costume) return o;
+    int* slots[6] = {&o.shirt, &o.bottom, &o.shoes, &o.cap, &o.glasses, &o.gloves};
+    for (int kind = 0; kind < 6 && kind < costume->childCount(); ++kind) {
+        const engine::Object& holder = costume->child(kind);
+        for (int i = 0; i < holder.childCount(); ++i) {
+            if (holder.child(i).activeSelf()) *slots[kind] = i;
+        }
+    }
+    return o;
+}
+
 }  // namespace
 
 Pt WorldView::toGrid(Vector3 at) const {
@@ -46,6 +77,7 @@ void WorldView::noteHits(kit::Arena& arena, double now) {
         Seen& s = seen_[c];
         if (c->hp < s.hp - 0.01f) s.hitAt = now;
         s.hp = c->hp;
+        if (!c->isAlive() && s.diedAt < 0) s.diedAt = now;
     }
     // Forget the ones gone from the fight, now and then, so the table stays small.
     if (seen_.size() > arena.combatants().size() * 2 + 64) {
@@ -55,8 +87,6 @@ void WorldView::noteHits(kit::Arena& arena, double now) {
             it = present ? std::next(it) : seen_.erase(it);
         }
     }
-    if (arena.blasts().size() > lastBlasts_) shakeUntil_ = now + kShakeSeconds;
-    lastBlasts_ = arena.blasts().size();
 }
 
 void WorldView::drawWalls(Canvas& c, kit::Arena& arena) {
@@ -106,43 +136,29 @@ void WorldView::drawCombatants(Canvas& c, kit::Arena& arena, const kit::Combatan
         const float fl = std::max(0.001f, len2(f.x, f.z));
         const float fx = f.x / fl, fy = -f.z / fl;  // on screen
         const bool zombie = dynamic_cast<const kit::Zombie*>(e) != nullptr;
+        const auto seen = seen_.find(who);
+        AbovePose pose{x, y, r * 1.28f, fx, fy};
+        pose.stride = (who->position().x + who->position().z) * 2.4f;
         if (e->dead) {
-            c.linePx(x - r, y - r, x + r, y + r, r * 0.5f, pal::kBody);
-            c.linePx(x - r, y + r, x + r, y - r, r * 0.5f, pal::kBody);
-            continue;
+            // A short fall, then the body lies where it fell.
+            const double since =
+                seen != seen_.end() && seen->second.diedAt >= 0 ? now - seen->second.diedAt : 1e9;
+            pose.fall = static_cast<float>(std::clamp(since / kFallSeconds, 0.0, 1.0));
         }
-        const Rgba col = zombie ? pal::kZombie : pal::kSoldier;
-        c.circlePx(x + r * 0.2f, y + r * 0.3f, r * 1.05f, Rgba{0, 0, 0, 70});
         if (zombie) {
-            // Arms held out in front, a ragged body.
-            const float sx = -fy, sy = fx;  // sideways
-            c.linePx(x + sx * r * 0.6f, y + sy * r * 0.6f, x + sx * r * 0.6f + fx * r * 1.6f,
-                     y + sy * r * 0.6f + fy * r * 1.6f, r * 0.35f, col.shade(-0.2f));
-            c.linePx(x - sx * r * 0.6f, y - sy * r * 0.6f, x - sx * r * 0.6f + fx * r * 1.6f,
-                     y - sy * r * 0.6f + fy * r * 1.6f, r * 0.35f, col.shade(-0.2f));
-            c.circlePx(x, y, r, col);
-            c.circlePx(x + fx * r * 0.2f, y + fy * r * 0.2f, r * 0.55f, Rgba{150, 170, 120});
+            drawZombieAbove(c, pose);
         } else {
-            // A square body turned to its facing, a gun forward, a helmet on top.
-            const float sx = -fy, sy = fx;
-            const Pt body[4] = {{x + (fx + sx) * r, y + (fy + sy) * r},
-                                {x + (fx - sx) * r, y + (fy - sy) * r},
-                                {x + (-fx - sx) * r, y + (-fy - sy) * r},
-                                {x + (-fx + sx) * r, y + (-fy + sy) * r}};
-            c.linePx(x + sx * r * 0.4f, y + sy * r * 0.4f, x + sx * r * 0.4f + fx * r * 2.0f,
-                     y + sy * r * 0.4f + fy * r * 2.0f, r * 0.3f, Rgba{30, 30, 34});
-            c.polyPx(body, 4, col);
-            c.circlePx(x, y, r * 0.6f, Rgba{70, 80, 56});
-            if (e->mode() != kit::Enemy::Mode::Patrol) {
-                // Alert: a mark over the head.
-                c.rectPx(x - r * 0.12f, y - r * 2.6f, r * 0.24f, r * 0.8f, pal::kYellow);
-                c.rectPx(x - r * 0.12f, y - r * 1.65f, r * 0.24f, r * 0.24f, pal::kYellow);
-            }
+            drawSoldierAbove(c, pose, Outfit{}, kEnemyGun, true);
+        }
+        if (e->dead) continue;
+        if (!zombie && e->mode() != kit::Enemy::Mode::Patrol) {
+            // Alert: a mark over the head.
+            c.rectPx(x - r * 0.12f, y - r * 2.6f, r * 0.24f, r * 0.8f, pal::kYellow);
+            c.rectPx(x - r * 0.12f, y - r * 1.65f, r * 0.24f, r * 0.24f, pal::kYellow);
         }
         if (who == target) c.ringPx(x, y, r * 1.9f, std::max(2.0f, r * 0.2f), pal::kYellow);
-        const auto it = seen_.find(who);
-        if (it != seen_.end() && now - it->second.hitAt < kHitSeconds) {
-            c.ringPx(x, y, r * 1.4f, r * 0.4f, pal::kWhite.alpha(200));
+        if (seen != seen_.end() && now - seen->second.hitAt < kHitSeconds) {
+            drawSparks(c, x, y, r, static_cast<float>((now - seen->second.hitAt) / kHitSeconds));
         }
         // Health, once hurt.
         if (who->hp < who->maxHp && who->maxHp > 0) {
@@ -155,10 +171,11 @@ void WorldView::drawCombatants(Canvas& c, kit::Arena& arena, const kit::Combatan
 }
 
 void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& mission,
-                     const engine::Engine& engine, const GrenadeAim& grenade, double now) {
+                     const engine::Engine& engine, const GrenadeAim& grenade, bool blast, double now) {
     centre_ = mission.camera().centre;
     if (const kit::PlayerCharacter* p = arena.player()) centre_ = p->position();
     noteHits(arena, now);
+    if (blast) shakeUntil_ = now + kShakeSeconds;
     shake_ = {};
     if (now < shakeUntil_) {
         const auto k = static_cast<float>((shakeUntil_ - now) / kShakeSeconds);
@@ -166,6 +183,9 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
                   std::cos(static_cast<float>(now) * 53.0f) * 1.0f * k};
     }
     const Stage& s = c.stage();
+    // The world goes on past the picture's edges: what lies there is not drawn into the
+    // bars round it.
+    c.clipPx(s.x, s.y, s.width, s.height);
     c.rectPx(s.x, s.y, s.width, s.height, Rgba{40, 44, 36});
     // The yard's floor, and a line every 4 m so the ground is seen to move.
     const engine::Bounds yard = arena.area();
@@ -184,7 +204,7 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
         const float y = toGrid({0, 0, gz}).y;
         if (y >= -step && y <= 90 + step) c.rect(0, y, 160, 0.2f, pal::kGroundLine);
     }
-    c.unclip();
+    c.clipPx(s.x, s.y, s.width, s.height);
 
     drawWalls(c, arena);
     const double scaled = engine.time().time;
@@ -200,22 +220,16 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
         c.ring(g.x, g.y, b.radius * kUnitsPerMetre, 0.3f,
                pal::kWhite.alpha(static_cast<std::uint8_t>(160 * (1 - k))));
     }
+    kit::PlayerCharacter* p = arena.player();
+    const Outfit worn = p ? outfitOf(p->object()) : Outfit{};
     for (const kit::DrivableVehicle* v : arena.vehicles()) {
         const Pt g = toGrid(v->position());
         const Vector3 f = v->facing();
         const float fl = std::max(0.001f, len2(f.x, f.z));
-        const float fx = f.x / fl, fy = -f.z / fl, sx = -fy, sy = fx;
-        const float L = v->radius * kUnitsPerMetre * 1.3f, W = v->radius * kUnitsPerMetre * 0.75f;
-        c.poly({{g.x + fx * L + sx * W, g.y + fy * L + sy * W},
-                {g.x + fx * L - sx * W, g.y + fy * L - sy * W},
-                {g.x - fx * L - sx * W, g.y - fy * L - sy * W},
-                {g.x - fx * L + sx * W, g.y - fy * L + sy * W}},
-               Rgba{112, 124, 70});
-        c.poly({{g.x + fx * L * 0.9f + sx * W * 0.7f, g.y + fy * L * 0.9f + sy * W * 0.7f},
-                {g.x + fx * L * 0.9f - sx * W * 0.7f, g.y + fy * L * 0.9f - sy * W * 0.7f},
-                {g.x + fx * L * 0.4f - sx * W * 0.7f, g.y + fy * L * 0.4f - sy * W * 0.7f},
-                {g.x + fx * L * 0.4f + sx * W * 0.7f, g.y + fy * L * 0.4f + sy * W * 0.7f}},
-               pal::kSky.shade(-0.3f));
+        const bool driven = p && p->driving && v->driver.get() == p;
+        const AbovePose pose{c.toX(g.x), c.toY(g.y), c.px(v->radius * kUnitsPerMetre), f.x / fl, -f.z / fl};
+        const int look = v->object().name.find('2') != std::string::npos ? 1 : 0;
+        drawVehicleAbove(c, pose, look, driven, worn);
     }
     drawCombatants(c, arena, mission.target(), now, true);
     for (const kit::Grenade* g : arena.grenades()) {
@@ -223,6 +237,8 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
         const Pt p = toGrid(g->position());
         const float lift = std::clamp(g->position().y, 0.0f, 4.0f) * 0.6f;
         c.circle(p.x, p.y, 0.45f, Rgba{0, 0, 0, 90});
+        // In the air: a faint line down to its shadow, so its height along the arc shows.
+        if (lift > 0.2f) c.line(p.x, p.y, p.x, p.y - lift, 0.2f, pal::kWhite.alpha(90));
         c.circle(p.x, p.y - lift, 0.55f, Rgba{96, 110, 60});
         if (g->fuseLeft() >= 0) {
             const float k = std::clamp(g->fuseLeft() / std::max(0.1f, g->fuseSeconds), 0.0f, 1.0f);
@@ -233,7 +249,6 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
     }
     drawCombatants(c, arena, mission.target(), now, false);
 
-    kit::PlayerCharacter* p = arena.player();
     // Tracers: a streak behind each bullet; a flash at the muzzle while it is just out.
     for (const kit::Arena::Bullet& b : arena.bullets()) {
         const bool mine = b.side == kit::Side::Player;
@@ -244,9 +259,14 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
         const Pt t = toGrid(tail);
         c.line(t.x, t.y, head.x, head.y, 0.35f, (mine ? pal::kPlayerTracer : pal::kEnemyTracer).alpha(220));
         if (travelled < 2.5f) {
+            // A flash at the muzzle: a tongue of fire along the shot and sparks to its sides.
             const Pt o = toGrid(b.origin);
-            c.circle(o.x, o.y, 1.1f, pal::kYellow.alpha(200));
-            c.circle(o.x, o.y, 0.55f, pal::kWhite);
+            const float vl = std::max(0.001f, len2(b.velocity.x, b.velocity.z));
+            const float dx = b.velocity.x / vl, dy = -b.velocity.z / vl;
+            c.line(o.x, o.y, o.x + dx * 2.6f, o.y + dy * 2.6f, 0.9f, pal::kYellow.alpha(210));
+            c.line(o.x + dx * 0.6f - dy * 1.1f, o.y + dy * 0.6f + dx * 1.1f, o.x + dx * 0.6f + dy * 1.1f,
+                   o.y + dy * 0.6f - dx * 1.1f, 0.45f, pal::kOrange.alpha(200));
+            c.circle(o.x + dx * 0.5f, o.y + dy * 0.5f, 0.6f, pal::kWhite);
         }
     }
     if (p) {
@@ -254,7 +274,7 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
         const Vector3 aim = p->aimDirection();
         const float al = std::max(0.001f, len2(aim.x, aim.z));
         const float fx = aim.x / al, fy = -aim.z / al;
-        const float r = p->bodyRadius * kUnitsPerMetre * 1.3f;
+        const float r = p->bodyRadius * kUnitsPerMetre * 1.8f;
         if (grenade.shown && p->alive) {
             // Where a grenade thrown now comes down and what it reaches, as the kit plans
             // the throw: a wall stops it short, and a landing inside its own blast is
@@ -285,25 +305,27 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
             c.line(land.x - 1, land.y - 1, land.x + 1, land.y + 1, 0.3f, pal::kWhite);
             c.line(land.x - 1, land.y + 1, land.x + 1, land.y - 1, 0.3f, pal::kWhite);
         }
-        c.circle(g.x + 0.3f, g.y + 0.4f, r * 1.05f, Rgba{0, 0, 0, 80});
-        if (!p->alive) {
-            c.line(g.x - r, g.y - r, g.x + r, g.y + r, r * 0.5f, pal::kBody);
-            c.line(g.x - r, g.y + r, g.x + r, g.y - r, r * 0.5f, pal::kBody);
-        } else if (!p->driving) {
-            const float sx = -fy, sy = fx;
-            c.line(g.x + sx * r * 0.35f, g.y + sy * r * 0.35f, g.x + sx * r * 0.35f + fx * r * 2.2f,
-                   g.y + sy * r * 0.35f + fy * r * 2.2f, r * 0.35f, Rgba{26, 26, 30});
-            c.circle(g.x, g.y, r, pal::kPlayer);
-            c.circle(g.x - fx * r * 0.1f, g.y - fy * r * 0.1f, r * 0.55f, pal::kSkin);
-            c.ring(g.x, g.y, r * 1.35f, 0.25f, pal::kWhite.alpha(200));
+        if (!p->driving) {
+            const auto seen = seen_.find(p);
+            AbovePose pose{c.toX(g.x), c.toY(g.y), c.px(r), fx, fy};
+            pose.stride = (p->position().x + p->position().z) * 2.4f;
+            if (!p->alive) {
+                const double since =
+                    seen != seen_.end() && seen->second.diedAt >= 0 ? now - seen->second.diedAt : 1e9;
+                pose.fall = static_cast<float>(std::clamp(since / kFallSeconds, 0.0, 1.0));
+            }
+            drawSoldierAbove(c, pose, worn, std::clamp(p->currentWeapon, 0, kGunLooks - 1), false);
+            if (p->alive) c.ring(g.x, g.y, r * 1.45f, 0.25f, pal::kWhite.alpha(200));
         } else {
-            c.ring(g.x, g.y, r * 2.4f, 0.3f, pal::kPlayer);
+            c.ring(g.x, g.y, r * 2.6f, 0.3f, pal::kPlayer);
         }
         const auto it = seen_.find(p);
         if (it != seen_.end() && now - it->second.hitAt < kHitSeconds) {
-            c.ring(g.x, g.y, r * 1.7f, r * 0.4f, pal::kVermillion.alpha(200));
+            drawSparks(c, c.toX(g.x), c.toY(g.y), c.px(r),
+                       static_cast<float>((now - it->second.hitAt) / kHitSeconds));
         }
     }
+    c.unclip();
 }
 
 void WorldView::drawMap(Canvas& c, kit::Arena& arena, const GridBox& b) {
@@ -360,13 +382,7 @@ void WorldView::drawWeaponPanel(Canvas& c, kit::Arena& arena) {
     const kit::PlayerCharacter* p = arena.player();
     if (!p) return;
     const kit::Weapon* w = p->drawnWeapon();
-    const char* state = !p->alive      ? "Down"
-                        : p->driving   ? "Driving"
-                        : p->reloading ? "Reloading"
-                        : p->swapping  ? "Swapping"
-                        : p->throwing  ? "Throwing"
-                        : !w           ? "Unarmed"
-                                       : "";
+    const std::string_view state = kit::activityWord(kit::activityOf(*p));
     const float x = 2, y = 40, wd = 44, h = 9;  // under the map, clear of the HUD's counters
     c.chamfer(x, y, wd, h, 1.0f, Rgba{16, 20, 26, 200});
     if (w) drawGun(c, x + 1, y + 0.5f, 14, h - 1, std::clamp(p->currentWeapon, 0, 7));
@@ -376,17 +392,16 @@ void WorldView::drawWeaponPanel(Canvas& c, kit::Arena& arena) {
         c.text(w->object().name, x + 16, y + 0.3f, wd - 17, 4, 3.0f, pal::kInkDim, false, Align::Left);
         c.text(line, x + 16, y + 4, wd - 17, 4.6f, 4.0f, pal::kInk, true, Align::Left);
     }
-    if (*state) c.text(state, x + 16, y + 0.3f, wd - 17, 4, 3.0f, pal::kYellow, true, Align::Right);
+    if (!state.empty()) c.text(state, x + 16, y + 0.3f, wd - 17, 4, 3.0f, pal::kYellow, true, Align::Right);
 }
 
 void WorldView::drawCues(Canvas& c, kit::Arena& arena, const engine::Engine& engine) {
     const kit::PlayerCharacter* p = arena.player();
     if (!p) return;
     const double t = engine.time().time;
-    auto recent = [t](double at, double seconds) { return at >= 0 && t >= at && t - at < seconds; };
     // A hit taken: the edges of the view flash red, fading out.
-    if (recent(p->hitTakenAt(), kCueSeconds / 2)) {
-        const float k = 1.0f - static_cast<float>((t - p->hitTakenAt()) / (kCueSeconds / 2));
+    if (kit::cueShown(p->hitTakenAt(), t, kit::kCueSeconds / 2)) {
+        const float k = 1.0f - static_cast<float>((t - p->hitTakenAt()) / (kit::kCueSeconds / 2));
         const Rgba red = pal::kVermillion.alpha(static_cast<std::uint8_t>(140 * k));
         c.rect(0, 0, 160, 1.5f, red);
         c.rect(0, 88.5f, 160, 1.5f, red);
@@ -398,7 +413,7 @@ void WorldView::drawCues(Canvas& c, kit::Arena& arena, const engine::Engine& eng
     Rgba colour = pal::kInk;
     double newest = -1;
     auto offer = [&](double at, const char* text, Rgba ink) {
-        if (recent(at, kCueSeconds) && at > newest) {
+        if (kit::cueShown(at, t) && at > newest) {
             newest = at;
             word = text;
             colour = ink;

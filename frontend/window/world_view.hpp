@@ -39,12 +39,11 @@ public:
     static constexpr double kFlashSeconds = 0.06;
     static constexpr double kHitSeconds = 0.18;
     static constexpr double kShakeSeconds = 0.35;
-    // How long a short HUD word (a hit taken, a headshot, an empty gun, a refused throw) stays.
-    static constexpr double kCueSeconds = 1.2;
 
-    // The world under the widgets. `realNow` drives the short effects.
+    // The world under the widgets. `blast`: a grenade went off in the frame (the view
+    // shakes); `realNow` drives the short effects.
     void draw(Canvas& c, kit::Arena& arena, const view::KitMission& mission, const engine::Engine& engine,
-              const GrenadeAim& grenade, double realNow);
+              const GrenadeAim& grenade, bool blast, double realNow);
     // The whole yard in a box (the scene's minimap picture).
     void drawMap(Canvas& c, kit::Arena& arena, const GridBox& box);
     // The crosshair where the aim is (its look from the HUD's crosshair).
@@ -71,9 +70,9 @@ private:
     struct Seen {
         float hp = 0;
         double hitAt = -1;
+        double diedAt = -1;
     };
     std::unordered_map<const kit::Combatant*, Seen> seen_;
-    std::size_t lastBlasts_ = 0;
     double shakeUntil_ = -1;
 };
 

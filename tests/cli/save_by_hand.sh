@@ -16,6 +16,8 @@ socket="vornhelm-by-hand-$$"
 tmuxc() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
     if command -v tmux >/dev/null 2>&1; then tmuxc kill-server >/dev/null 2>&1; fi
+    # Lazily: the game in the pane may still be letting go of its file there.
+    [[ -n "${mounted:-}" ]] && umount -l "$mounted" 2>/dev/null
     [[ -n "${holder:-}" ]] && kill "$holder" 2>/dev/null
     chmod -R u+w "$work" 2>/dev/null
     rm -rf "$work"
@@ -57,8 +59,10 @@ script() { printf '%b' "$2" >"$work/$1.scn"; }
 # and what it prints after it gives the terminal back to $work/after.
 play_in_pane() {
     rm -f "$work/status"
+    local more=""
+    (($# > 0)) && more=$(printf " '%s'" "$@")
     tmuxc new-session -d -s game -x 100 -y 30 \
-        "'$program' play --save '$save' 2>'$work/after'; echo \$? > '$work/status'; exec sleep 600"
+        "'$program' play --save '$save'$more 2>'$work/after'; echo \$? > '$work/status'; exec sleep 600"
     pane_up=1
 }
 screen() { tmuxc capture-pane -p -t game 2>/dev/null; }
@@ -66,6 +70,14 @@ wait_screen() {
     local deadline=$((SECONDS + ${3:-30}))
     while ((SECONDS < deadline)); do
         screen | grep -Eq -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "waited for $2"
+}
+wait_gone_from_screen() {
+    local deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
+        screen | grep -Eq -- "$1" || return 0
         sleep 0.1
     done
     fail "waited for $2"
@@ -105,31 +117,240 @@ two_games)
     expect_status 0 "a run after the first game was killed"
     ;;
 
-# A backup put back with mv while the game runs: the game says so, writes nothing more
-# there, says at the quit what was lost and exits 1; the restored backup opens as it was.
+# A backup put back while the game runs, moved into place (mv) or copied over the save (cp,
+# which writes into the file the game holds): the game says so, writes nothing more there,
+# says at the quit what was lost and exits 1; the restored backup opens as it was.
 backup_put_back)
     need_tmux
     script fresh 'start\nframe\n'
+    script check 'start\nframe\nexpect store policy absent\n'
+    for how in mv cp; do
+        rm -f "$save" "$save-wal" "$save-shm"
+        vh run "$work/fresh.scn" --save "$save"
+        expect_status 0 "making the save"
+        cp "$save" "$work/backup.sqlite3"
+        before=$(sha256sum <"$save")
+        play_in_pane
+        wait_screen 'Accept' "the consent panel"
+        $how "$work/backup.sqlite3" "$save"
+        tmuxc send-keys -t game Enter
+        wait_screen 'Could not save' "the notice that the game cannot save ($how)"
+        wait_screen 'was moved, replaced or' "the notice's cause ($how)"
+        tmuxc send-keys -t game C-c
+        wait_status
+        [[ "$(cat "$work/status")" == 1 ]] || fail "play exited $(cat "$work/status") after losing changes ($how)"
+        grep -q "could not be written to $save (the file was moved" "$work/after" ||
+            fail "no word on the terminal of the changes lost ($how): $(cat "$work/after")"
+        [[ ! -e "$save-wal" && ! -e "$save-shm" ]] || fail "the old save's -wal or -shm was left beside the backup ($how)"
+        [[ "$(sha256sum <"$save")" == "$before" ]] || fail "the restored backup was written to ($how)"
+        vh run "$work/check.scn" --save "$save"
+        expect_status 0 "the restored backup ($how)"
+        tmuxc kill-session -t game
+        pane_up=
+    done
+    ;;
+
+# A script's restarts keep the save locked: a watcher reading the kernel's table of locks
+# (python3, as fast as it can, taking no lock itself) never sees the lock let go between the
+# run taking it and the run ending.
+lock_through_restart)
+    command -v python3 >/dev/null 2>&1 || skip "python3 is not installed"
+    [[ -d /proc/self/fdinfo ]] || skip "no /proc/PID/fdinfo to watch the lock in"
+    script fresh 'start\nframe\n'
     vh run "$work/fresh.scn" --save "$save"
     expect_status 0 "making the save"
-    cp "$save" "$work/backup.sqlite3"
-    before=$(sha256sum <"$save")
-    play_in_pane
+    { echo start; for _ in $(seq 3000); do echo frame; echo restart; done; echo 'expect scene Splash'; } >"$work/restarts.scn"
+    # The game's own descriptors say which locks it holds on each open file (fdinfo's "lock:"
+    # lines), read whole at every look; the machine-wide /proc/locks is read a page at a
+    # time and skips lines when other programs' locks come and go between pages.
+    python3 -c '
+import os, sys
+save = os.path.realpath(sys.argv[1])
+open(sys.argv[3] + ".ready", "w").close()
+while not os.path.exists(sys.argv[2]):
+    pass
+pid = open(sys.argv[2]).read().strip()
+def held():
+    try:
+        for fd in os.listdir("/proc/%s/fd" % pid):
+            try:
+                if os.readlink("/proc/%s/fd/%s" % (pid, fd)) != save:
+                    continue
+                with open("/proc/%s/fdinfo/%s" % (pid, fd)) as info:
+                    if any(l.startswith("lock:") and "FLOCK" in l for l in info):
+                        return True
+            except OSError:
+                continue
+    except OSError:
+        return None
+    return False
+held_reads = gaps = 0
+seen = free_since = False
+while True:
+    h = held()
+    if h is None:
+        break
+    if h:
+        held_reads += 1
+        if free_since:
+            gaps += 1
+        seen, free_since = True, False
+    elif seen:
+        free_since = True
+print(gaps, held_reads, flush=True)' "$save" "$work/pid" "$work/status" >"$work/watcher" &
+    holder=$!
+    for _ in $(seq 600); do [[ -e "$work/status.ready" ]] && break; sleep 0.1; done
+    [[ -e "$work/status.ready" ]] || fail "the lock watcher did not start"
+    # No `timeout`: the watcher follows this very process; CTest's limit catches a hang.
+    "$program" run "$work/restarts.scn" --save "$save" >"$work/out" 2>"$work/err" &
+    echo $! >"$work/pid.new" && mv "$work/pid.new" "$work/pid"
+    status=0
+    wait $! || status=$?
+    wait "$holder"
+    holder=
+    [[ "$status" == 0 ]] || fail "the run of restarts exited $status: $(cat "$work/err")"
+    read -r gaps held_reads <"$work/watcher"
+    [[ -n "$held_reads" ]] || fail "the watcher said nothing"
+    ((held_reads > 100)) || skip "the watcher saw the lock only $held_reads times: too slow to tell"
+    ((gaps == 0)) || fail "the lock was let go $gaps times while the script restarted the game"
+    ;;
+
+# `play --record FILE` where FILE is something a save needs, or not a recording: refused at the
+# start with the reason, FILE left as it was (a -wal not made); an earlier recording and an
+# empty file are taken, and stay as they were when the game then cannot start.
+record_refusals)
+    script fresh 'start\nframe\n'
+    vh run "$work/fresh.scn" --save "$save"
+    expect_status 0 "making the save"
+    cp "$save" "$work/other.sqlite3"
+    printf 'gems=5\n' >"$work/notes.txt"
+    mkfifo "$work/pipe"
+    mkdir "$work/folder"
+    refused=(
+        "$save-wal|would take the place of the save's -wal"
+        "$save-shm|would take the place of the save's -shm"
+        "$save-journal|would take the place of the save's -journal"
+        "$work/other.sqlite3|is a save (an SQLite database)"
+        "$work/notes.txt|is not a recording"
+        "$work/pipe|is not a regular file"
+        "/dev/null|is not a regular file"
+        "$work/folder|is a folder")
+    for entry in "${refused[@]}"; do
+        file=${entry%%|*}
+        before=$(stat -c '%F %s' "$file" 2>/dev/null; [[ -f "$file" ]] && sha256sum <"$file")
+        vh play --save "$save" --record "$file"
+        [[ $status != 124 ]] || fail "--record $file hung"
+        expect_status 2 "--record $file"
+        expect_err "${entry#*|}" "--record $file"
+        after=$(stat -c '%F %s' "$file" 2>/dev/null; [[ -f "$file" ]] && sha256sum <"$file")
+        [[ "$after" == "$before" ]] || fail "--record $file changed it: '$before' became '$after'"
+    done
+
+    # A save another game holds: refused by its lock.
+    script long 'start\nwait 100000\nwait 100000\nwait 100000\nwait 100000\n'
+    cp "$save" "$work/held.sqlite3"
+    "$program" run "$work/long.scn" --save "$work/held.sqlite3" >/dev/null 2>&1 &
+    holder=$!
+    for _ in $(seq 300); do
+        vh run "$work/fresh.scn" --save "$work/held.sqlite3"
+        [[ $status == 2 ]] && break
+        sleep 0.1
+    done
+    expect_err "already in use by another Vornhelm" "waiting for the long run to hold its save"
+    before=$(sha256sum <"$work/held.sqlite3")
+    vh play --save "$save" --record "$work/held.sqlite3"
+    expect_status 2 "--record on a save a game holds"
+    expect_err "is held by a running Vornhelm" "--record on a save a game holds"
+    [[ "$(sha256sum <"$work/held.sqlite3")" == "$before" ]] || fail "--record changed the save a game holds"
+    kill "$holder"
+    wait "$holder" 2>/dev/null
+    holder=
+
+    printf '# A session of vornhelm 0.1.0 recorded on 2000-01-01 00:00:00 UTC\nseed 1\nstart\n' >"$work/old.scn"
+    : >"$work/empty.scn"
+    for file in "$work/old.scn" "$work/empty.scn"; do
+        before=$(sha256sum <"$file")
+        vh play --save "$save" --record "$file"
+        expect_status 2 "--record $file without a terminal"
+        expect_err "needs a terminal" "--record $file without a terminal"
+        [[ "$(sha256sum <"$file")" == "$before" ]] || fail "a start that failed changed $file"
+    done
+    vh play --save "$save" --record "$work/new.scn"
+    expect_err "needs a terminal" "--record into a new file without a terminal"
+    [[ ! -e "$work/new.scn" ]] || fail "a start that failed left the new recording behind"
+    ;;
+
+# A recording that stops (its file deleted, or its disk full: a small tmpfs, mounted as root)
+# says so at F12 and at the quit, play exits 1, and the file ends on a whole line that `run`
+# replays. The deleted one also shows an earlier recording replaced once the session starts.
+record_deleted | record_disk_full)
+    need_tmux
+    rec="$work/session.scn"
+    if [[ $case_name == record_disk_full ]]; then
+        mkdir "$work/small"
+        mount -t tmpfs -o size=64k tmpfs "$work/small" 2>/dev/null ||
+            skip "cannot mount a small tmpfs to fill (it takes root)"
+        mounted="$work/small"
+        rec="$work/small/session.scn"
+    fi
+    printf '# A session of vornhelm 0.1.0 recorded on 2000-01-01 00:00:00 UTC\nseed 1\nstart\n' >"$rec"
+    play_in_pane --seed 7 --record "$rec"
     wait_screen 'Accept' "the consent panel"
-    mv "$work/backup.sqlite3" "$save"
-    tmuxc send-keys -t game Enter
-    wait_screen 'Could not save' "the notice that the game cannot save"
-    wait_screen 'was moved, replaced or' "the notice's cause"
+    grep -q '^seed 7$' "$rec" || fail "the earlier recording was not replaced: $(head -3 "$rec")"
+    grep -q '2000-01-01' "$rec" && fail "the earlier recording's header is still there"
+    if [[ $case_name == record_deleted ]]; then
+        rm "$rec"
+        why="was deleted while the game ran"
+        tmuxc send-keys -t game F12
+    else
+        # In the profile the save holds every first-run key, so each report is a few pages.
+        tmuxc send-keys -t game Enter
+        wait_screen 'Name: \[' "the profile's name field" 60
+        dd if=/dev/zero of="$work/small/fill" bs=4096 >/dev/null 2>&1
+        why="failed: No space left on device"
+        # The room left in the file's last page may take a report or two; one at a time, each
+        # toast waited out, until one meets the full disk.
+        for _ in $(seq 8); do
+            tmuxc send-keys -t game F12
+            wait_screen 'Bug report saved|No bug report saved' "F12's toast"
+            screen | grep -q 'No bug report saved' && break
+            wait_gone_from_screen 'Bug report saved' "F12's toast to go"
+        done
+    fi
+    wait_screen 'No bug report saved: the recording' "F12 saying the recording stopped"
     tmuxc send-keys -t game C-c
     wait_status
-    [[ "$(cat "$work/status")" == 1 ]] || fail "play exited $(cat "$work/status") after losing changes"
-    grep -q "could not be written to $save (the file was moved" "$work/after" ||
-        fail "no word on the terminal of the changes lost: $(cat "$work/after")"
-    [[ ! -e "$save-wal" && ! -e "$save-shm" ]] || fail "the old save's -wal or -shm was left beside the backup"
-    [[ "$(sha256sum <"$save")" == "$before" ]] || fail "the restored backup was written to"
-    script check 'start\nframe\nexpect store policy absent\n'
-    vh run "$work/check.scn" --save "$save"
-    expect_status 0 "the restored backup"
+    [[ "$(cat "$work/status")" == 1 ]] || fail "play exited $(cat "$work/status") after the recording stopped"
+    grep -q "the recording stopped early: .*$why" "$work/after" ||
+        fail "the quit does not say the recording stopped: $(cat "$work/after")"
+    if [[ $case_name == record_disk_full ]]; then
+        [[ "$(tail -c 1 "$rec" | od -An -tx1)" == " 0a" ]] || fail "the recording ends mid-line: $(tail -c 80 "$rec")"
+        rm -f "$work/small/fill"
+        vh run "$rec"
+        expect_status 0 "replaying what the recording holds"
+        [[ "$out" == *"0 failed"* ]] || fail "the replay: $out"
+    fi
+    ;;
+
+# A picture that cannot be written whole (its folder a small tmpfs, filled; mounted as root)
+# is a failed check naming the reason, the run goes on to its end, and no half picture stays.
+snapshot_disk_full)
+    mkdir "$work/small"
+    mount -t tmpfs -o size=64k tmpfs "$work/small" 2>/dev/null || skip "cannot mount a small tmpfs to fill (it takes root)"
+    mounted="$work/small"
+    pictures=(picture.txt)
+    [[ -x "$(dirname "$program")/libexec/vornhelm" ]] && pictures+=(picture.png)
+    for picture in "${pictures[@]}"; do
+        printf 'start\nframe\nsnapshot %s\nexpect scene Splash\n' "$picture" >"$work/small/pictures.scn"
+        dd if=/dev/zero of="$work/small/fill" bs=4096 >/dev/null 2>&1
+        vh run "$work/small/pictures.scn"
+        expect_status 1 "a $picture on a full disk"
+        expect_err "the snapshot $work/small/$picture written whole" "a $picture on a full disk"
+        expect_err "No space left on device" "a $picture on a full disk"
+        [[ "$out" == *"1 passed, 1 failed"* ]] || fail "the run did not go on past the failed picture: $out"
+        [[ ! -e "$work/small/$picture" ]] || fail "half a $picture was left: $(stat -c %s "$work/small/$picture") bytes"
+        rm -f "$work/small/fill"
+    done
     ;;
 
 # A write-protected save is refused and leaves no -wal or -shm; once the player makes it
@@ -257,8 +478,8 @@ odd_log_paths)
     ;;
 
 # Saves edited by hand (planted with python3's sqlite3): bytes from the save never reach the
-# tester's terminal raw; a trigger is refused as foreign; a value of the other type (a `once`
-# typed as text) is logged and marked in the dump.
+# tester's terminal raw; a trigger or a CHECK is refused as foreign; a `once` typed as the text
+# "1" keeps the progress; a value of the other type is logged and marked in the dump.
 planted_save)
     command -v python3 >/dev/null 2>&1 || skip "python3 is not installed"
     script fresh 'start\nframe\n'
@@ -283,18 +504,30 @@ db.close()' "$save" "$1" || fail "could not plant: $1"
     vh run "$work/look.scn" --save "$save" --json
     has_escape "$work/out" && fail "the JSON dump printed raw control bytes"
 
-    rm -f "$save" "$save-wal" "$save-shm"
-    plant "CREATE TRIGGER keep BEFORE UPDATE ON prefs BEGIN SELECT RAISE(IGNORE); END;"
-    before=$(sha256sum <"$save")
-    vh run "$work/fresh.scn" --save "$save"
-    expect_status 2 "a save with a trigger"
-    expect_err 'is damaged or is not a Vornhelm save (it holds a trigger "keep" the game does not make)' "a save with a trigger"
-    [[ "$(sha256sum <"$save")" == "$before" ]] || fail "the refused save was changed"
+    # Schema the game does not make, which could drop or refuse its writes while commits succeed.
+    foreign_schema=(
+        'CREATE TRIGGER keep BEFORE UPDATE ON prefs BEGIN SELECT RAISE(IGNORE); END;|it holds a trigger "keep" the game does not make'
+        "DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY CHECK (value <> 0)) STRICT;|its prefs table has a CHECK constraint the game does not make")
+    for entry in "${foreign_schema[@]}"; do
+        rm -f "$save" "$save-wal" "$save-shm"
+        plant "${entry%%|*}"
+        before=$(sha256sum <"$save")
+        vh run "$work/fresh.scn" --save "$save"
+        expect_status 2 "a save with: ${entry%%|*}"
+        expect_err "is damaged or is not a Vornhelm save (${entry#*|})" "a save with: ${entry%%|*}"
+        [[ "$(sha256sum <"$save")" == "$before" ]] || fail "the refused save was changed"
+    done
 
+    # "once" typed as the text "1": the player's progress stays, and the log says how it was read.
     rm -f "$save" "$save-wal" "$save-shm"
-    script again 'store int policy 1\nstore string once "1"\nstore int gems 5000\nstart\nuntil scene MainMenu within 10\nframe\nexpect log "SAVE: key \\"once\\" in * holds a text where the game reads an integer*" = 1\ndump\n'
+    script again 'store int policy 1\nstore string once "1"\nstore int gems 5000\nstore string name "Kestrel"\nstart\nuntil scene MainMenu within 10\nframe\nexpect store gems = 5000\nexpect store name = "Kestrel"\nexpect log "SAVE: key \\"once\\" in * holds the text \\"1\\" where the game reads an integer; the game reads it as 1*" = 1\ndump\n'
     vh run "$work/again.scn" --save "$save"
     expect_status 0 "a run on a save whose once is a text"
+    grep -q 'read as the other type' "$work/out" && fail "the dump marks a key read as its number: $out"
+    script other 'store int policy 1\nstore string once "yes"\nstart\nuntil scene MainMenu within 10\nframe\nexpect log "SAVE: key \\"once\\" in * holds a text where the game reads an integer*" = 1\ndump\n'
+    rm -f "$save" "$save-wal" "$save-shm"
+    vh run "$work/other.scn" --save "$save"
+    expect_status 0 "a run on a save whose once is a word"
     grep -q '^store once = .*(read as the other type' "$work/out" || fail "the dump does not mark once: $out"
     [[ $(grep -c 'read as the other type' "$work/out") == 1 ]] || fail "the dump marks other keys: $out"
     ;;

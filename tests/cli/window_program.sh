@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # vornhelm and the window program beside it (libexec/vornhelm): vornhelm itself loads no SDL,
 # so a headless run starts fast, and runs alone; without its window program, what needs a
-# window says which file is missing and the rest still works.
+# window says which file is missing and the rest still works; a script from a pipe with a
+# .png snapshot runs whole in the window program.
 # Usage: window_program.sh PATH/TO/vornhelm. Exit 0 passed, 1 failed, 77 skipped (a build
 # without the window front end).
 set -u
@@ -56,5 +57,24 @@ cp -r "$(dirname "$program")/libexec" "$work/alone/libexec"
 out=$("$alone" run "$work/window.scn" 2>&1)
 status=$?
 [[ $status == 0 && -s "$work/picture.png" ]] || fail "a .png snapshot with the window program: status $status: $out"
+
+# A script read from a pipe or /dev/stdin is read once: the window program gets its text and
+# runs all of it, its pictures going in the current folder (or --pictures DIR).
+printf 'start\nframe\nsnapshot piped.png\nexpect scene Nowhere\n' >"$work/piped.scn"
+mkdir -p "$work/here" "$work/given"
+for how in pipe stdin given; do
+    rm -f "$work/here/piped.png" "$work/given/piped.png"
+    case $how in
+    pipe) out=$(cd "$work/here" && "$alone" run <(cat "$work/piped.scn") 2>&1) ;;
+    stdin) out=$(cd "$work/here" && "$alone" run /dev/stdin <"$work/piped.scn" 2>&1) ;;
+    given) out=$(cat "$work/piped.scn" | "$alone" run /dev/stdin --pictures "$work/given" 2>&1) ;;
+    esac
+    status=$?
+    # The last line's check fails on purpose: a run that played nothing would exit 0.
+    [[ $status == 1 && "$out" == *"0 passed, 1 failed"* ]] || fail "a script from a $how: status $status: $out"
+    where="$work/here"
+    [[ $how == given ]] && where="$work/given"
+    [[ -s "$where/piped.png" ]] || fail "a script from a $how wrote no picture in $where: $out"
+done
 
 exit $failed

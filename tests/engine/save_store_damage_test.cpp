@@ -83,6 +83,21 @@ TEST(SaveStoreDamage, RefusedFilesAreLeftByteIdentical) {
              makeDatabase(p, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER)");
          },
          "not the one the game makes"},
+        {"prefs with a CHECK on a column",
+         [](auto& p) {
+             makeDatabase(
+                 p,
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY check (value <> 5)) STRICT");
+         },
+         "has a CHECK constraint"},
+        {"prefs with a CHECK of its own",
+         [](auto& p) {
+             makeDatabase(
+                 p,
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY, /* x */ CONSTRAINT c "
+                 "CHECK (key <> 'gems')) STRICT");
+         },
+         "has a CHECK constraint"},
         {"prefs as a view",
          [](auto& p) { makeDatabase(p, "CREATE VIEW prefs AS SELECT 'gems' AS key, 5 AS value"); },
          "not the one the game makes"},
@@ -174,6 +189,19 @@ TEST(SaveStoreDamage, ForeignValueTypesReadAsAbsentAndAreLoggedOnce) {
     auto reopened = SaveStore::open(dir.save(), log.sink());
     EXPECT_EQ(reopened->getInt("ratio"), 3);
     EXPECT_EQ(log.lines().size(), 5U);
+}
+
+// The word in a quoted default, a comment or a name is no constraint: such a hand-made table
+// is the game's.
+TEST(SaveStoreDamage, ThePrefsTableMadeByHandWithTheWordCheckQuotedOpens) {
+    ScratchDir dir;
+    makeDatabase(dir.save(),
+                 "CREATE TABLE \"prefs\" (key TEXT PRIMARY KEY NOT NULL -- check later\n, value ANY DEFAULT "
+                 "'check (1)') STRICT; INSERT INTO prefs VALUES ('gems', 5)");
+    auto store = SaveStore::open(dir.save());
+    EXPECT_EQ(store->getInt("gems"), 5);
+    store->setInt("gems", 6);
+    EXPECT_TRUE(store->flush());
 }
 
 TEST(SaveStoreDamage, AnEmptyFileBecomesANewSave) {

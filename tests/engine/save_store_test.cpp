@@ -4,11 +4,14 @@
 #include "engine/save_store.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <ios>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -100,8 +103,17 @@ TEST(SaveStore, AbsentKeysAndTheOtherTypeReadAsDefaults) {
     EXPECT_FALSE(store->hasKey("gems"));
     EXPECT_TRUE(store->entries().empty()) << "reading an absent key must not create it";
 
+    // A text that holds a whole 32-bit number (a hand edit typed '1' for 1) reads as that number;
+    // any other text is absent for getInt.
+    const std::pair<std::string, int32_t> texts[] = {{"12", 12},        {"-2147483648", INT32_MIN},
+                                                     {"2147483648", 0}, {"1.0", 0},
+                                                     {" 1", 0},         {"+1", 0},
+                                                     {"1x", 0},         {"", 0}};
+    for (const auto& [text, read] : texts) {
+        store->setString("level", text);
+        EXPECT_EQ(store->getInt("level"), read) << '"' << text << '"';
+    }
     store->setString("level", "12");
-    EXPECT_EQ(store->getInt("level"), 0) << "a string is absent for getInt, even when it looks like a number";
     EXPECT_EQ(store->getString("level"), "12");
     store->setInt("level", 7);
     EXPECT_EQ(store->getString("level"), "") << "the int replaced the string";
@@ -230,6 +242,23 @@ public:
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+// statfs's f_type as a machine reports it: a signed word, so a 32-bit one gives the high
+// magic numbers (SMB2, CIFS) as negative values. No network or FUSE file system can be
+// mounted in a test here, so the notice itself is not seen end to end.
+TEST(NetworkFileSystemName, KnowsSharedFileSystemsWhateverTheWordSize) {
+    const std::pair<std::int64_t, std::string> cases[] = {
+        {0xEF53, ""},      // ext4
+        {0x01021994, ""},  // tmpfs
+        {0x6969, "network (NFS)"},
+        {0x65735546, "FUSE"},
+        {0xFF534D42, "network (CIFS)"},
+        {static_cast<std::int32_t>(0xFF534D42), "network (CIFS)"},  // from a 32-bit f_type
+        {static_cast<std::int32_t>(0xFE534D42), "network (SMB)"},
+    };
+    for (const auto& [type, name] : cases)
+        EXPECT_EQ(engine::networkFileSystemName(type), name) << std::hex << type;
+}
 
 TEST(DefaultSavePath, FollowsXdgDataHomeAndFallsBackToHome) {
     struct Case {

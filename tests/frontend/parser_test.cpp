@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ TEST(Parser, ParsesEveryCommandForm) {
     const std::vector<ValidCase> cases = {
         // application and time
         {"seed 42", Seed{42}},
+        {"seed 0", Seed{0}},
+        {"seed 18446744073709551615", Seed{UINT64_MAX}},
         {"platform desktop", Platform{PlatformKind::Desktop}},
         {"platform android", Platform{PlatformKind::Android}},
         {"store int gems 500", StoreInt{"gems", 500}},

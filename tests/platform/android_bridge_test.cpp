@@ -1,5 +1,5 @@
-// The Java bridge: classes by name, the UI thread behind runOnUiThread, and what
-// reaches the front end (toasts, shared texts).
+// The Java bridge: classes by name, the UI thread behind runOnUiThread (a real one, or
+// its work run inline by waitIdle), and what reaches the front end (toasts, shared texts).
 #include "platform/android_bridge.hpp"
 
 #include <future>
@@ -12,7 +12,15 @@ namespace {
 
 using platform::AndroidBridge;
 using platform::JavaError;
+using platform::Threads;
 using ::testing::ElementsAre;
+
+constexpr Threads kBothModes[] = {Threads::Real, Threads::Inline};
+
+std::shared_ptr<platform::Activity> activityOf(const AndroidBridge& bridge) {
+    return std::dynamic_pointer_cast<platform::Activity>(
+        bridge.findClass(AndroidBridge::kPlayerActivityClass)->getStaticObject("currentActivity"));
+}
 
 TEST(AndroidBridge, FindsItsClassesByNameAndTheirStaticsByName) {
     const platform::Device device = platform::Device::Android;
@@ -42,7 +50,7 @@ TEST(AndroidBridge, ThereIsNoBridgeOnADesktop) {
 
 TEST(AndroidBridge, RunOnUiThreadRunsInOrderOnOneOtherThread) {
     const platform::Device device = platform::Device::Android;
-    AndroidBridge bridge(device);
+    AndroidBridge bridge(device, Threads::Real);
     auto activity = std::dynamic_pointer_cast<platform::Activity>(
         bridge.findClass(AndroidBridge::kPlayerActivityClass)->getStaticObject("currentActivity"));
     std::promise<void> release;
@@ -86,42 +94,70 @@ TEST(AndroidBridge, ShownToastsAndSharedTextsReachTheFrontEnd) {
     EXPECT_THAT(bridge.sharedTexts(), ElementsAre("Vornhelm\nhttps://store.example/app/vornhelm"));
 }
 
-TEST(AndroidBridge, AnErrorOnTheUiThreadIsALogLineAndTheThreadGoesOn) {
+TEST(AndroidBridge, InlineUiWorkRunsInOrderInWaitIdleOnTheCallersThread) {
     const platform::Device device = platform::Device::Android;
-    AndroidBridge bridge(device);
-    int hooks = 0;
-    bridge.setOnUiWork([&] { ++hooks; });
-    auto activity = std::dynamic_pointer_cast<platform::Activity>(
-        bridge.findClass(AndroidBridge::kPlayerActivityClass)->getStaticObject("currentActivity"));
-    activity->runOnUiThread([] { throw JavaError("no such method"); });
-    bool after = false;
-    activity->runOnUiThread([&] {
-        bridge.log("after");
-        after = true;
-    });
+    AndroidBridge bridge(device, Threads::Inline);
+    auto activity = activityOf(bridge);
+    std::vector<int> order;
+    std::vector<std::thread::id> threads;
+    for (int i = 0; i < 3; ++i) {
+        activity->runOnUiThread([&, i] {
+            order.push_back(i);
+            threads.push_back(std::this_thread::get_id());
+            // Work queued by the UI thread's own work runs in the same turn.
+            if (i == 0) activity->runOnUiThread([&] { order.push_back(9); });
+        });
+    }
+    EXPECT_TRUE(order.empty()) << "nothing runs before the main loop gives the UI thread its turn";
     bridge.waitIdle();
-    EXPECT_TRUE(after);
-    EXPECT_EQ(hooks, 2);
-    const auto lines = bridge.takeLogLines();
-    ASSERT_EQ(lines.size(), 2U);
-    EXPECT_TRUE(lines[0].error);
-    EXPECT_EQ(lines[0].text, "no such method");
-    EXPECT_FALSE(lines[1].error);
-    EXPECT_EQ(lines[1].text, "after");
-    EXPECT_TRUE(bridge.takeLogLines().empty()) << "each line once";
+    EXPECT_THAT(order, ElementsAre(0, 1, 2, 9));
+    ASSERT_EQ(threads.size(), 3U);
+    EXPECT_EQ(threads[0], std::this_thread::get_id());
+    bridge.waitIdle();
+    EXPECT_EQ(order.size(), 4U) << "each runnable once";
+}
+
+TEST(AndroidBridge, AnErrorOnTheUiThreadIsALogLineAndTheThreadGoesOn) {
+    for (const Threads threads : kBothModes) {
+        SCOPED_TRACE(threads == Threads::Real ? "real UI thread" : "inline UI thread");
+        const platform::Device device = platform::Device::Android;
+        AndroidBridge bridge(device, threads);
+        int hooks = 0;
+        bridge.setOnUiWork([&] { ++hooks; });
+        auto activity = activityOf(bridge);
+        activity->runOnUiThread([] { throw JavaError("no such method"); });
+        bool after = false;
+        activity->runOnUiThread([&] {
+            bridge.log("after");
+            after = true;
+        });
+        bridge.waitIdle();
+        EXPECT_TRUE(after);
+        EXPECT_EQ(hooks, 2);
+        const auto lines = bridge.takeLogLines();
+        ASSERT_EQ(lines.size(), 2U);
+        EXPECT_TRUE(lines[0].error);
+        EXPECT_EQ(lines[0].text, "no such method");
+        EXPECT_FALSE(lines[1].error);
+        EXPECT_EQ(lines[1].text, "after");
+        EXPECT_TRUE(bridge.takeLogLines().empty()) << "each line once";
+    }
 }
 
 TEST(AndroidBridge, ShutdownRunsWhatIsQueuedAndDropsLaterWork) {
-    const platform::Device device = platform::Device::Android;
-    AndroidBridge bridge(device);
-    auto activity = std::dynamic_pointer_cast<platform::Activity>(
-        bridge.findClass(AndroidBridge::kPlayerActivityClass)->getStaticObject("currentActivity"));
-    int ran = 0;
-    activity->runOnUiThread([&] { ++ran; });
-    bridge.shutdown();
-    activity->runOnUiThread([&] { ++ran; });
-    bridge.waitIdle();
-    EXPECT_EQ(ran, 1);
+    for (const Threads threads : kBothModes) {
+        SCOPED_TRACE(threads == Threads::Real ? "real UI thread" : "inline UI thread");
+        const platform::Device device = platform::Device::Android;
+        AndroidBridge bridge(device, threads);
+        auto activity = activityOf(bridge);
+        int ran = 0;
+        activity->runOnUiThread([&] { ++ran; });
+        bridge.shutdown();
+        EXPECT_EQ(ran, 1) << "queued work runs before the UI thread stops";
+        activity->runOnUiThread([&] { ++ran; });
+        bridge.waitIdle();
+        EXPECT_EQ(ran, 1);
+    }
 }
 
 }  // namespace

@@ -30,6 +30,18 @@ TEST(CallbackThread, RunsOnTheCallersThreadUntilASeparateOneIsAsked) {
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
+TEST(CallbackThread, InlineRunsEveryCallbackOnTheCallersThreadEvenWhenASeparateOneIsAsked) {
+    platform::CallbackThread callbacks(platform::Threads::Inline);
+    callbacks.setSeparate(true);
+    EXPECT_TRUE(callbacks.separate()) << "the request is remembered";
+    std::thread::id ranOn;
+    callbacks.deliver([&] { ranOn = std::this_thread::get_id(); });
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_THROW(callbacks.deliver([] { throw std::runtime_error("boom"); }), std::runtime_error);
+    callbacks.setSeparate(false);
+    EXPECT_FALSE(callbacks.separate());
+}
+
 TEST(CallbackThread, DeliverReturnsOnlyOnceTheCallbackHasRun) {
     platform::CallbackThread callbacks;
     callbacks.setSeparate(true);

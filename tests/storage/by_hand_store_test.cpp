@@ -3,6 +3,7 @@
 // while the game runs keeps that -wal (the store removes only the files that were its own)
 // and opens afterwards with the backup's keys.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -75,6 +76,39 @@ TEST(ByHandStore, ABackupPutBackWithItsOwnWalKeepsItAndTheStoreWritesNoMore) {
     auto reopened = engine::SaveStore::open(dir.save());
     EXPECT_EQ(reopened->getInt("gems"), 500);
     EXPECT_EQ(reopened->getString("name"), "Kestrel");
+}
+
+// cp writes the backup into the very file the store holds: no new inode to notice, only the
+// file's bytes changing while the store's own commits went to the -wal.
+TEST(ByHandStore, ABackupCopiedOverTheSaveIsNoticedBeforeTheNextWrite) {
+    savetest::ScratchDir dir;
+    const fs::path backup = dir.path() / "backup.sqlite3";
+    {
+        auto b = engine::SaveStore::open(backup);
+        b->setInt("gems", 500);
+        ASSERT_TRUE(b->save());
+    }
+    const std::optional<std::string> backupBytes = readFiles(backup).db;
+
+    savetest::LogLines log;
+    auto store = engine::SaveStore::open(dir.save(), log.sink());
+    store->setInt("gems", 7);
+    ASSERT_TRUE(store->save());
+    store->setInt("gems", 8);
+    ASSERT_TRUE(store->flush());
+    fs::copy_file(backup, dir.save(), fs::copy_options::overwrite_existing);
+
+    store->setInt("gems", 9);
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(store->writeState().problem, engine::SaveWriteState::Problem::Replaced);
+    EXPECT_EQ(store->getInt("gems"), 9) << "memory lost the change";
+    store->close();
+    EXPECT_THAT(store->lossAtClose(), HasSubstr("1 changed key could not be written"));
+    EXPECT_THAT(log.lines(),
+                testing::Contains(HasSubstr("was moved, replaced or deleted while the game ran")));
+    EXPECT_EQ(readFiles(dir.save()).db, backupBytes) << "the copied backup was written to";
+    EXPECT_FALSE(fs::exists(walOf(dir.save()))) << "the old save's -wal would be read into the backup";
+    EXPECT_EQ(engine::SaveStore::open(dir.save())->getInt("gems"), 500);
 }
 
 }  // namespace

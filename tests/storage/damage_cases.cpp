@@ -1,6 +1,7 @@
 #include "tests/storage/damage_cases.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -475,7 +476,7 @@ std::vector<DamagedSave> foreignValues(const RealSaves& save, const fs::path& wo
             foreignKeys.push_back(key);
             expected.erase(key);
         }
-        // A number written as text is a text to the store: the game reads it as 0, unlogged.
+        // A number written as text stays a text, which the game's integer reads take as its number.
         for (size_t t = 0; t < texts; ++t, ++next) {
             const auto& [key, value] = state[order[next]];
             if (!std::holds_alternative<int32_t>(value)) continue;
@@ -509,6 +510,13 @@ std::string report(const Tallies& tallies) {
     return out.str();
 }
 
+// What an integer read makes of a text: the whole 32-bit decimal number it holds, else 0.
+int32_t numberOrZero(const std::string& text) {
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty() ? value : 0;
+}
+
 void checkDamaged(const DamagedSave& damaged, const fs::path& path, Tallies& tallies) {
     SCOPED_TRACE(damaged.kind + ": " + damaged.what);
     Tally& tally = tallies[damaged.kind];
@@ -536,7 +544,7 @@ void checkDamaged(const DamagedSave& damaged, const fs::path& path, Tallies& tal
     for (const auto& [key, value] : got) {
         EXPECT_TRUE(store->hasKey(key));
         const auto* i = std::get_if<int32_t>(&value);
-        EXPECT_EQ(store->getInt(key), i ? *i : 0) << key;
+        EXPECT_EQ(store->getInt(key), i ? *i : numberOrZero(std::get<std::string>(value))) << key;
         EXPECT_EQ(store->getString(key), i ? std::string() : std::get<std::string>(value)) << key;
     }
     for (const auto& key : damaged.foreignKeys) {

@@ -129,7 +129,8 @@ TEST_F(DamagedSaves, ForeignValuesReadAsAbsentAndAreLogged) {
     EXPECT_EQ(tallies["values of a foreign type"].refused, 0);
 }
 
-// The game itself on a hand-edited save: the foreign values read as nothing, the game runs
+// The game itself on a hand-edited save: the foreign values read as nothing (a number typed as
+// text as that number), the game runs
 // and writes its own values over them.
 TEST_F(DamagedSaves, TheGamePlaysOnASaveWithForeignValues) {
     const fs::path path = dir.path() / "edited.sqlite3";
@@ -144,7 +145,7 @@ TEST_F(DamagedSaves, TheGamePlaysOnASaveWithForeignValues) {
         PlayedGame game(path);
         game.toMenu();
         EXPECT_EQ(engine::PrefsStore::getInt("gems"), 0);
-        EXPECT_EQ(engine::PrefsStore::getInt("health"), 0) << "a number stored as text is a text";
+        EXPECT_EQ(engine::PrefsStore::getInt("health"), 3) << "a number typed as text is that number";
         const auto lines = game.session().logLines();
         EXPECT_EQ(std::count_if(
                       lines.begin(), lines.end(),

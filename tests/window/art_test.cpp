@@ -37,6 +37,7 @@ protected:
         window::HostOptions options;
         options.vsync = false;
         options.audio = false;
+        options.inMemory = true;
         options.controllers = false;
         std::string why;
         win = window::openWindow(options, why);
@@ -54,6 +55,7 @@ protected:
     std::vector<std::uint32_t> picture(const std::function<void(Canvas&)>& draw) {
         canvas->clear(window::pal::kBackdrop);
         draw(*canvas);
+        canvas->finish();
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(win.host->renderer(), &w, &h);
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
@@ -111,6 +113,11 @@ TEST_F(Art, EveryItemOfEveryKindLooksDifferentFromTheOthers) {
          [](Canvas& c, int i) {
              if (i >= 0) drawAvatar(c, 40, 5, 80, 80, i);
          }},
+        // An ad's poster: plain or rewarded, of the primary or the secondary network.
+        {"ad", 4,
+         [](Canvas& c, int i) {
+             if (i >= 0) window::drawAdPoster(c, 30, 18, 100, 44, (i & 1) != 0, (i & 2) != 0);
+         }},
     };
     for (const Kind& kind : kinds) {
         std::vector<std::vector<std::uint32_t>> looks;
@@ -125,6 +132,102 @@ TEST_F(Art, EveryItemOfEveryKindLooksDifferentFromTheOthers) {
             }
         }
     }
+}
+
+// The player seen from above at the size a mission draws it (1280 x 720): every item of
+// every kind, and every gun, still changes the figure.
+TEST_F(Art, FromAboveEveryItemAndGunStillShowsAtTheMissionsSize) {
+    constexpr float kRadius = 12.6f;  // output pixels: the player's body at 1280 x 720
+    auto above = [](int kind) {
+        return [kind](Canvas& c, int item) {
+            Outfit o;
+            int* slots[6] = {&o.shirt, &o.bottom, &o.shoes, &o.cap, &o.glasses, &o.gloves};
+            *slots[kind] = item;
+            c.rectPx(560, 280, 160, 160, window::pal::kGround);
+            drawSoldierAbove(c, {640, 360, kRadius, 0.8f, -0.6f, 1.0f}, o, 0, false);
+        };
+    };
+    const std::vector<Kind> kinds = {
+        {"shirt", window::kShirtLooks, above(0)},
+        {"bottom", window::kBottomLooks, above(1)},
+        {"shoes", window::kShoeLooks, above(2)},
+        {"cap", window::kCapLooks, above(3)},
+        {"glasses", window::kGlassesLooks, above(4)},
+        {"gloves", window::kGloveLooks, above(5)},
+        {"gun", window::kGunLooks,
+         [](Canvas& c, int i) {
+             c.rectPx(560, 280, 160, 160, window::pal::kGround);
+             if (i >= 0) drawSoldierAbove(c, {640, 360, kRadius, 1, 0, 0}, Outfit{}, i, false);
+         }},
+    };
+    constexpr long kSeen = 8;  // pixels: a mark a player's eye picks out at this size
+    for (const Kind& kind : kinds) {
+        std::vector<std::vector<std::uint32_t>> looks;
+        const auto none = picture([&](Canvas& c) { kind.draw(c, -1); });
+        for (int i = 0; i < kind.count; ++i) {
+            looks.push_back(picture([&](Canvas& c) { kind.draw(c, i); }));
+            if (kind.name != std::string("gun")) {
+                EXPECT_GT(differing(looks.back(), none), kSeen) << kind.name << " " << i << " against none";
+            }
+        }
+        for (int i = 0; i < kind.count; ++i) {
+            for (int j = i + 1; j < kind.count; ++j) {
+                EXPECT_GT(differing(looks[i], looks[j]), kSeen) << kind.name << " " << i << " and " << j;
+            }
+        }
+    }
+    // An enemy soldier, a zombie and the player are three different figures.
+    const window::AbovePose pose{640, 360, kRadius, 1, 0};
+    const auto player = picture([&](Canvas& c) { drawSoldierAbove(c, pose, Outfit{}, 2, false); });
+    const auto soldier = picture([&](Canvas& c) { drawSoldierAbove(c, pose, Outfit{}, 2, true); });
+    const auto zombie = picture([&](Canvas& c) { drawZombieAbove(c, pose); });
+    EXPECT_GT(differing(player, soldier), kSeen * 10);
+    EXPECT_GT(differing(soldier, zombie), kSeen * 10);
+}
+
+// The people and vehicles of a mission seen from above, large, as a reviewer's sheet: the
+// player in several outfits, an enemy soldier and a zombie standing, falling and down, and
+// both vehicles empty and driven.
+TEST_F(Art, TheFiguresFromAboveSheetMatchesItsReference) {
+    canvas->clear(window::pal::kGround);
+    Outfit outfits[6];
+    for (int i = 0; i < 6; ++i) {
+        outfits[i] = {.shirt = i * 2,
+                      .bottom = i * 2 - 1,
+                      .shoes = i - 1,
+                      .cap = i * 2 - 2,
+                      .glasses = i - 2,
+                      .gloves = i % 2 - 1};
+    }
+    const float r = 34;
+    for (int i = 0; i < 6; ++i) {
+        drawSoldierAbove(*canvas, {110.0f + 210.0f * static_cast<float>(i), 90, r, 0, -1, 0.8f}, outfits[i],
+                         i + 1, false);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const float fall = static_cast<float>(i) * 0.5f, x = 110.0f + 210.0f * static_cast<float>(i);
+        drawSoldierAbove(*canvas, {x, 290, r, 1, 0, 0, fall}, Outfit{}, 2, true);
+        drawZombieAbove(*canvas, {x + 630, 290, r, 1, 0, 0, fall});
+    }
+    for (int i = 0; i < 4; ++i) {
+        drawVehicleAbove(*canvas, {170.0f + 310.0f * static_cast<float>(i), 530, 70, 0, -1}, i % 2, i >= 2,
+                         outfits[3]);
+    }
+    canvas->finish();
+    const std::filesystem::path actual = kOutput / "figures_above.png";
+    const std::filesystem::path reference = kReferences / "figures_above.png";
+    std::filesystem::create_directories(kOutput);
+    std::string why;
+    ASSERT_TRUE(win.host->screenshot(actual.string(), why)) << why;
+    if (updating()) {
+        std::filesystem::copy_file(actual, reference, std::filesystem::copy_options::overwrite_existing);
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(reference))
+        << "no reference; see " << actual << " and run make window-pictures";
+    const Comparison c = compare(actual, reference, kOutput / "figures_above.diff.png");
+    ASSERT_TRUE(c.sameSize);
+    EXPECT_LE(static_cast<double>(c.differing), kMaxShare * static_cast<double>(c.total)) << actual;
 }
 
 TEST_F(Art, TheStudioViewComesNearToThePartItFrames) {
@@ -173,6 +276,37 @@ TEST_F(Art, AFigureSeenFromBehindShowsNoFace) {
     EXPECT_GT(differing(seen(plain, 0), seen(plain, 80)), kVisible);
 }
 
+// Whatever is worn on the head, the eyes and the mouth still show: the face's pixels are
+// those of the bare head.
+TEST_F(Art, EveryCapKeepsTheFaceVisible) {
+    constexpr float kX = 60, kY = 5, kW = 40, kH = 80;  // the figure fills the box's height
+    auto face = [&](const Outfit& o) {
+        const std::vector<std::uint32_t> all =
+            picture([&](Canvas& c) { drawCharacter(c, kX, kY, kW, kH, o); });
+        const float height = kH * 0.98f, x0 = kX + kW / 2, y0 = kY + kH - height;
+        const window::Stage& s = canvas->stage();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(win.host->renderer(), &w, &h);
+        std::vector<std::uint32_t> out;
+        // The face from just under the brow to under the mouth, between the cheeks.
+        for (float v = 0.104f; v <= 0.16f; v += 0.002f) {
+            for (float u = 0.43f; u <= 0.57f; u += 0.004f) {
+                const auto px = static_cast<int>(s.x + (x0 + (u - 0.5f) * height * 0.5f) * s.unit());
+                const auto py = static_cast<int>(s.y + (y0 + v * height) * s.unit());
+                out.push_back(all[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) +
+                                  static_cast<std::size_t>(px)]);
+            }
+        }
+        return out;
+    };
+    const std::vector<std::uint32_t> bare = face(Outfit{});
+    for (int cap = 0; cap < window::kCapLooks; ++cap) {
+        Outfit worn;
+        worn.cap = cap;
+        EXPECT_EQ(differing(face(worn), bare), 0) << "Cap " << cap + 1 << " covers the face";
+    }
+}
+
 // Every costume item on a card of its own, a row per kind, as a reviewer's sheet.
 TEST_F(Art, TheWardrobeSheetMatchesItsReference) {
     const int counts[6] = {window::kShirtLooks, window::kBottomLooks,  window::kShoeLooks,
@@ -185,6 +319,7 @@ TEST_F(Art, TheWardrobeSheetMatchesItsReference) {
             drawCostumeItem(*canvas, x + 0.3f, y + 0.3f, 11, 13.4f, kind, i);
         }
     }
+    canvas->finish();
     const std::filesystem::path actual = kOutput / "wardrobe.png";
     const std::filesystem::path reference = kReferences / "wardrobe.png";
     std::filesystem::create_directories(kOutput);

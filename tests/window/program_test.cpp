@@ -1,23 +1,28 @@
 // The vornhelm program with the window front end: `snapshot FILE.png` in a script run by
 // `vornhelm run` (the window's picture of the frame, drawn in memory with no display,
 // opened here as a PNG a reviewer would open, and the error when it cannot be written),
-// and `play --record FILE` refusing a recording it cannot keep before a window opens or
-// the save is touched.
+// `play --record FILE` refusing a recording it cannot keep before a window opens or
+// the save is touched, and a game whose X server goes away quitting in order.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "tests/window/private_x.hpp"
 
 namespace windowtest {
 namespace {
@@ -114,7 +119,7 @@ TEST_F(Snapshots, PlayRefusesARecordingItCannotKeepBeforeAWindowOpens) {
     } cases[] = {
         {display, "--window", (dir_ / "no/such/folder/bug.scn").string(), "cannot write the recording"},
         {display, "--window", (dir_ / "." / "save.sqlite3").string(), "would overwrite the save"},
-        {display, "", dir_.string(), "cannot write the recording"},  // a folder
+        {display, "", dir_.string(), "it is a folder"},
         {none, "", (dir_ / "no/such/folder/bug.scn").string(), "cannot write the recording"},
         {none, "--terminal", (dir_ / "." / "save.sqlite3").string(), "would overwrite the save"},
     };
@@ -146,6 +151,69 @@ TEST_F(Snapshots, ARecordingNeverStartedLeavesNoFile) {
         << said;
     EXPECT_THAT(said, HasSubstr("cannot play in a window"));
     EXPECT_FALSE(std::filesystem::exists(record)) << said;
+}
+
+// The X server killed under a game in a window (a crash, a remote session closed): the
+// game quits as if its window were closed, the save written and closed (no write-ahead
+// log left beside it) and the log ended, and says why on the terminal that started it.
+TEST_F(Snapshots, AGameWhoseDisplayGoesAwayQuitsInOrder) {
+    PrivateX x;
+    if (x.display().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    const std::filesystem::path save = dir_ / "save.sqlite3", log = dir_ / "state/vornhelm/vornhelm.log";
+    const std::filesystem::path said = dir_ / "said.txt";
+    const pid_t game = fork();
+    if (game == 0) {
+        const std::string home = dir_.string();
+        setenv("DISPLAY", x.display().c_str(), 1);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("SDL_RENDER_DRIVER");
+        unsetenv("WAYLAND_DISPLAY");
+        std::freopen(said.c_str(), "w", stderr);
+        execl(VORNHELM_BINARY, VORNHELM_BINARY, "play", "--window", "--save", save.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(game, 0);
+    auto logText = [&log] {
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    // The game is in its window and its save open; a minute at most, against hangs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline &&
+           (logText().find("PLAY: start in a window") == std::string::npos ||
+            !std::filesystem::exists(save.string() + "-wal")))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_THAT(logText(), HasSubstr("PLAY: start in a window"));
+
+    x.stop();
+    int status = 0;
+    pid_t ended = 0;
+    while (std::chrono::steady_clock::now() < deadline + std::chrono::minutes(1) &&
+           (ended = waitpid(game, &status, WNOHANG)) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ended == 0) {
+        kill(game, SIGKILL);
+        waitpid(game, &status, 0);
+        FAIL() << "the game went on without its display";
+    }
+    std::ifstream saidIn(said);
+    const std::string words((std::istreambuf_iterator<char>(saidIn)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": " << words;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << words;
+    EXPECT_THAT(words, HasSubstr("the display went away"));
+    const std::string text = logText();
+    EXPECT_THAT(text, HasSubstr("PLAY: the display went away"));
+    EXPECT_TRUE(text.ends_with("PLAY: end\n")) << text;
+    EXPECT_TRUE(std::filesystem::exists(save));
+    EXPECT_FALSE(std::filesystem::exists(save.string() + "-wal")) << "the save was not closed";
 }
 
 }  // namespace

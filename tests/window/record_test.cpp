@@ -43,6 +43,7 @@ public:
         window::HostOptions options;
         options.vsync = false;
         options.audio = false;
+        options.inMemory = true;
         win = window::openWindow(options, why);
         ASSERT_TRUE(win.host) << why;
         recorded_.emplace(clock, dir);

@@ -87,6 +87,8 @@ TEST_F(Screens, EveryMenuScreenMatchesItsReference) {
     frames(20);
     ASSERT_TRUE(click("Play"));
     ASSERT_TRUE(waitAndClick("Campaign", 10));
+    frames(20);
+    expectPicture("levels");  // the locked levels' numbers as large as the open one's
     ASSERT_TRUE(waitAndClick("1", 10));
     ASSERT_TRUE(waitAndClick("Next", 10));
     ASSERT_TRUE(waitFor("Start", 20));

@@ -7,10 +7,14 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "engine/save_store.hpp"
+#include "kit/presentation.hpp"
 
 #include "tests/window/window_fixture.hpp"
 
@@ -73,6 +77,7 @@ protected:
 
 TEST_F(DiskSound, AButtonPressIsHeard) {
     start();
+    sound.setMusicGain(0);  // the music off: what is heard is the click alone
     ASSERT_TRUE(waitAndClick("Accept", 20));
     ASSERT_TRUE(waitAndClick("Save", 20));
     ASSERT_TRUE(waitFor("Play", 20));
@@ -109,6 +114,62 @@ TEST_F(DiskSound, AMutedGameIsSilent) {
     EXPECT_LT(loudestSince(muted), 1e-6f) << "a muted game makes no sound";
 }
 
+// A purchase, a reward, a hit are heard from what the game and the kit say happened, once
+// a frame each kind; a balance changed behind the game's back (a save edited, a test's
+// setting) is no purchase.
+TEST_F(WindowGame, WhatHappenedIsHeardFromTheGamesWordNotFromTheBalance) {
+    launch();
+    newPlayer();
+    window::Sound sound;  // no device: what is started is still counted
+    display->setSound(&sound);
+    frames(3);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int heard;
+    } cases[] = {
+        {"gems set in the save",
+         [&] { engine().store()->setInt("gems", engine().store()->getInt("gems") + 500); }, 0},
+        {"cash taken from the save", [&] { engine().store()->setInt("cash", 0); }, 0},
+        {"two purchases in a frame",
+         [&] {
+             kit::raiseFact(engine(), kit::FactKind::PurchaseMade, 100, "gems");
+             kit::raiseFact(engine(), kit::FactKind::PurchaseMade, 50, "cash");
+         },
+         1},
+        {"a reward", [&] { kit::raiseFact(engine(), kit::FactKind::RewardCredited, 1000, "cash"); }, 1},
+        {"a hit taken and two enemies hurt",
+         [&] {
+             kit::raiseFact(engine(), kit::FactKind::HitTaken, 20);
+             kit::raiseFact(engine(), kit::FactKind::EnemyHit, 30);
+             kit::raiseFact(engine(), kit::FactKind::EnemyHit, 30);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frames(3);
+        const std::int64_t before = sound.started();
+        c.act();
+        frames(3);
+        EXPECT_EQ(sound.started() - before, c.heard);
+    }
+    display->setSound(nullptr);
+}
+
+// The menus' music reaches the device with nothing pressed; the muted game above is
+// silent with it too.
+TEST_F(DiskSound, TheMenusMusicIsHeard) {
+    start();
+    ASSERT_TRUE(waitFor("Accept", 20));
+    realFrames(20);
+    EXPECT_EQ(sound.tune(), window::Tune::Menu);
+    const std::uintmax_t before = written();
+    realFrames(60);
+    sound.close();
+    EXPECT_GT(loudestSince(before), 0.01f) << "the music reached the device";
+}
+
 // [SECTION] No window: one line, and the terminal or a clean stop
 
 struct BinaryRun {
@@ -117,9 +178,12 @@ struct BinaryRun {
 };
 
 // `vornhelm ARGS` with stdin and stdout not a terminal, ENV set before it; its stderr.
-BinaryRun runBinary(const std::string& env, const std::string& args, const std::filesystem::path& home) {
-    const std::string cmd = "cd " + home.string() +
-                            " && timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u "
+// `onX`: on an X server of its own (a private Xvfb), as a player's desktop would be.
+BinaryRun runBinary(const std::string& env, const std::string& args, const std::filesystem::path& home,
+                    bool onX = false) {
+    const std::string display = onX ? "xvfb-run -a -s '-screen 0 1280x800x24' env" : "env -u DISPLAY";
+    const std::string cmd = "cd " + home.string() + " && timeout 60 " + display +
+                            " -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u "
                             "SDL_RENDER_DRIVER -u SDL_AUDIODRIVER -u VORNHELM_FONT_DIR HOME=" +
                             home.string() + " XDG_CONFIG_HOME=" + home.string() +
                             " XDG_STATE_HOME=" + home.string() + " XDG_DATA_HOME=" + home.string() + " " +
@@ -152,21 +216,25 @@ TEST_F(NoWindow, EachReasonIsOneClearLineAndNoCrash) {
         const char* what;
         std::string env, args;
         const char* says;
+        bool onX = false;
     };
     const Case cases[] = {
         {"no display", "", "play --window", "no display"},
         {"a video driver that does not exist", "SDL_VIDEODRIVER=nosuchdriver", "play --window",
          "no display could be opened"},
-        {"a renderer that does not exist", "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=nosuchrenderer",
-         "play --window",
-         "SDL_RENDER_DRIVER asks for 'nosuchrenderer', which this SDL does not have; it has "},
-        {"no font",
-         "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software VORNHELM_FONT_DIR=" + empty.string(),
-         "play --window", "fonts-dejavu-core"},
+        // SDL's drivers that draw in memory: a window nobody would see.
+        {"the offscreen driver", "SDL_VIDEODRIVER=offscreen", "play --window",
+         "SDL's offscreen video driver cannot show a window"},
+        {"the dummy driver", "SDL_VIDEODRIVER=dummy", "play --window",
+         "SDL's dummy video driver cannot show a window"},
+        {"a renderer that does not exist", "SDL_RENDER_DRIVER=nosuchrenderer", "play --window",
+         "SDL_RENDER_DRIVER asks for 'nosuchrenderer', which this SDL does not have; it has ", true},
+        {"no font", "SDL_RENDER_DRIVER=software VORNHELM_FONT_DIR=" + empty.string(), "play --window",
+         "fonts-dejavu-core", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const BinaryRun r = runBinary(c.env, c.args, home);
+        const BinaryRun r = runBinary(c.env, c.args, home, c.onX);
         ASSERT_TRUE(WIFEXITED(r.status)) << "ended by a signal: " << r.err;
         EXPECT_NE(WEXITSTATUS(r.status), 0) << r.err;
         EXPECT_NE(r.err.find("cannot play in a window"), std::string::npos) << r.err;
@@ -176,14 +244,18 @@ TEST_F(NoWindow, EachReasonIsOneClearLineAndNoCrash) {
 }
 
 TEST_F(NoWindow, WithoutAWindowPlayGoesToTheTerminal) {
-    // No display and no terminal either: the terminal game's own error is the one line
-    // (the window's reason is said only where the terminal game can start).
-    const BinaryRun r = runBinary("", "play", home);
-    ASSERT_TRUE(WIFEXITED(r.status)) << "ended by a signal: " << r.err;
-    EXPECT_NE(WEXITSTATUS(r.status), 0);
-    EXPECT_EQ(r.err.find("window"), std::string::npos) << "the terminal was chosen: " << r.err;
-    EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+    // No display (or only one that draws in memory) and no terminal either: the terminal
+    // game's own error is the one line (the window's reason is said only where the
+    // terminal game can start).
+    for (const char* env : {"", "SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=dummy"}) {
+        SCOPED_TRACE(env);
+        const BinaryRun r = runBinary(env, "play", home);
+        ASSERT_TRUE(WIFEXITED(r.status)) << "ended by a signal: " << r.err;
+        EXPECT_NE(WEXITSTATUS(r.status), 0);
+        EXPECT_EQ(r.err.find("window"), std::string::npos) << "the terminal was chosen: " << r.err;
+        EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+    }
 }
 
 TEST_F(NoWindow, AFailingRendererPlaysInTheTerminal) {
@@ -203,7 +275,7 @@ TEST(OpenWindow, AFailingRendererIsAReasonNotACrash) {
     const std::string saved = old ? old : "";
     setenv("SDL_RENDER_DRIVER", "nosuchrenderer", 1);
     std::string why;
-    window::OpenWindow w = window::openWindow({}, why);
+    window::OpenWindow w = window::openWindow({.inMemory = true}, why);
     const bool opened = w.host != nullptr;
     w.fonts.reset();
     w.host.reset();
@@ -214,7 +286,7 @@ TEST(OpenWindow, AFailingRendererIsAReasonNotACrash) {
     EXPECT_NE(why.find("software"), std::string::npos) << "the renderers there are: " << why;
     EXPECT_EQ(why.find('\n'), std::string::npos) << why;
     // And a window opens again once the name is one SDL has.
-    window::OpenWindow again = window::openWindow({}, why);
+    window::OpenWindow again = window::openWindow({.inMemory = true}, why);
     EXPECT_TRUE(again.host) << why;
 }
 
@@ -224,7 +296,7 @@ TEST(OpenWindow, NoFontIsAReasonNotACrash) {
     const std::string saved = old ? old : "";
     setenv("VORNHELM_FONT_DIR", "/nonexistent-font-folder", 1);
     std::string why;
-    window::OpenWindow w = window::openWindow({}, why);
+    window::OpenWindow w = window::openWindow({.inMemory = true}, why);
     if (old) {
         setenv("VORNHELM_FONT_DIR", saved.c_str(), 1);
     } else {

@@ -73,6 +73,7 @@ public:
         window::HostOptions options;
         options.vsync = false;
         options.audio = audio;
+        options.inMemory = true;
         win = window::openWindow(options, why);
         ASSERT_TRUE(win.host) << why;
         testsupport::makePlaySession(session, clock, dir / "save.sqlite3", seed);
@@ -102,10 +103,9 @@ public:
     void push(SDL_Event e) { SDL_PushEvent(&e); }
     // A grid point as a window point (1280 x 720: 8 points a unit).
     [[nodiscard]] std::pair<int, int> toWindow(float gx, float gy) const {
-        const window::Stage& s = win.host->stage();
-        const float ratio = win.host->pixelRatio();
-        return {static_cast<int>((s.x + gx * s.unit()) / ratio),
-                static_cast<int>((s.y + gy * s.unit()) / ratio)};
+        int x = 0, y = 0;
+        win.host->toWindow(gx, gy, x, y);
+        return {x, y};
     }
     void moveTo(float gx, float gy) {
         const auto [x, y] = toWindow(gx, gy);

@@ -1,0 +1,79 @@
+// The window's input: SDL's events (keys, text, mouse, wheel, gamepads, the window's own
+// events) turned into the Ui's input events, with the state they need between events:
+// the pointer, the held keys, the pads, and when held controls were last reported.
+//
+// In a mission the mouse over the ground is reported where the mission view's own camera
+// has that ground, so its pointer aim catches what the player points at here, and held
+// keys, sticks and triggers are reported again every kRepeatSeconds while they are held
+// (the mission view counts a key as held for a moment after each report).
+//
+//   F11                 full screen on and off
+//   closing the window  an orderly quit (closed() becomes true; the save is written)
+//   losing focus        pauses a mission, as a phone sent to the background does
+//   right button        a grenade in a mission (aimed where the button is let go)
+//   gamepad             left stick moves, right stick aims, right trigger fires, left
+//                       trigger throws a grenade, X reloads, Y the vehicle, Start
+//                       pauses; D-pad, A and B move, press and go back in menus
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "frontend/view/input_event.hpp"
+#include "frontend/view/ui.hpp"
+#include "frontend/window/gamepads.hpp"
+#include "frontend/window/host.hpp"
+#include "frontend/window/input_map.hpp"
+#include "frontend/window/mission_overlay.hpp"
+#include "frontend/window/pointer.hpp"
+
+namespace window {
+
+class WindowInput {
+public:
+    static constexpr double kRepeatSeconds = 0.08;
+
+    // What a poll is about.
+    struct Context {
+        const view::Ui* ui = nullptr;  // nullptr before the first scene is attached
+        bool mission = false;          // the mission has the controls
+        double now = 0;                // real seconds (read in a mission only)
+        kit::Arena* arena = nullptr;   // the mission's, for the right stick's aim
+    };
+
+    WindowInput(Host& host, WindowHits& hits, const MissionOverlay& overlay);
+
+    void poll(const Context& in, std::vector<view::InputEvent>& events);
+    [[nodiscard]] const Pointer& pointer() const { return pointer_; }
+    [[nodiscard]] bool closed() const { return closed_; }
+    [[nodiscard]] Gamepads& gamepads() { return pads_; }
+
+private:
+    using Events = std::vector<view::InputEvent>;
+
+    void handle(const SDL_Event& ev, const Context& in, Events& out);
+    void windowEvent(const SDL_WindowEvent& ev, const Context& in, Events& out);
+    void keyDown(const SDL_KeyboardEvent& ev, const Context& in, Events& out);
+    void textInput(const SDL_TextInputEvent& ev, const Context& in, Events& out) const;
+    void buttonDown(const SDL_MouseButtonEvent& ev, const Context& in, Events& out);
+    void buttonUp(const SDL_MouseButtonEvent& ev, const Context& in, Events& out);
+    void wheel(const SDL_MouseWheelEvent& ev, const Context& in, Events& out) const;
+    void pointerEvent(view::MouseKind kind, int x, int y, const Context& in, Events& out);
+    void padPress(PadPress press, const Context& in, Events& out) const;
+    void repeatHeld(const Context& in, Events& out);
+    void stickAim(const PadState& pad, const Context& in, Events& out);
+    static void missionKey(view::Action action, const Context& in, Events& out);
+
+    Host& host_;
+    WindowHits& hits_;
+    const MissionOverlay& overlay_;
+    Pointer pointer_;
+    HeldKeys held_;
+    Gamepads pads_;
+    bool repeatedDown_ = false;  // the last key event was SDL's repeat of a held key
+    double lastRepeat_ = -1;
+    bool closed_ = false;
+};
+
+}  // namespace window
