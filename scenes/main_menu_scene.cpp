@@ -462,7 +462,9 @@ util::PanelSwitch& buildStudio(engine::Engine& e, engine::Object& canvas, MainMe
     // buttons and the cards.
     engine::Object& studio =
         withRoles(panel(e, &canvas, "CostumeStudio", kFullScreen, "Costume studio", false), Role::SeeThrough);
-    text(e, studio, "Title", {5, 2, 150, 8}, "Costume studio");
+    text(e, studio, "Title", {5, 2, 115, 8}, "Costume studio");
+    // What the cards' prices are paid from.
+    gemCounter(e, studio, menu);
     menu.MainCostumePanel = studio;
 
     const Rect kind{84, 10, 74, 66};

@@ -31,12 +31,6 @@ engine::Object& standModel(engine::Engine& e, engine::Object& stand, const std::
     return model;
 }
 
-void gemCounter(engine::Engine& e, engine::Object& parent, MainMenu& menu) {
-    engine::Object& gems = placed(e, &parent, "GemCounter", {124, 2, 32, 8}, "Gems");
-    icon(e, gems, "Icon", {0, 0, 8, 8}, "gem_icon", "gems");
-    menu.GemTxt.push_back(withRoles(text(e, gems, "GemText", {9, 0, 23, 8}, "0"), Role::Counter));
-}
-
 void cashCounter(engine::Engine& e, engine::Object& parent, MainMenu& menu) {
     engine::Object& cash = placed(e, &parent, "CashCounter", {88, 2, 34, 8}, "Cash");
     icon(e, cash, "Icon", {0, 0, 8, 8}, "cash_icon", "cash");
@@ -65,6 +59,12 @@ engine::Button& offerButton(engine::Engine& e, engine::Object& tab, engine::Obje
 }
 
 }  // namespace
+
+void gemCounter(engine::Engine& e, engine::Object& parent, MainMenu& menu) {
+    engine::Object& gems = placed(e, &parent, "GemCounter", {124, 2, 32, 8}, "Gems");
+    icon(e, gems, "Icon", {0, 0, 8, 8}, "gem_icon", "gems");
+    menu.GemTxt.push_back(withRoles(text(e, gems, "GemText", {9, 0, 23, 8}, "0"), Role::Counter));
+}
 
 // [SECTION] The gun store
 

@@ -13,6 +13,9 @@ namespace scenes {
 // Builds the gun store panel (inactive) under `canvas` and gives it to the menu.
 void buildGunStore(engine::Engine& e, engine::Object& canvas, MainMenu& menu);
 
+// The gem balance in a panel's top right corner, one more of the menu's `GemTxt`.
+void gemCounter(engine::Engine& e, engine::Object& parent, MainMenu& menu);
+
 // Fill the menu's shop and vehicle store panels, which the menu already holds.
 void fillShop(engine::Engine& e, engine::Object& shop, MainMenu& menu);
 void fillVehicleStore(engine::Engine& e, engine::Object& vehicles, MainMenu& menu);
