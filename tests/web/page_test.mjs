@@ -5,7 +5,8 @@
 // an upright phone is asked to turn. The save exported is one SQLite file that a fresh browser
 // profile imports and plays on; a damaged or foreign file is refused with its reason and
 // the save kept. A new player on a desktop plays campaign level 1 with the mouse and keys
-// and wins it. Screenshots go to the output folder for a person to look at.
+// and wins it, its sound running after the first click under chromium's own autoplay
+// policy and heard in the fight. Screenshots go to the output folder for a person to look at.
 //
 //   node tests/web/page_test.mjs PAGE_FOLDER OUTPUT_FOLDER
 //
@@ -49,8 +50,10 @@ function serve(folder) {
   });
 }
 
-async function launch(profile, device = { viewport: { width: 1280, height: 720 } }) {
-  const args = ['--autoplay-policy=no-user-gesture-required'];
+// `autoplay`: sound may start before the player clicks (as in the checks that never click);
+// false keeps chromium's own policy, as a real page has it.
+async function launch(profile, device = { viewport: { width: 1280, height: 720 } }, autoplay = true) {
+  const args = [`--autoplay-policy=${autoplay ? 'no-user-gesture-required' : 'user-gesture-required'}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // chromium refuses root otherwise
   return chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
@@ -359,9 +362,25 @@ try {
   await context.close();
 
   // A new player on a desktop wins campaign level 1 with the mouse and keys alone.
-  context = await launch(deskProfile);
+  // Chromium's own autoplay policy, as a real page has it (headless chromium lets the
+  // sound run before any click even so: the state then is printed, not checked).
+  context = await launch(deskProfile, undefined, false);
   page = await open(context, url);
+  const audioBefore = await page.evaluate(() => Module.SDL2?.audioContext?.state);
+  console.log(`     the sound before any click: ${audioBefore}`);
   await clickButton(page, 'Accept');
+  // Every buffer the game fills from then on: the loudest sample heard.
+  const running = await page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', null, { timeout: STEP })
+    .then(() => true, () => false);
+  check(running, 'after the first click the sound runs');
+  await page.evaluate(() => {
+    window.vhLoudest = 0;
+    Module.SDL2.audio.scriptProcessorNode.addEventListener('audioprocess', (e) => {
+      for (let c = 0; c < e.outputBuffer.numberOfChannels; c++) {
+        for (const v of e.outputBuffer.getChannelData(c)) window.vhLoudest = Math.max(window.vhLoudest, Math.abs(v));
+      }
+    });
+  });
   await clickButton(page, 'Save');
   await clickButton(page, 'Play');
   await clickButton(page, 'Campaign');
@@ -385,6 +404,8 @@ try {
     await page.screenshot({ path: path.join(outFolder, '11-mission-under-fire.png') });
   });
   check(underFire && /Complete|complete/.test(result), `level 1 is won with mouse and keys (${result})`);
+  const loudest = await page.evaluate(() => window.vhLoudest);
+  check(loudest > 0.01, `the fight is heard (loudest sample ${loudest.toFixed(3)})`);
   const results = await clickButton(page, 'Home', false);
   await page.waitForTimeout(1000);
   await page.screenshot({ path: path.join(outFolder, '12-mission-results.png') });
