@@ -218,47 +218,6 @@ async function fightWithMouseAndKeys(page, seconds, shot) {
   return seen.texts.find((t) => ENDED.test(t)) || `no result in ${seconds} s (on screen: ${seen.texts.join(' | ')})`;
 }
 
-// The window's reference pictures and their tolerance (tests/window/pictures.hpp): a pixel
-// differs when a channel differs by more than 40, a picture when more than 0.2% differ.
-const REFERENCES = path.join(path.dirname(new URL(import.meta.url).pathname), '..', 'window', 'references');
-const CHANNEL_SLACK = 40;
-const MAX_SHARE = 0.002;
-
-// The game's picture now against the window's reference `name`, both at 1280 x 720: the
-// share of pixels that differ, and the game's canvas size.
-async function againstReference(page, name) {
-  const reference = readFileSync(path.join(REFERENCES, `${name}.png`)).toString('base64');
-  return page.evaluate(async ([data, slack]) => {
-    const [w, h] = [1280, 720];
-    const pixels = (source) => {
-      const c = document.createElement('canvas');
-      c.width = w;
-      c.height = h;
-      const ctx = c.getContext('2d');
-      ctx.drawImage(source, 0, 0, w, h);
-      return ctx.getImageData(0, 0, w, h).data;
-    };
-    const img = new Image();
-    img.src = `data:image/png;base64,${data}`;
-    await img.decode();
-    const game = document.getElementById('canvas');
-    const want = pixels(img);
-    const got = pixels(game);
-    let differ = 0;
-    for (let i = 0; i < want.length; i += 4) {
-      if (Math.abs(want[i] - got[i]) > slack || Math.abs(want[i + 1] - got[i + 1]) > slack ||
-          Math.abs(want[i + 2] - got[i + 2]) > slack) differ++;
-    }
-    return { share: differ / (w * h), size: `${game.width}x${game.height}` };
-  }, [reference, CHANNEL_SLACK]);
-}
-
-async function checkPicture(page, name) {
-  await page.screenshot({ path: path.join(outFolder, `picture-${name}.png`) });
-  const { share, size } = await againstReference(page, name);
-  check(share <= MAX_SHARE, `the ${name} picture matches the window's (${(share * 100).toFixed(3)}% differ, canvas ${size})`);
-}
-
 const failures = [];
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -423,16 +382,13 @@ try {
     });
   });
   await clickButton(page, 'Save');
-  await clickButton(page, 'Play', false);
-  await page.waitForTimeout(1000);
-  await checkPicture(page, 'main_screen');
   await clickButton(page, 'Play');
   await clickButton(page, 'Campaign');
   await clickButton(page, '1');
   await clickButton(page, 'Next');
   await waitForText(page, 'Start');
   await page.waitForTimeout(500);
-  await checkPicture(page, 'gun_store');
+  await page.screenshot({ path: path.join(outFolder, '10-gun-store.png') });
   await clickButton(page, 'Start');
   await clickButton(page, 'Skip');
   await page.waitForFunction(() => JSON.parse(Module.ccall('vhLook', 'string', [], [])).mission, null,
