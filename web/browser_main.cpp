@@ -22,6 +22,8 @@
 #include "frontend/window/window_display.hpp"
 #include "frontend/window/window_play.hpp"
 
+#include "web/look.hpp"
+
 namespace {
 
 // The page's side (browser_library.js).
@@ -140,6 +142,13 @@ EMSCRIPTEN_KEEPALIVE const char* vhCheckSave(const char* path) {
     } catch (const std::exception& e) {
         answer = e.what();
     }
+    return answer.c_str();
+}
+
+// The screen as the page's checks read it (look.hpp); the page never asks.
+EMSCRIPTEN_KEEPALIVE const char* vhLook() {
+    answer = web::look(game->play->ui(), game->display->adShown(),
+                       game->loop->mission().arena(game->play->session().engine()));
     return answer.c_str();
 }
 

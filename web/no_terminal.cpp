@@ -12,9 +12,11 @@ bool localeIsUtf8() { return true; }
 
 struct CursesDisplay::State {};
 
-CursesDisplay::CursesDisplay(bool /*colors*/) {
+void CursesDisplay::requireTerminal() {
     throw std::runtime_error("this build runs in a browser and has no terminal game: open the page instead");
 }
+
+CursesDisplay::CursesDisplay(bool /*colors*/) { requireTerminal(); }
 
 CursesDisplay::~CursesDisplay() = default;
 bool CursesDisplay::colors() const { return false; }

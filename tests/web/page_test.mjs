@@ -4,7 +4,9 @@
 // is told the save is in use. On a phone-sized touch screen a tap presses a menu button and
 // an upright phone is asked to turn. The save exported is one SQLite file that a fresh browser
 // profile imports and plays on; a damaged or foreign file is refused with its reason and
-// the save kept. Screenshots go to the output folder for a person to look at.
+// the save kept. A new player on a desktop plays campaign level 1 with the mouse and keys
+// and wins it, its sound running after the first click under chromium's own autoplay
+// policy and heard in the fight. Screenshots go to the output folder for a person to look at.
 //
 //   node tests/web/page_test.mjs PAGE_FOLDER OUTPUT_FOLDER
 //
@@ -48,8 +50,10 @@ function serve(folder) {
   });
 }
 
-async function launch(profile, device = { viewport: { width: 1280, height: 720 } }) {
-  const args = ['--autoplay-policy=no-user-gesture-required'];
+// `autoplay`: sound may start before the player clicks (as in the checks that never click);
+// false keeps chromium's own policy, as a real page has it.
+async function launch(profile, device = { viewport: { width: 1280, height: 720 } }, autoplay = true) {
+  const args = [`--autoplay-policy=${autoplay ? 'no-user-gesture-required' : 'user-gesture-required'}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // chromium refuses root otherwise
   return chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
@@ -138,6 +142,82 @@ async function syncs(page) {
   return page.evaluate(() => window.vhSyncs || 0);
 }
 
+// The screen as the game holds it (web/look.cpp): captions, buttons, a mission's choice.
+async function look(page) {
+  return JSON.parse(await page.evaluate(() => Module.ccall('vhLook', 'string', [], [])));
+}
+
+// A stage point of the game's 160 x 90 grid as a point of the page.
+async function gridPoint(page, gx, gy) {
+  return pagePoint(page, gx * 8, gy * 8);
+}
+
+// Waits for a button showing `caption` (a full-screen ad in the way is closed as a player
+// closes it) and clicks its middle with the mouse, unless `click` is false.
+async function clickButton(page, caption, click = true) {
+  const until = Date.now() + STEP;
+  for (;;) {
+    const seen = await look(page);
+    if (seen.ad) {
+      await page.mouse.click(...(await gridPoint(page, 80, 81.5)));
+    } else {
+      const b = seen.buttons.find((x) => x.caption === caption);
+      if (b) {
+        if (click) await page.mouse.click(...(await gridPoint(page, b.x / 2, b.y / 2)));
+        return seen;
+      }
+    }
+    if (Date.now() > until) throw new Error(`no "${caption}" button came (on screen: ${seen.texts.join(' | ')})`);
+    await page.waitForTimeout(100);
+  }
+}
+
+async function waitForText(page, text) {
+  const until = Date.now() + STEP;
+  for (;;) {
+    const seen = await look(page);
+    if (seen.texts.some((t) => t.includes(text))) return;
+    if (Date.now() > until) throw new Error(`"${text}" never showed (on screen: ${seen.texts.join(' | ')})`);
+    await page.waitForTimeout(100);
+  }
+}
+
+const ENDED = /Mission (Complete|complete|Failed|failed)/;
+
+// Campaign level 1 played with the mouse and W A S D as the window's test player plays it:
+// each turn the game says where the nearest enemy in sight is drawn (the mouse goes there
+// and the trigger is pulled) or which way to walk to it. Resolves with what the results
+// panel says.
+async function fightWithMouseAndKeys(page, seconds, shot) {
+  const until = Date.now() + seconds * 1000;
+  let held = new Set();
+  let trigger = false;
+  let seen = await look(page);
+  while (!seen.texts.some((t) => ENDED.test(t)) && Date.now() < until) {
+    const m = seen.mission;
+    if (m) {
+      const want = new Set(m.walk.split(''));
+      for (const k of held) if (!want.has(k)) await page.keyboard.up(k);
+      for (const k of want) if (!held.has(k)) await page.keyboard.down(k);
+      held = want;
+      if (m.aim) {
+        await page.mouse.move(...(await gridPoint(page, m.gx, m.gy)));
+        if (trigger) await page.mouse.up(); else await page.mouse.down();
+        trigger = !trigger;
+        if (trigger && shot) await shot();
+      } else if (trigger) {
+        await page.mouse.up();
+        trigger = false;
+      }
+    }
+    await page.waitForTimeout(16);
+    seen = await look(page);
+  }
+  for (const k of held) await page.keyboard.up(k);
+  if (trigger) await page.mouse.up();
+  return seen.texts.find((t) => ENDED.test(t)) || `no result in ${seconds} s (on screen: ${seen.texts.join(' | ')})`;
+}
+
 const failures = [];
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -153,6 +233,7 @@ const SAVE_BUTTON = [1100, 656];
 const profile = mkdtempSync(path.join(tmpdir(), 'vornhelm-chromium-'));
 const freshProfile = mkdtempSync(path.join(tmpdir(), 'vornhelm-chromium-'));
 const phoneProfile = mkdtempSync(path.join(tmpdir(), 'vornhelm-chromium-'));
+const deskProfile = mkdtempSync(path.join(tmpdir(), 'vornhelm-chromium-'));
 let exported = Buffer.alloc(0);
 const { server, url } = await serve(pageFolder);
 let context;
@@ -278,6 +359,60 @@ try {
   const turned = await page.waitForFunction(turnShown, null, { timeout: STEP }).then(() => true, () => false);
   check(turned, 'held upright, the phone is asked to turn');
   await page.screenshot({ path: path.join(outFolder, '9-phone-upright.png') });
+  await context.close();
+
+  // A new player on a desktop wins campaign level 1 with the mouse and keys alone.
+  // Chromium's own autoplay policy, as a real page has it (headless chromium lets the
+  // sound run before any click even so: the state then is printed, not checked).
+  context = await launch(deskProfile, undefined, false);
+  page = await open(context, url);
+  const audioBefore = await page.evaluate(() => Module.SDL2?.audioContext?.state);
+  console.log(`     the sound before any click: ${audioBefore}`);
+  await clickButton(page, 'Accept');
+  // Every buffer the game fills from then on: the loudest sample heard.
+  const running = await page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', null, { timeout: STEP })
+    .then(() => true, () => false);
+  check(running, 'after the first click the sound runs');
+  await page.evaluate(() => {
+    window.vhLoudest = 0;
+    Module.SDL2.audio.scriptProcessorNode.addEventListener('audioprocess', (e) => {
+      for (let c = 0; c < e.outputBuffer.numberOfChannels; c++) {
+        for (const v of e.outputBuffer.getChannelData(c)) window.vhLoudest = Math.max(window.vhLoudest, Math.abs(v));
+      }
+    });
+  });
+  await clickButton(page, 'Save');
+  await clickButton(page, 'Play');
+  await clickButton(page, 'Campaign');
+  await clickButton(page, '1');
+  await clickButton(page, 'Next');
+  await waitForText(page, 'Start');
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(outFolder, '10-gun-store.png') });
+  await clickButton(page, 'Start');
+  await clickButton(page, 'Skip');
+  await page.waitForFunction(() => JSON.parse(Module.ccall('vhLook', 'string', [], [])).mission, null,
+    { timeout: STEP });
+  await waitForText(page, '/');
+  const hud = (await look(page)).texts;
+  const counter = hud.map((t) => /(\d+)\/(\d+)$/.exec(t)).find(Boolean);
+  check(counter && Number(counter[2]) > 0, `the HUD counts the enemies to kill (${hud.join(' | ')})`);
+  let underFire = false;
+  const result = await fightWithMouseAndKeys(page, 300, async () => {
+    if (underFire) return;
+    underFire = true;
+    await page.screenshot({ path: path.join(outFolder, '11-mission-under-fire.png') });
+  });
+  check(underFire && /Complete|complete/.test(result), `level 1 is won with mouse and keys (${result})`);
+  const loudest = await page.evaluate(() => window.vhLoudest);
+  check(loudest > 0.01, `the fight is heard (loudest sample ${loudest.toFixed(3)})`);
+  const results = await clickButton(page, 'Home', false);
+  await page.waitForTimeout(1000);
+  await page.screenshot({ path: path.join(outFolder, '12-mission-results.png') });
+  const kills = results.texts.indexOf('Kills');
+  check(counter && kills >= 0 && results.texts[kills + 1] === counter[2], `the results panel counts the kills (${results.texts.join(' | ')})`);
+  await clickButton(page, 'Home');
+  await clickButton(page, 'Play');
 } catch (e) {
   failures.push(e.message);
   console.error('FAIL', e.message);
@@ -287,6 +422,7 @@ try {
   rmSync(profile, { recursive: true, force: true });
   rmSync(freshProfile, { recursive: true, force: true });
   rmSync(phoneProfile, { recursive: true, force: true });
+  rmSync(deskProfile, { recursive: true, force: true });
 }
 if (failures.length) {
   console.error(`page_test: ${failures.length} failed; screenshots in ${outFolder}`);
