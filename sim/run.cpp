@@ -239,10 +239,14 @@ bool parseShard(const std::string& text, std::int64_t& shard, std::int64_t& shar
 }
 
 int availableCores() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // a page has one thread and no processes to share out
+#else
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
     return 1;
+#endif
 }
 
 std::string checkOptions(const SimOptions& options) {
