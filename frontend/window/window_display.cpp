@@ -34,11 +34,14 @@ WindowDisplay::WindowDisplay(Host& host, Fonts& fonts)
     fonts_.attach(host.renderer());
 }
 
-WindowDisplay::~WindowDisplay() = default;
+WindowDisplay::~WindowDisplay() {
+    if (pointerHidden_) SDL_ShowCursor(SDL_ENABLE);
+}
 
-void WindowDisplay::attach(frontend::Session& session, const view::Ui& ui, view::KitMission& mission) {
+void WindowDisplay::attach(frontend::Session& session, view::Ui& ui, view::KitMission& mission) {
     session_ = &session;
     ui_ = &ui;
+    holder_ = &ui;
     overlay_.attach(mission);
     hits_.use(ui);
 }
@@ -62,12 +65,25 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
     WindowInput::Context in;
     in.ui = ui_;
     in.mission = inMission();
+    in.world = ui_ && ui_->missionShown();
     if (in.mission) {
         engine::Engine& engine = session_->engine();
         in.now = engine.clock().realSeconds();
         in.arena = overlay_.arena(engine);
     }
     input_.poll(in, events);
+    if (holder_) holder_->setAway(input_.away());
+    showPointer();
+}
+
+// In a mission the crosshair is the pointer: the system's is hidden, and in full screen
+// kept inside the window. Menus, panels and a player who looked away have it back.
+void WindowDisplay::showPointer() {
+    const bool hide = !input_.away() && inMission();
+    if (hide == pointerHidden_) return;
+    pointerHidden_ = hide;
+    SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+    SDL_SetWindowGrab(host_.sdlWindow(), hide && host_.fullscreen() ? SDL_TRUE : SDL_FALSE);
 }
 
 // [SECTION] The picture
@@ -174,6 +190,7 @@ void WindowDisplay::drawOverlays() {
     drawStatus();
     drawToast();
     drawMessage();
+    if (ui_->away() && ui_->missionShown()) drawAway();
     if (ui_->helpShown()) drawHelp();
     if (const auto& ad = ui_->overlays().ad()) drawAd(*ad);
 }
@@ -264,6 +281,15 @@ void WindowDisplay::drawHelp() {
     if (!ui_->options().keysFile.empty()) text += "Change the keys in " + ui_->options().keysFile + ".\n";
     text += "Any key or click closes this help.";
     drawOverlayText("Help", text);
+}
+
+// The mission held while the window had no focus.
+void WindowDisplay::drawAway() {
+    canvas_.rect(0, 0, 160, 90, Rgba{0, 0, 0, 120});
+    canvas_.chamfer(45, 33, 70, 24, 2, pal::kPanelEdge);
+    canvas_.chamfer(45.4f, 33.4f, 69.2f, 23.2f, 1.8f, pal::kPanel);
+    canvas_.text("Paused", 45, 35, 70, 10, 6, pal::kInk, true);
+    canvas_.text("Click or press a key to go on", 47, 46, 66, 8, 3, pal::kInkDim, false);
 }
 
 void WindowDisplay::drawAd(const view::AdScreen& ad) {

@@ -47,7 +47,7 @@ public:
     ~WindowDisplay() override;
 
     // What it draws from; call before the first poll. present() is handed the same Ui.
-    void attach(frontend::Session& session, const view::Ui& ui, view::KitMission& mission);
+    void attach(frontend::Session& session, view::Ui& ui, view::KitMission& mission);
     void setSound(Sound* sound) { sound_ = sound; }
 
     void runBegan(engine::Engine& engine) override;
@@ -69,6 +69,8 @@ public:
     [[nodiscard]] std::int64_t skipped() const { return still_.skipped; }
     [[nodiscard]] Host& host() const { return host_; }
     [[nodiscard]] Gamepads& gamepads() { return input_.gamepads(); }
+    // The system pointer is hidden (in a mission the crosshair is the pointer).
+    [[nodiscard]] bool pointerHidden() const { return pointerHidden_; }
 
 private:
     // What the picture is made from, apart from the scene's own changes (its versions):
@@ -110,6 +112,8 @@ private:
     void drawFigures(const engine::Engine& engine);
     void drawOverlays();
     void drawHelp();
+    void drawAway();
+    void showPointer();
     void drawAd(const view::AdScreen& ad);
     void drawOverlayText(const char* title, const std::string& text);
     void drawStatus();
@@ -122,6 +126,8 @@ private:
     ScreenPainter painter_;
     frontend::Session* session_ = nullptr;
     const view::Ui* ui_ = nullptr;
+    view::Ui* holder_ = nullptr;  // told when the player is away
+    bool pointerHidden_ = false;
 
     WindowHits hits_;
     MissionOverlay overlay_;

@@ -68,11 +68,28 @@ void WindowInput::poll(const Context& in, Events& events) {
     if (in.ui) hits_.use(*in.ui);
     std::vector<PadPress> presses;  // small, and only while a pad is pressed
     SDL_Event ev;
+    if (!in.world) away_ = false;  // the mission is over
     while (SDL_PollEvent(&ev)) {
+        if (comeBack(ev)) continue;
         if (!pads_.handle(ev, presses)) handle(ev, in, events);
     }
+    if (away_) presses.clear();
     for (PadPress p : presses) padPress(p, in, events);
     if (in.mission && in.ui) repeatHeld(in, events);
+}
+
+bool WindowInput::comeBack(const SDL_Event& ev) {
+    if (swallowRelease_ && ev.type == SDL_MOUSEBUTTONUP) {
+        swallowRelease_ = false;
+        return true;
+    }
+    if (!away_) return false;
+    const bool press = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_CONTROLLERBUTTONDOWN ||
+                       (ev.type == SDL_KEYDOWN && ev.key.keysym.sym != SDLK_F11);
+    if (!press) return false;
+    away_ = false;
+    swallowRelease_ = ev.type == SDL_MOUSEBUTTONDOWN;
+    return true;
 }
 
 void WindowInput::handle(const SDL_Event& ev, const Context& in, Events& out) {
@@ -114,8 +131,15 @@ void WindowInput::windowEvent(const SDL_WindowEvent& ev, const Context& in, Even
         host_.updateStage();
     } else if (ev.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         held_.clear();
-        // As a phone sent to the background: the mission waits on its pause panel.
-        if (in.mission) missionKey(Action::Pause, in, out);
+        // A button held as the focus went is let go.
+        if (pointer_.left) {
+            out.push_back(InputEvent::pointer(view::MouseKind::Release, static_cast<int>(pointer_.x),
+                                              static_cast<int>(pointer_.y)));
+        }
+        pointer_.left = pointer_.right = false;
+        // The player looked away: the mission waits for them, without the game's pause
+        // (which an ad follows).
+        if (in.mission) away_ = true;
     }
 }
 

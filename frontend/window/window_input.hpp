@@ -9,7 +9,8 @@
 //
 //   F11                 full screen on and off
 //   closing the window  an orderly quit (closed() becomes true; the save is written)
-//   losing focus        pauses a mission, as a phone sent to the background does
+//   losing focus        holds a mission (its time stopped, "Paused" shown) without pressing
+//                       the game's pause; the next click or key goes on and does nothing else
 //   right button        a grenade in a mission (aimed where the button is let go)
 //   gamepad             left stick moves, right stick aims, right trigger fires, left
 //                       trigger throws a grenade, X reloads, Y the vehicle, Start
@@ -38,6 +39,7 @@ public:
     struct Context {
         const view::Ui* ui = nullptr;  // nullptr before the first scene is attached
         bool mission = false;          // the mission has the controls
+        bool world = false;            // a mission's battlefield is on screen
         double now = 0;                // real seconds (read in a mission only)
         kit::Arena* arena = nullptr;   // the mission's, for the right stick's aim
     };
@@ -47,6 +49,8 @@ public:
     void poll(const Context& in, std::vector<view::InputEvent>& events);
     [[nodiscard]] const Pointer& pointer() const { return pointer_; }
     [[nodiscard]] bool closed() const { return closed_; }
+    // The window lost its focus in a mission and no click or key has come since.
+    [[nodiscard]] bool away() const { return away_; }
     [[nodiscard]] Gamepads& gamepads() { return pads_; }
 
 private:
@@ -74,6 +78,10 @@ private:
     bool repeatedDown_ = false;  // the last key event was SDL's repeat of a held key
     double lastRepeat_ = -1;
     bool closed_ = false;
+    bool away_ = false;
+    bool swallowRelease_ = false;  // the click that went on: its release is not passed on either
+    // The click or key that ends being away; true when `ev` was that one.
+    bool comeBack(const SDL_Event& ev);
 };
 
 }  // namespace window
