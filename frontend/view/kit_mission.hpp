@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/engine.hpp"
@@ -106,6 +107,13 @@ public:
     void hold(engine::Engine& engine, bool held) override;
     void place(const engine::Engine& engine, CellRect area) override;
     [[nodiscard]] bool claims(const engine::Engine& engine, const Element& element) const override;
+    // A display that knows the ground under its pointer finer than the view's cells: the
+    // pointer aims there. `exact` leaves out the catch of a near enemy, so a grenade being
+    // aimed goes where it points.
+    void setPointerGround(std::optional<engine::Vector3> ground, bool exact) {
+        pointerGround_ = ground;
+        exactPointer_ = exact;
+    }
     void setMoveKeys(const std::string& keys) override { moveKeys_ = keys; }
     void setLegendKey(const std::string& key) override { legendKey_ = key; }
     // A terminal draws the status strip above the world in place of the scene's health bar
@@ -168,6 +176,8 @@ private:
     double lastAimInput_ = 0;
     int aimKeys_ = 0;  // the aim keys held last frame, as bits
     int pointerX_ = -1, pointerY_ = -1;
+    std::optional<engine::Vector3> pointerGround_;
+    bool exactPointer_ = false;
 
     WorldCamera camera_;
     CellRect missionArea_;  // the strip and the world: where the pointer is counted from

@@ -132,6 +132,8 @@ void WindowDisplay::drawScene(double now) {
     kit::Arena* arena = overlay_.shownArena(engine);
     marks_.assign(static_cast<std::size_t>(scene.size()), MissionOverlay::kPainted);
     if (arena) {
+        overlay_.setTouch(input_.touchUsed());
+        overlay_.setBindings(&ui_->options().bindings);
         overlay_.drawUnder(canvas_, engine, *arena, scene, input_.pointer(), blastSeen(), now, marks_);
     } else {
         drawFigures(engine);

@@ -69,6 +69,10 @@ public:
     [[nodiscard]] std::int64_t skipped() const { return still_.skipped; }
     [[nodiscard]] Host& host() const { return host_; }
     [[nodiscard]] Gamepads& gamepads() { return input_.gamepads(); }
+    // Where the mission's ground is drawn (for a point of it on the grid).
+    [[nodiscard]] const MissionOverlay& missionOverlay() const { return overlay_; }
+    // The boxes of the mission's HUD in the last picture, on the grid.
+    [[nodiscard]] const std::vector<GridBox>& hudBoxes() const { return overlay_.hudBoxes(); }
     // The system pointer is hidden (in a mission the crosshair is the pointer).
     [[nodiscard]] bool pointerHidden() const { return pointerHidden_; }
 

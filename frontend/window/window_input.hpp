@@ -19,6 +19,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "frontend/view/input_event.hpp"
@@ -44,11 +45,14 @@ public:
         kit::Arena* arena = nullptr;   // the mission's, for the right stick's aim
     };
 
-    WindowInput(Host& host, WindowHits& hits, const MissionOverlay& overlay);
+    WindowInput(Host& host, WindowHits& hits, MissionOverlay& overlay);
 
     void poll(const Context& in, std::vector<view::InputEvent>& events);
     [[nodiscard]] const Pointer& pointer() const { return pointer_; }
     [[nodiscard]] bool closed() const { return closed_; }
+    // Touch input was used last (a finger, or the mouse SDL makes of one), not the mouse,
+    // keys or a pad: the phone's controls are shown.
+    [[nodiscard]] bool touchUsed() const { return touchUsed_; }
     // The window lost its focus in a mission and no click or key has come since.
     [[nodiscard]] bool away() const { return away_; }
     [[nodiscard]] Gamepads& gamepads() { return pads_; }
@@ -71,7 +75,8 @@ private:
 
     Host& host_;
     WindowHits& hits_;
-    const MissionOverlay& overlay_;
+    MissionOverlay& overlay_;
+    std::optional<engine::Vector3> ground_;  // the ground last under the pointer, exactly
     Pointer pointer_;
     HeldKeys held_;
     Gamepads pads_;
@@ -79,6 +84,8 @@ private:
     double lastRepeat_ = -1;
     bool closed_ = false;
     bool away_ = false;
+    bool touchUsed_ = false;
+    void noteDevice(const SDL_Event& ev);
     bool swallowRelease_ = false;  // the click that went on: its release is not passed on either
     // The click or key that ends being away; true when `ev` was that one.
     bool comeBack(const SDL_Event& ev);

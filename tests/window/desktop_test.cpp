@@ -2,11 +2,14 @@
 // without the game's pause (so no ad), and the system pointer is hidden only while the
 // crosshair is the pointer.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "kit/arena.hpp"
+#include "kit/grenade.hpp"
+#include "kit/player_character.hpp"
 #include "kit/presentation.hpp"
 #include "platform/platform.hpp"
 
@@ -93,6 +96,75 @@ TEST_F(Desktop, LosingFocusHoldsTheMissionWithoutThePauseAndItsAd) {
     ASSERT_TRUE(waitFor("Resume", 5)) << onScreen();
     frames(5);
     EXPECT_TRUE(pointerShown()) << "the pause panel uses the system pointer";
+}
+
+// A grenade thrown with the right button comes to rest under the cursor, or as near as the
+// kit's throw allows (no nearer than its blast and margin, no farther than its reach); the
+// preview drawn while the button is held is that same point.
+TEST_F(Desktop, AGrenadeLandsWhereTheCursorIs) {
+    launch(5);
+    ASSERT_NO_FATAL_FAILURE(newPlayer());
+    session->store().setInt("grenade", 5);
+    ASSERT_NO_FATAL_FAILURE(intoMission(Mode::Campaign));
+    frames(10);
+    kit::Arena* a = arena();
+    ASSERT_NE(a, nullptr);
+    kit::PlayerCharacter* p = a->player();
+    ASSERT_NE(p, nullptr);
+    const engine::Vector3 from{p->position().x, 0, p->position().z};
+    // A way with open ground 14 m long, away from the first walls.
+    engine::Vector3 way{};
+    for (int i = 0; i < 8 && way.x == 0 && way.z == 0; ++i) {
+        const float turn = 0.3f + static_cast<float>(i) * 0.785398f;  // off the cells' lines
+        const engine::Vector3 w{std::cos(turn), 0, std::sin(turn)};
+        const engine::Vector3 far{from.x + w.x * 15, 0, from.z + w.z * 15};
+        const engine::Vector3 rest = kit::Grenade::landing(*a, from, far);
+        if (std::hypot(rest.x - far.x, rest.z - far.z) < 0.01f) way = w;
+    }
+    ASSERT_TRUE(way.x != 0 || way.z != 0) << "no open way from the player's start";
+    const float nearest =
+        std::min(p->grenadeBlastRadius + kit::PlayerCharacter::kBlastMargin, p->throwDistance);
+
+    for (const float metres : {3.0f, 8.0f, 14.0f}) {
+        SCOPED_TRACE(metres);
+        const engine::Vector3 cursor{from.x + way.x * metres, 0, from.z + way.z * metres};
+        const window::Pt g = display->missionOverlay().toGrid(cursor);
+        ASSERT_FALSE(covered(g.x, g.y)) << "the HUD covers the ground " << metres << " m away";
+        moveTo(g.x, g.y);
+        step();
+        button(SDL_BUTTON_RIGHT, true, g.x, g.y);
+        frames(5);
+        // The camera may have moved meanwhile: the ground under the cursor in the picture
+        // now, brought into the kit's range.
+        const engine::Vector3 under = display->missionOverlay().toGround(g.x, g.y);
+        const float dx = under.x - from.x, dz = under.z - from.z, d = std::hypot(dx, dz);
+        const float expected = std::clamp(d, nearest, p->throwDistance);
+        const engine::Vector3 want{from.x + dx / d * expected, 0, from.z + dz / d * expected};
+        const engine::Vector3 shown = p->planThrow().landing;
+        EXPECT_LT(std::hypot(shown.x - want.x, shown.z - want.z), 0.5f)
+            << "the preview at " << shown.x << "," << shown.z << ", wanted " << want.x << "," << want.z;
+        button(SDL_BUTTON_RIGHT, false, g.x, g.y);
+        step();
+        // The grenade on its way, then at rest until it goes off.
+        kit::Grenade* thrown = nullptr;
+        for (int i = 0; i < 120 && !thrown; ++i) {
+            step();
+            if (!a->grenades().empty()) thrown = a->grenades().back();
+        }
+        ASSERT_NE(thrown, nullptr) << "no grenade was thrown; " << onScreen();
+        engine::Vector3 rest = thrown->position();
+        auto live = [&] {
+            return std::find(a->grenades().begin(), a->grenades().end(), thrown) != a->grenades().end() &&
+                   !thrown->exploded;
+        };
+        for (int i = 0; i < 240 && live(); ++i) {
+            rest = thrown->position();
+            step();
+        }
+        EXPECT_LT(std::hypot(rest.x - want.x, rest.z - want.z), 0.5f)
+            << "came to rest at " << rest.x << "," << rest.z << ", wanted " << want.x << "," << want.z;
+        frames(30);
+    }
 }
 
 }  // namespace
