@@ -144,12 +144,9 @@ void MissionOverlay::drawEdges(Canvas& c, kit::Arena& arena, const view::SceneVi
         if (e.panel >= 0) continue;
         if (hasRole(e, engine::Role::AimToggle)) aiming = e.on;
         if (hasRole(e, engine::Role::RunToggle)) running = e.on;
-        if (e.kind != view::ElementKind::Text || !hasRole(e, engine::Role::Counter) || !e.object ||
-            !e.object->parent())
-            continue;
-        const auto* owner = e.object->parent()->getComponent<engine::Layout>();
-        if (owner && owner->label == "Grenade") grenades = e.caption;
-        if (owner && owner->label == "Health kit") kits = e.caption;
+        // A button's count is the text on it (its detail).
+        if (e.kind == view::ElementKind::Button && e.caption == "Grenade") grenades = e.detail;
+        if (e.kind == view::ElementKind::Button && e.caption == "Health kit") kits = e.detail;
     }
     auto key = [&](view::Action a) {
         if (!bindings_) return std::string();
@@ -186,9 +183,9 @@ void MissionOverlay::drawEdges(Canvas& c, kit::Arena& arena, const view::SceneVi
     }
     chip(key(view::Action::Grenade), "Grenades " + grenades, 27, pal::kInk);
     chip(key(view::Action::HealthKit), "Kits " + kits, 19, pal::kInk);
-    chip(key(view::Action::AimToggle), std::string("Aim ") + (aiming ? "on" : "off"), 17,
+    chip(key(view::Action::AimToggle), std::string("Aim ") + (aiming ? "on" : "off"), 20,
          aiming ? pal::kYellow : pal::kInkDim);
-    chip(key(view::Action::RunToggle), std::string("Run ") + (running ? "on" : "off"), 17,
+    chip(key(view::Action::RunToggle), std::string("Run ") + (running ? "on" : "off"), 20,
          running ? pal::kYellow : pal::kInkDim);
     // The pause key, left of the pause button.
     const std::string pause = key(view::Action::Pause);

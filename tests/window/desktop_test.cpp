@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,72 @@ TEST_F(Desktop, AGrenadeLandsWhereTheCursorIs) {
             << "came to rest at " << rest.x << "," << rest.z << ", wanted " << want.x << "," << want.z;
         frames(30);
     }
+}
+
+// The phone's controls in the play field are left out with mouse and keys (not drawn, not
+// hit) and come back once a finger touches the window; a key puts the compact HUD back.
+TEST_F(Desktop, TouchBringsThePhonesControlsBack) {
+    launch(5);
+    ASSERT_NO_FATAL_FAILURE(newPlayer());
+    ASSERT_NO_FATAL_FAILURE(intoMission(Mode::Campaign));
+    frames(10);
+    auto shown = [this](std::string_view label) {
+        const int i = find(label, false);
+        if (i < 0) return false;
+        const view::CellRect r = ui().scene()[i].rect;
+        return display->hitTest()->at(r.x + r.width / 2, r.y + r.height / 2) == i;
+    };
+    const char* controls[] = {"Reload", "Aim", "Run", "Weapons", "Grenade", "Health kit"};
+    for (const char* c : controls) EXPECT_FALSE(shown(c)) << c << " is shown with mouse and keys";
+    EXPECT_TRUE(shown("Pause")) << "the pause button stays";
+    shootTo(std::filesystem::path(VORNHELM_WINDOW_OUTPUT) / "desk_hud.png");
+
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.5f;
+    push(e);
+    frames(3);
+    for (const char* c : controls) EXPECT_TRUE(shown(c)) << c << " is back for touch";
+    shootTo(std::filesystem::path(VORNHELM_WINDOW_OUTPUT) / "touch_hud.png");
+    key(SDLK_LSHIFT);
+    frames(3);
+    EXPECT_FALSE(shown("Reload")) << "a key puts the compact HUD back";
+}
+
+// With mouse and keys nothing hides the fight: at every shot fired at the player, the
+// shooter stands inside the picture and outside every box of the HUD.
+TEST_F(Desktop, EveryEnemyFiringAtThePlayerIsInSight) {
+    launch(5);
+    ASSERT_NO_FATAL_FAILURE(newPlayer());
+    ASSERT_NO_FATAL_FAILURE(intoMission(Mode::Campaign));
+    std::vector<engine::Vector3> seen;  // the origins of the enemy rounds already checked
+    int shots = 0;
+    const bool won = fight(240, true, [&](kit::Arena& a, bool) {
+        const auto& facts = ui().facts();
+        if (std::none_of(facts.begin(), facts.end(),
+                         [](const kit::Fact& f) { return f.kind == kit::FactKind::EnemyShot; }))
+            return;
+        std::vector<engine::Vector3> now;
+        for (const kit::Arena::Bullet& b : a.bullets()) {
+            if (b.side != kit::Side::Enemy) continue;
+            now.push_back(b.origin);
+            if (std::find(seen.begin(), seen.end(), b.origin) != seen.end()) continue;
+            ++shots;
+            const window::Pt g = display->missionOverlay().toGrid(b.origin);
+            EXPECT_TRUE(g.x >= 0 && g.x <= 160 && g.y >= 0 && g.y <= 90)
+                << "a shooter off the picture at " << g.x << "," << g.y;
+            for (const window::GridBox& box : display->hudBoxes()) {
+                EXPECT_FALSE(g.x >= box.x && g.x <= box.x + box.w && g.y >= box.y && g.y <= box.y + box.h)
+                    << "a shooter at " << g.x << "," << g.y << " under the HUD's box " << box.x << ","
+                    << box.y << " " << box.w << "x" << box.h;
+            }
+        }
+        seen = now;
+    });
+    EXPECT_TRUE(won) << whereTheFightStands();
+    EXPECT_GT(shots, 0) << "the enemies fired at the player";
+    EXPECT_FALSE(display->hudBoxes().empty());
 }
 
 }  // namespace

@@ -179,7 +179,8 @@ protected:
                 step();
                 continue;
             }
-            const PlayerChoice c = choose(*a, path, [](float, float) { return false; });
+            const PlayerChoice c = choose(
+                *a, path, [](float, float) { return false; }, onGrid());
             if (c.aim) {
                 const float angle = std::atan2(-c.aimZ, c.aimX);
                 const float eighth = std::numbers::pi_v<float> / 4;
@@ -290,7 +291,8 @@ TEST_F(Gamepad, TheRightStickAimsThroughTheAimAssist) {
     std::vector<engine::Vector3> path;
     PlayerChoice c;
     for (int i = 0; i < 30 * 60; ++i) {
-        c = choose(*arena(), path, [](float, float) { return false; });
+        c = choose(
+            *arena(), path, [](float, float) { return false; }, onGrid());
         if (c.aim && std::sqrt(c.aimX * c.aimX + c.aimZ * c.aimZ) < 12) break;
         const float length = std::max(0.001f, std::sqrt(c.walkX * c.walkX + c.walkZ * c.walkZ));
         pad_->axis(SDL_CONTROLLER_AXIS_LEFTX, c.walkX / length);
