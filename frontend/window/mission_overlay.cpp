@@ -96,7 +96,7 @@ void MissionOverlay::drawUnder(Canvas& c, const engine::Engine& engine, kit::Are
 
 void MissionOverlay::drawOver(Canvas& c, const engine::Engine& engine, kit::Arena& arena,
                               const view::SceneView& scene, const std::vector<unsigned char>& marks,
-                              const Pointer& pointer, bool controlling) {
+                              const Pointer& pointer, bool controlling, double now) {
     hudBoxes_.clear();
     for (int i = 0; i < scene.size(); ++i) {
         const view::Element& e = scene[i];
@@ -124,10 +124,17 @@ void MissionOverlay::drawOver(Canvas& c, const engine::Engine& engine, kit::Aren
     if (touch_) {
         world_.drawWeaponPanel(c, arena);
         addBox({2, 40, 44, 9});
-    } else {
+    } else if (controlling) {
+        // Over a panel (pause, results) the panel has the screen.
         drawEdges(c, arena, scene);
     }
     world_.drawCues(c, arena, engine);
+    // A refusal, briefly, over the middle of the view's top (where the cues are).
+    if (const std::string_view word = refusalShown(now); !word.empty()) {
+        c.chamfer(58, 17, 44, 6, 1, Rgba{16, 20, 26, 220});
+        c.text(std::string(word), 58, 17, 44, 6, 3.4f, pal::kYellow, true);
+        addBox({58, 17, 44, 6});
+    }
     // Over a panel (pause, results) the pointer is a plain pointer: no aim mark.
     if (controlling) world_.drawCrosshair(c, *mission_, engine, pointer.x, pointer.y, pointer.inside);
 }

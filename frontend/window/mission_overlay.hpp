@@ -13,6 +13,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine.hpp"
@@ -63,7 +64,19 @@ public:
     // What is drawn over the widgets; `controlling`: the mission has the controls (no
     // panel is up), so the crosshair is drawn.
     void drawOver(Canvas& c, const engine::Engine& engine, kit::Arena& arena, const view::SceneView& scene,
-                  const std::vector<unsigned char>& marks, const Pointer& pointer, bool controlling);
+                  const std::vector<unsigned char>& marks, const Pointer& pointer, bool controlling,
+                  double now);
+    // A control did nothing for a reason (kit/presentation.hpp's words): said in the HUD
+    // for kRefusalSeconds of real time.
+    static constexpr double kRefusalSeconds = 1.5;
+    void noteRefusal(std::string_view word, double now) {
+        refusal_ = word;
+        refusedAt_ = now;
+    }
+    // The refusal the HUD says at `now`, or "".
+    [[nodiscard]] std::string_view refusalShown(double now) const {
+        return now - refusedAt_ < kRefusalSeconds ? refusal_ : std::string_view();
+    }
 
     // Between the grid, the ground and the mission view's cells, for the pointer.
     [[nodiscard]] engine::Vector3 toGround(float gx, float gy) const { return world_.toGround(gx, gy); }
@@ -87,6 +100,8 @@ private:
     bool touch_ = false;
     const view::Bindings* bindings_ = nullptr;
     std::vector<GridBox> hudBoxes_;
+    std::string_view refusal_;  // the kit's words live as long as the program
+    double refusedAt_ = -1e9;
 };
 
 }  // namespace window

@@ -134,23 +134,29 @@ void WindowDisplay::drawScene(double now) {
     if (arena) {
         overlay_.setTouch(input_.touchUsed());
         overlay_.setBindings(&ui_->options().bindings);
-        overlay_.drawUnder(canvas_, engine, *arena, scene, input_.pointer(), blastSeen(), now, marks_);
+        overlay_.drawUnder(canvas_, engine, *arena, scene, input_.pointer(), blastSeen(now), now, marks_);
     } else {
         drawFigures(engine);
     }
     hits_.setHidden(marks_, MissionOverlay::kNotShown);
     painter_.paint(scene, paintInput(arena != nullptr, now), marks_.data());
-    if (arena) overlay_.drawOver(canvas_, engine, *arena, scene, marks_, input_.pointer(), inMission());
+    if (arena) overlay_.drawOver(canvas_, engine, *arena, scene, marks_, input_.pointer(), inMission(), now);
     drawOverlays();
     fonts_.endFrame();
 }
 
-// A grenade went off in the frame just run: seen in its first picture only.
-bool WindowDisplay::blastSeen() {
+// A grenade went off in the frame just run: seen in its first picture only. A refusal
+// is handed to the HUD to say.
+bool WindowDisplay::blastSeen(double now) {
     if (ui_->factsVersion() == factsDrawn_) return false;
     factsDrawn_ = ui_->factsVersion();
-    return std::any_of(ui_->facts().begin(), ui_->facts().end(),
-                       [](const kit::Fact& f) { return f.kind == kit::FactKind::Explosion; });
+    bool blast = false;
+    for (const kit::Fact& f : ui_->facts()) {
+        blast = blast || f.kind == kit::FactKind::Explosion;
+        // "Too close" is among the kit's cues already (WorldView::drawCues).
+        if (f.kind == kit::FactKind::Refusal && f.word != kit::kTooClose) overlay_.noteRefusal(f.word, now);
+    }
+    return blast;
 }
 
 void WindowDisplay::drawBackdrop() {
@@ -255,7 +261,7 @@ void WindowDisplay::drawMessage() {
     canvas_.frame(65.5f, 58.5f, 29, 9, 0.5f, pal::kFocus);
 }
 
-void WindowDisplay::drawHelp() {
+std::string WindowDisplay::helpText() const {
     // The help lists every way to play in the window; the keys come from keys.conf.
     const view::Bindings& b = ui_->options().bindings;
     auto first = [&](Action a) {
@@ -281,9 +287,18 @@ void WindowDisplay::drawHelp() {
         "Gamepad: left stick moves, right stick aims, right trigger fires, left trigger throws a grenade, "
         "X reloads, Y vehicle, Start pauses; D-pad, A and B in menus, Back shows this help.\n\n";
     if (!ui_->options().keysFile.empty()) text += "Change the keys in " + ui_->options().keysFile + ".\n";
+    // The names a line of keys.conf starts with ("reload = r").
+    text += "Its actions:";
+    for (const view::ActionInfo& info : view::actionTable()) {
+        text += ' ';
+        text += info.name;
+    }
+    text += ".\n";
     text += "Any key or click closes this help.";
-    drawOverlayText("Help", text);
+    return text;
 }
+
+void WindowDisplay::drawHelp() { drawOverlayText("Help", helpText()); }
 
 // The mission held while the window had no focus.
 void WindowDisplay::drawAway() {

@@ -71,6 +71,8 @@ public:
     [[nodiscard]] Gamepads& gamepads() { return input_.gamepads(); }
     // Where the mission's ground is drawn (for a point of it on the grid).
     [[nodiscard]] const MissionOverlay& missionOverlay() const { return overlay_; }
+    // What the help (F1) says: every way to play, and the action names keys.conf takes.
+    [[nodiscard]] std::string helpText() const;
     // The boxes of the mission's HUD in the last picture, on the grid.
     [[nodiscard]] const std::vector<GridBox>& hudBoxes() const { return overlay_.hudBoxes(); }
     // The system pointer is hidden (in a mission the crosshair is the pointer).
@@ -111,7 +113,7 @@ private:
     void playCues();
     void drawScene(double now);
     void drawBackdrop();
-    [[nodiscard]] bool blastSeen();
+    [[nodiscard]] bool blastSeen(double now);
     [[nodiscard]] PaintInput paintInput(bool world, double now);
     void drawFigures(const engine::Engine& engine);
     void drawOverlays();

@@ -76,19 +76,19 @@ void WindowInput::poll(const Context& in, Events& events) {
     }
     if (away_) presses.clear();
     for (PadPress p : presses) padPress(p, in, events);
+    if (in.mission && in.ui) repeatHeld(in, events);
     // A grenade aimed with the right button goes where the pointer is, not to an enemy near
     // it; once let go, to the ground it was let go over while it leaves the hand.
     const kit::PlayerCharacter* player = in.arena ? in.arena->player() : nullptr;
     const bool throwing = player && player->throwing;
     if (!in.world) {
         ground_.reset();
-    } else if (ground_ && in.mission && pointer_.inside && !throwing) {
+    } else if (ground_ && mouseGround_ && in.mission && pointer_.inside && !throwing) {
         // The camera moves under a still pointer: the aim stays on the ground the pointer
         // is over in the picture on screen.
         ground_ = overlay_.toGround(pointer_.x, pointer_.y);
     }
     overlay_.pointAt(ground_, pointer_.right || throwing);
-    if (in.mission && in.ui) repeatHeld(in, events);
 }
 
 void WindowInput::noteDevice(const SDL_Event& ev) {
@@ -251,6 +251,7 @@ void WindowInput::pointerEvent(view::MouseKind kind, int x, int y, const Context
     if (in.ui && in.mission && pointer_.inside && in.ui->hits().at(ux, uy) == view::HitMap::kNone) {
         // The ground under the pointer, where the mission view's camera has it.
         ground_ = overlay_.toGround(gx, gy);
+        mouseGround_ = true;
         const GroundCell cell = overlay_.cellOf(*ground_);
         hits_.addGround(cell.x, cell.y);
         out.push_back(InputEvent::pointer(kind, cell.x, cell.y));
@@ -309,6 +310,7 @@ void WindowInput::stickAim(const PadState& pad, const Context& in, Events& out) 
     pointer_.y = g.y;
     pointer_.inside = true;
     ground_ = at;
+    mouseGround_ = false;
     const GroundCell cell = overlay_.cellOf(at);
     hits_.addGround(cell.x, cell.y);
     out.push_back(InputEvent::pointer(view::MouseKind::Move, cell.x, cell.y));

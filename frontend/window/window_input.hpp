@@ -77,6 +77,7 @@ private:
     WindowHits& hits_;
     MissionOverlay& overlay_;
     std::optional<engine::Vector3> ground_;  // the ground last under the pointer, exactly
+    bool mouseGround_ = false;               // put there by the mouse (not the right stick)
     Pointer pointer_;
     HeldKeys held_;
     Gamepads pads_;
