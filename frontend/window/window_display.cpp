@@ -72,8 +72,38 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
         in.arena = overlay_.arena(engine);
     }
     input_.poll(in, events);
+    noteBackPressed(events);
     if (holder_) holder_->setAway(input_.away());
     showPointer();
+}
+
+// A Back-role button pressed (a click let go over it, or Escape, which presses it): seen
+// and heard at once, though the game may answer it a while later.
+void WindowDisplay::noteBackPressed(const std::vector<InputEvent>& events) {
+    if (!ui_ || !session_ || !session_->running()) return;
+    const view::SceneView& scene = ui_->scene();
+    for (const InputEvent& e : events) {
+        int element = -1;
+        if (e.type == InputEvent::Type::Mouse && e.mouse.kind == view::MouseKind::Release) {
+            element = hits_.at(e.mouse.x, e.mouse.y);
+        } else if (e.type == InputEvent::Type::Key && e.key.code == view::KeyCode::Escape &&
+                   !ui_->editing()) {
+            element = ui_->escapeTarget();
+        }
+        if (element < 0 || element >= scene.size()) continue;
+        const view::Element& el = scene[element];
+        if (el.kind != view::ElementKind::Button || !el.enabled || !el.roles.has(engine::Role::Back))
+            continue;
+        heard_ = {el.object, element, session_->engine().clock().realSeconds()};
+        cues_.pressHeard();
+    }
+}
+
+int WindowDisplay::heldPressed(double now) const {
+    if (heard_.element < 0 || !ui_ || now - heard_.at > kHeardSeconds) return -1;
+    const view::SceneView& scene = ui_->scene();
+    if (heard_.element >= scene.size() || scene[heard_.element].object != heard_.object) return -1;
+    return heard_.element;
 }
 
 // In a mission the crosshair is the pointer: the system's is hidden, and in full screen
@@ -176,7 +206,7 @@ PaintInput WindowDisplay::paintInput(bool world, double now) {
     const int hit =
         pointer.inside ? ui_->hits().at(static_cast<int>(pointer.x), static_cast<int>(pointer.y)) : -1;
     in.hovered = hit >= 0 ? hit : -1;
-    in.pressed = pointer.left ? in.hovered : -1;
+    in.pressed = pointer.left ? in.hovered : heldPressed(now);
     in.now = now;
     if (!ui_->editing() || in.focused < 0) {
         editing_.element = -1;
@@ -336,7 +366,7 @@ WindowDisplay::StillKey WindowDisplay::stillKey(double now) {
     k.status = ui.statusVersion();
     k.focus = ui.focused();
     k.hover = pointer.inside ? ui.hits().at(static_cast<int>(pointer.x), static_cast<int>(pointer.y)) : -2;
-    k.down = (pointer.left ? 1 : 0) | (pointer.right ? 2 : 0);
+    k.down = (pointer.left ? 1 : 0) | (pointer.right ? 2 : 0) | (heldPressed(now) >= 0 ? 4 : 0);
     k.editing = ui.editing() ? static_cast<std::int64_t>(ui.typed().size() * 4096 + ui.caret()) : -1;
     k.blink = ui.editing() ? static_cast<std::int64_t>(std::floor(now * 2)) : 0;
     const auto* toast = ui.overlays().toast();

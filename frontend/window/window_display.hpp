@@ -73,6 +73,10 @@ public:
     [[nodiscard]] const MissionOverlay& missionOverlay() const { return overlay_; }
     // What the help (F1) says: every way to play, and the action names keys.conf takes.
     [[nodiscard]] std::string helpText() const;
+    // The Back-role button last pressed, drawn pressed while the game takes its time to
+    // answer (kHeardSeconds at most, or until the screen changes); -1 for none.
+    static constexpr double kHeardSeconds = 1.5;
+    [[nodiscard]] int heldPressed(double now) const;
     // The boxes of the mission's HUD in the last picture, on the grid.
     [[nodiscard]] const std::vector<GridBox>& hudBoxes() const { return overlay_.hudBoxes(); }
     // The system pointer is hidden (in a mission the crosshair is the pointer).
@@ -119,6 +123,7 @@ private:
     void drawOverlays();
     void drawHelp();
     void drawAway();
+    void noteBackPressed(const std::vector<view::InputEvent>& events);
     void showPointer();
     void drawAd(const view::AdScreen& ad);
     void drawOverlayText(const char* title, const std::string& text);
@@ -134,6 +139,11 @@ private:
     const view::Ui* ui_ = nullptr;
     view::Ui* holder_ = nullptr;  // told when the player is away
     bool pointerHidden_ = false;
+    struct Heard {
+        const engine::Object* object = nullptr;
+        int element = -1;
+        double at = -1;
+    } heard_;
 
     WindowHits hits_;
     MissionOverlay overlay_;

@@ -199,6 +199,31 @@ TEST_F(Desktop, TouchBringsThePhonesControlsBack) {
     EXPECT_FALSE(shown("Reload")) << "a key puts the compact HUD back";
 }
 
+// The studio's Back answers after a while (the game's own delay): it is drawn pressed from
+// the click on, until the screen it leads to comes, and with Escape the same.
+TEST_F(Desktop, TheStudiosBackShowsAtOnceThatItWasHeard) {
+    launch(3);
+    ASSERT_NO_FATAL_FAILURE(newPlayer());
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "a click");
+        ASSERT_TRUE(waitAndClick("Wardrobe", 20));
+        frames(40);
+        const int back = find("Back");
+        ASSERT_GE(back, 0) << onScreen();
+        if (escape) {
+            key(SDLK_ESCAPE);
+        } else {
+            ASSERT_TRUE(click("Back"));
+        }
+        ASSERT_TRUE(shows("Shirts")) << "the studio is still up while its Back takes its time";
+        EXPECT_EQ(display->heldPressed(clock.realSeconds()), back) << "the Back is drawn pressed";
+        if (!escape) shootTo(std::filesystem::path(VORNHELM_WINDOW_OUTPUT) / "studio_back_heard.png");
+        ASSERT_TRUE(waitFor("Play", 10));
+        frames(2);
+        EXPECT_EQ(display->heldPressed(clock.realSeconds()), -1) << "gone with the studio";
+    }
+}
+
 // With mouse and keys nothing hides the fight: at every shot fired at the player, the
 // shooter stands inside the picture and outside every box of the HUD.
 TEST_F(Desktop, EveryEnemyFiringAtThePlayerIsInSight) {
