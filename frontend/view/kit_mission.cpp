@@ -154,11 +154,13 @@ void KitMission::steer(engine::Engine& engine, kit::Arena& a, kit::PlayerCharact
             break;
         case Aim::Pointer: {
             if (!drawn_) return;
-            const Vector3 ground = camera_.ground(missionArea_.x + pointerX_, missionArea_.y + pointerY_);
+            const Vector3 ground = pointerGround_.value_or(
+                camera_.ground(missionArea_.x + pointerX_, missionArea_.y + pointerY_));
             // Cells of the view: a row is two columns of ground.
             const kit::Combatant* near =
-                assist_.catchNear(a, ground, kPointerCatchCells * camera_.metresPerColumn,
-                                  kPointerCatchCells * camera_.metresPerRow());
+                exactPointer_ ? nullptr
+                              : assist_.catchNear(a, ground, kPointerCatchCells * camera_.metresPerColumn,
+                                                  kPointerCatchCells * camera_.metresPerRow());
             aimPoint_ = near ? assist_.aimPoint(p, aimWay_) : Vector3{ground.x, assist_.shotHeight, ground.z};
             aimWay_ = kit::flatNormalized(aimPoint_ - p.position(), aimWay_);
             break;

@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/engine.hpp"
@@ -108,6 +109,13 @@ public:
     void sceneBegan(engine::Engine& engine) override;
     void place(const engine::Engine& engine, CellRect area) override;
     [[nodiscard]] bool claims(const engine::Engine& engine, const Element& element) const override;
+    // A display that knows the ground under its pointer finer than the view's cells: the
+    // pointer aims there. `exact` leaves out the catch of a near enemy, so a grenade being
+    // aimed goes where it points.
+    void setPointerGround(std::optional<engine::Vector3> ground, bool exact) {
+        pointerGround_ = ground;
+        exactPointer_ = exact;
+    }
     void setMoveKeys(const std::string& keys) override { moveKeys_ = keys; }
     void setLegendKey(const std::string& key) override { legendKey_ = key; }
     // A terminal draws the status strip above the world in place of the scene's health bar
@@ -175,6 +183,8 @@ private:
     double lastAimInput_ = 0;
     int aimKeys_ = 0;  // the aim keys held last frame, as bits
     int pointerX_ = -1, pointerY_ = -1;
+    std::optional<engine::Vector3> pointerGround_;
+    bool exactPointer_ = false;
 
     WorldCamera camera_;
     CellRect missionArea_;  // the strip and the world: where the pointer is counted from

@@ -482,7 +482,7 @@ void Ui::beforeFrame(engine::Engine& engine, double now) {
         const Notice* message = overlays_.message();
         const bool saveNoticeUp =
             message && message->kind == Notice::Kind::Message && message->title == SaveNotice::kTitle;
-        const bool held = tooSmall() || overlays_.helpShown() || saveNoticeUp;
+        const bool held = tooSmall() || overlays_.helpShown() || saveNoticeUp || away_;
         if (held != missionHeld_) {
             mission_->hold(engine, held);
             missionHeld_ = held;

@@ -112,6 +112,9 @@ public:
     void setHitTest(const HitTest* hits) { supplied_ = hits; }
     // What happened in the frame just run (kit/presentation.hpp), as the play loop took it
     // after the frame: every display shows and sounds its cues from these.
+    // The player has turned away (the window lost its focus): the mission is held as while
+    // the help is up, until the front end says the player is back. No pause is pressed.
+    void setAway(bool away) { away_ = away; }
     void setFacts(const std::vector<kit::Fact>& facts) {
         facts_.assign(facts.begin(), facts.end());
         ++factsVersion_;
@@ -149,6 +152,7 @@ public:
     // What is over the scene, in drawing order (overlay_stack.hpp).
     [[nodiscard]] const OverlayStack& overlays() const { return overlays_; }
     [[nodiscard]] bool helpShown() const { return overlays_.helpShown(); }
+    [[nodiscard]] bool away() const { return away_; }
     [[nodiscard]] bool messageShown() const { return overlays_.message() != nullptr; }
     // The status line: the keys that matter here, and what Escape does.
     [[nodiscard]] Status status() const { return status_; }
@@ -226,6 +230,7 @@ private:
 
     MissionView* mission_ = nullptr;
     bool missionHeld_ = false;
+    bool away_ = false;
     MissionControls controls_;
     std::array<double, kActionCount> lastPress_{};
     std::array<bool, kActionCount> repeating_{};

@@ -256,6 +256,8 @@ void SoundCues::update(Sound& sound, engine::Engine& engine, Tune tune, const vi
         runBegan_ = false;
         played_ = played.size();
     }
+    if (pressHeard_ && played_ == played.size()) sound.play(Sfx::Click);
+    pressHeard_ = false;
     for (; played_ < played.size(); ++played_) sound.play(Sfx::Click);
     playFacts(sound, facts);
     playAd(sound, ad);

@@ -125,12 +125,16 @@ public:
     // happened since the last update; each kind sounds once a frame, however many there were.
     void update(Sound& sound, engine::Engine& engine, Tune tune, const view::AdScreen* ad,
                 const std::vector<kit::Fact>& facts);
+    // A press the game answers only later (the studio's Back): its click now, unless the
+    // game plays its own in the same update.
+    void pressHeard() { pressHeard_ = true; }
 
 private:
     void playAd(Sound& sound, const view::AdScreen* ad);
     static void playFacts(Sound& sound, const std::vector<kit::Fact>& facts);
 
     bool runBegan_ = true;
+    bool pressHeard_ = false;
     std::size_t played_ = 0;
     int adSecond_ = -1;
 };

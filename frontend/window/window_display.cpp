@@ -34,11 +34,14 @@ WindowDisplay::WindowDisplay(Host& host, Fonts& fonts)
     fonts_.attach(host.renderer());
 }
 
-WindowDisplay::~WindowDisplay() = default;
+WindowDisplay::~WindowDisplay() {
+    if (pointerHidden_) SDL_ShowCursor(SDL_ENABLE);
+}
 
-void WindowDisplay::attach(frontend::Session& session, const view::Ui& ui, view::KitMission& mission) {
+void WindowDisplay::attach(frontend::Session& session, view::Ui& ui, view::KitMission& mission) {
     session_ = &session;
     ui_ = &ui;
+    holder_ = &ui;
     overlay_.attach(mission);
     hits_.use(ui);
 }
@@ -62,12 +65,55 @@ void WindowDisplay::poll(std::vector<InputEvent>& events) {
     WindowInput::Context in;
     in.ui = ui_;
     in.mission = inMission();
+    in.world = ui_ && ui_->missionShown();
     if (in.mission) {
         engine::Engine& engine = session_->engine();
         in.now = engine.clock().realSeconds();
         in.arena = overlay_.arena(engine);
     }
     input_.poll(in, events);
+    noteBackPressed(events);
+    if (holder_) holder_->setAway(input_.away());
+    showPointer();
+}
+
+// A Back-role button pressed (a click let go over it, or Escape, which presses it): seen
+// and heard at once, though the game may answer it a while later.
+void WindowDisplay::noteBackPressed(const std::vector<InputEvent>& events) {
+    if (!ui_ || !session_ || !session_->running()) return;
+    const view::SceneView& scene = ui_->scene();
+    for (const InputEvent& e : events) {
+        int element = -1;
+        if (e.type == InputEvent::Type::Mouse && e.mouse.kind == view::MouseKind::Release) {
+            element = hits_.at(e.mouse.x, e.mouse.y);
+        } else if (e.type == InputEvent::Type::Key && e.key.code == view::KeyCode::Escape &&
+                   !ui_->editing()) {
+            element = ui_->escapeTarget();
+        }
+        if (element < 0 || element >= scene.size()) continue;
+        const view::Element& el = scene[element];
+        if (el.kind != view::ElementKind::Button || !el.enabled || !el.roles.has(engine::Role::Back))
+            continue;
+        heard_ = {el.object, element, session_->engine().clock().realSeconds()};
+        cues_.pressHeard();
+    }
+}
+
+int WindowDisplay::heldPressed(double now) const {
+    if (heard_.element < 0 || !ui_ || now - heard_.at > kHeardSeconds) return -1;
+    const view::SceneView& scene = ui_->scene();
+    if (heard_.element >= scene.size() || scene[heard_.element].object != heard_.object) return -1;
+    return heard_.element;
+}
+
+// In a mission the crosshair is the pointer: the system's is hidden, and in full screen
+// kept inside the window. Menus, panels and a player who looked away have it back.
+void WindowDisplay::showPointer() {
+    const bool hide = !input_.away() && inMission();
+    if (hide == pointerHidden_) return;
+    pointerHidden_ = hide;
+    SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+    SDL_SetWindowGrab(host_.sdlWindow(), hide && host_.fullscreen() ? SDL_TRUE : SDL_FALSE);
 }
 
 // [SECTION] The picture
@@ -116,23 +162,31 @@ void WindowDisplay::drawScene(double now) {
     kit::Arena* arena = overlay_.shownArena(engine);
     marks_.assign(static_cast<std::size_t>(scene.size()), MissionOverlay::kPainted);
     if (arena) {
-        overlay_.drawUnder(canvas_, engine, *arena, scene, input_.pointer(), blastSeen(), now, marks_);
+        overlay_.setTouch(input_.touchUsed());
+        overlay_.setBindings(&ui_->options().bindings);
+        overlay_.drawUnder(canvas_, engine, *arena, scene, input_.pointer(), blastSeen(now), now, marks_);
     } else {
         drawFigures(engine);
     }
     hits_.setHidden(marks_, MissionOverlay::kNotShown);
     painter_.paint(scene, paintInput(arena != nullptr, now), marks_.data());
-    if (arena) overlay_.drawOver(canvas_, engine, *arena, scene, marks_, input_.pointer(), inMission());
+    if (arena) overlay_.drawOver(canvas_, engine, *arena, scene, marks_, input_.pointer(), inMission(), now);
     drawOverlays();
     fonts_.endFrame();
 }
 
-// A grenade went off in the frame just run: seen in its first picture only.
-bool WindowDisplay::blastSeen() {
+// A grenade went off in the frame just run: seen in its first picture only. A refusal
+// is handed to the HUD to say.
+bool WindowDisplay::blastSeen(double now) {
     if (ui_->factsVersion() == factsDrawn_) return false;
     factsDrawn_ = ui_->factsVersion();
-    return std::any_of(ui_->facts().begin(), ui_->facts().end(),
-                       [](const kit::Fact& f) { return f.kind == kit::FactKind::Explosion; });
+    bool blast = false;
+    for (const kit::Fact& f : ui_->facts()) {
+        blast = blast || f.kind == kit::FactKind::Explosion;
+        // "Too close" is among the kit's cues already (WorldView::drawCues).
+        if (f.kind == kit::FactKind::Refusal && f.word != kit::kTooClose) overlay_.noteRefusal(f.word, now);
+    }
+    return blast;
 }
 
 void WindowDisplay::drawBackdrop() {
@@ -152,7 +206,7 @@ PaintInput WindowDisplay::paintInput(bool world, double now) {
     const int hit =
         pointer.inside ? ui_->hits().at(static_cast<int>(pointer.x), static_cast<int>(pointer.y)) : -1;
     in.hovered = hit >= 0 ? hit : -1;
-    in.pressed = pointer.left ? in.hovered : -1;
+    in.pressed = pointer.left ? in.hovered : heldPressed(now);
     in.now = now;
     if (!ui_->editing() || in.focused < 0) {
         editing_.element = -1;
@@ -174,6 +228,7 @@ void WindowDisplay::drawOverlays() {
     drawStatus();
     drawToast();
     drawMessage();
+    if (ui_->away() && ui_->missionShown()) drawAway();
     if (ui_->helpShown()) drawHelp();
     if (const auto& ad = ui_->overlays().ad()) drawAd(*ad);
 }
@@ -236,7 +291,7 @@ void WindowDisplay::drawMessage() {
     canvas_.frame(65.5f, 58.5f, 29, 9, 0.5f, pal::kFocus);
 }
 
-void WindowDisplay::drawHelp() {
+std::string WindowDisplay::helpText() const {
     // The help lists every way to play in the window; the keys come from keys.conf.
     const view::Bindings& b = ui_->options().bindings;
     auto first = [&](Action a) {
@@ -262,8 +317,26 @@ void WindowDisplay::drawHelp() {
         "Gamepad: left stick moves, right stick aims, right trigger fires, left trigger throws a grenade, "
         "X reloads, Y vehicle, Start pauses; D-pad, A and B in menus, Back shows this help.\n\n";
     if (!ui_->options().keysFile.empty()) text += "Change the keys in " + ui_->options().keysFile + ".\n";
+    // The names a line of keys.conf starts with ("reload = r").
+    text += "Its actions:";
+    for (const view::ActionInfo& info : view::actionTable()) {
+        text += ' ';
+        text += info.name;
+    }
+    text += ".\n";
     text += "Any key or click closes this help.";
-    drawOverlayText("Help", text);
+    return text;
+}
+
+void WindowDisplay::drawHelp() { drawOverlayText("Help", helpText()); }
+
+// The mission held while the window had no focus.
+void WindowDisplay::drawAway() {
+    canvas_.rect(0, 0, 160, 90, Rgba{0, 0, 0, 120});
+    canvas_.chamfer(45, 33, 70, 24, 2, pal::kPanelEdge);
+    canvas_.chamfer(45.4f, 33.4f, 69.2f, 23.2f, 1.8f, pal::kPanel);
+    canvas_.text("Paused", 45, 35, 70, 10, 6, pal::kInk, true);
+    canvas_.text("Click or press a key to go on", 47, 46, 66, 8, 3, pal::kInkDim, false);
 }
 
 void WindowDisplay::drawAd(const view::AdScreen& ad) {
@@ -293,7 +366,7 @@ WindowDisplay::StillKey WindowDisplay::stillKey(double now) {
     k.status = ui.statusVersion();
     k.focus = ui.focused();
     k.hover = pointer.inside ? ui.hits().at(static_cast<int>(pointer.x), static_cast<int>(pointer.y)) : -2;
-    k.down = (pointer.left ? 1 : 0) | (pointer.right ? 2 : 0);
+    k.down = (pointer.left ? 1 : 0) | (pointer.right ? 2 : 0) | (heldPressed(now) >= 0 ? 4 : 0);
     k.editing = ui.editing() ? static_cast<std::int64_t>(ui.typed().size() * 4096 + ui.caret()) : -1;
     k.blink = ui.editing() ? static_cast<std::int64_t>(std::floor(now * 2)) : 0;
     const auto* toast = ui.overlays().toast();

@@ -47,7 +47,7 @@ public:
     ~WindowDisplay() override;
 
     // What it draws from; call before the first poll. present() is handed the same Ui.
-    void attach(frontend::Session& session, const view::Ui& ui, view::KitMission& mission);
+    void attach(frontend::Session& session, view::Ui& ui, view::KitMission& mission);
     void setSound(Sound* sound) { sound_ = sound; }
 
     void runBegan(engine::Engine& engine) override;
@@ -69,6 +69,18 @@ public:
     [[nodiscard]] std::int64_t skipped() const { return still_.skipped; }
     [[nodiscard]] Host& host() const { return host_; }
     [[nodiscard]] Gamepads& gamepads() { return input_.gamepads(); }
+    // Where the mission's ground is drawn (for a point of it on the grid).
+    [[nodiscard]] const MissionOverlay& missionOverlay() const { return overlay_; }
+    // What the help (F1) says: every way to play, and the action names keys.conf takes.
+    [[nodiscard]] std::string helpText() const;
+    // The Back-role button last pressed, drawn pressed while the game takes its time to
+    // answer (kHeardSeconds at most, or until the screen changes); -1 for none.
+    static constexpr double kHeardSeconds = 1.5;
+    [[nodiscard]] int heldPressed(double now) const;
+    // The boxes of the mission's HUD in the last picture, on the grid.
+    [[nodiscard]] const std::vector<GridBox>& hudBoxes() const { return overlay_.hudBoxes(); }
+    // The system pointer is hidden (in a mission the crosshair is the pointer).
+    [[nodiscard]] bool pointerHidden() const { return pointerHidden_; }
 
 private:
     // What the picture is made from, apart from the scene's own changes (its versions):
@@ -105,11 +117,14 @@ private:
     void playCues();
     void drawScene(double now);
     void drawBackdrop();
-    [[nodiscard]] bool blastSeen();
+    [[nodiscard]] bool blastSeen(double now);
     [[nodiscard]] PaintInput paintInput(bool world, double now);
     void drawFigures(const engine::Engine& engine);
     void drawOverlays();
     void drawHelp();
+    void drawAway();
+    void noteBackPressed(const std::vector<view::InputEvent>& events);
+    void showPointer();
     void drawAd(const view::AdScreen& ad);
     void drawOverlayText(const char* title, const std::string& text);
     void drawStatus();
@@ -122,6 +137,13 @@ private:
     ScreenPainter painter_;
     frontend::Session* session_ = nullptr;
     const view::Ui* ui_ = nullptr;
+    view::Ui* holder_ = nullptr;  // told when the player is away
+    bool pointerHidden_ = false;
+    struct Heard {
+        const engine::Object* object = nullptr;
+        int element = -1;
+        double at = -1;
+    } heard_;
 
     WindowHits hits_;
     MissionOverlay overlay_;

@@ -58,7 +58,7 @@ constexpr float kStickMoves = 0.3f;
 
 }  // namespace
 
-WindowInput::WindowInput(Host& host, WindowHits& hits, const MissionOverlay& overlay)
+WindowInput::WindowInput(Host& host, WindowHits& hits, MissionOverlay& overlay)
     : host_(host), hits_(hits), overlay_(overlay) {
     pads_.openAll();
 }
@@ -68,11 +68,58 @@ void WindowInput::poll(const Context& in, Events& events) {
     if (in.ui) hits_.use(*in.ui);
     std::vector<PadPress> presses;  // small, and only while a pad is pressed
     SDL_Event ev;
+    if (!in.world) away_ = false;  // the mission is over
     while (SDL_PollEvent(&ev)) {
+        noteDevice(ev);
+        if (comeBack(ev)) continue;
         if (!pads_.handle(ev, presses)) handle(ev, in, events);
     }
+    if (away_) presses.clear();
     for (PadPress p : presses) padPress(p, in, events);
     if (in.mission && in.ui) repeatHeld(in, events);
+    // A grenade aimed with the right button goes where the pointer is, not to an enemy near
+    // it; once let go, to the ground it was let go over while it leaves the hand.
+    const kit::PlayerCharacter* player = in.arena ? in.arena->player() : nullptr;
+    const bool throwing = player && player->throwing;
+    if (!in.world) {
+        ground_.reset();
+    } else if (ground_ && mouseGround_ && in.mission && pointer_.inside && !throwing) {
+        // The camera moves under a still pointer: the aim stays on the ground the pointer
+        // is over in the picture on screen.
+        ground_ = overlay_.toGround(pointer_.x, pointer_.y);
+    }
+    overlay_.pointAt(ground_, pointer_.right || throwing);
+}
+
+void WindowInput::noteDevice(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_FINGERDOWN:
+            touchUsed_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            touchUsed_ = ev.button.which == SDL_TOUCH_MOUSEID;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
+            touchUsed_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
+bool WindowInput::comeBack(const SDL_Event& ev) {
+    if (swallowRelease_ && ev.type == SDL_MOUSEBUTTONUP) {
+        swallowRelease_ = false;
+        return true;
+    }
+    if (!away_) return false;
+    const bool press = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_CONTROLLERBUTTONDOWN ||
+                       (ev.type == SDL_KEYDOWN && ev.key.keysym.sym != SDLK_F11);
+    if (!press) return false;
+    away_ = false;
+    swallowRelease_ = ev.type == SDL_MOUSEBUTTONDOWN;
+    return true;
 }
 
 void WindowInput::handle(const SDL_Event& ev, const Context& in, Events& out) {
@@ -114,8 +161,15 @@ void WindowInput::windowEvent(const SDL_WindowEvent& ev, const Context& in, Even
         host_.updateStage();
     } else if (ev.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         held_.clear();
-        // As a phone sent to the background: the mission waits on its pause panel.
-        if (in.mission) missionKey(Action::Pause, in, out);
+        // A button held as the focus went is let go.
+        if (pointer_.left) {
+            out.push_back(InputEvent::pointer(view::MouseKind::Release, static_cast<int>(pointer_.x),
+                                              static_cast<int>(pointer_.y)));
+        }
+        pointer_.left = pointer_.right = false;
+        // The player looked away: the mission waits for them, without the game's pause
+        // (which an ad follows).
+        if (in.mission) away_ = true;
     }
 }
 
@@ -196,7 +250,9 @@ void WindowInput::pointerEvent(view::MouseKind kind, int x, int y, const Context
     const int ux = static_cast<int>(std::floor(gx)), uy = static_cast<int>(std::floor(gy));
     if (in.ui && in.mission && pointer_.inside && in.ui->hits().at(ux, uy) == view::HitMap::kNone) {
         // The ground under the pointer, where the mission view's camera has it.
-        const GroundCell cell = overlay_.cellOf(overlay_.toGround(gx, gy));
+        ground_ = overlay_.toGround(gx, gy);
+        mouseGround_ = true;
+        const GroundCell cell = overlay_.cellOf(*ground_);
         hits_.addGround(cell.x, cell.y);
         out.push_back(InputEvent::pointer(kind, cell.x, cell.y));
         return;
@@ -253,6 +309,8 @@ void WindowInput::stickAim(const PadState& pad, const Context& in, Events& out) 
     pointer_.x = g.x;
     pointer_.y = g.y;
     pointer_.inside = true;
+    ground_ = at;
+    mouseGround_ = false;
     const GroundCell cell = overlay_.cellOf(at);
     hits_.addGround(cell.x, cell.y);
     out.push_back(InputEvent::pointer(view::MouseKind::Move, cell.x, cell.y));

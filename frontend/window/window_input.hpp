@@ -9,7 +9,8 @@
 //
 //   F11                 full screen on and off
 //   closing the window  an orderly quit (closed() becomes true; the save is written)
-//   losing focus        pauses a mission, as a phone sent to the background does
+//   losing focus        holds a mission (its time stopped, "Paused" shown) without pressing
+//                       the game's pause; the next click or key goes on and does nothing else
 //   right button        a grenade in a mission (aimed where the button is let go)
 //   gamepad             left stick moves, right stick aims, right trigger fires, left
 //                       trigger throws a grenade, X reloads, Y the vehicle, Start
@@ -18,6 +19,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "frontend/view/input_event.hpp"
@@ -38,15 +40,21 @@ public:
     struct Context {
         const view::Ui* ui = nullptr;  // nullptr before the first scene is attached
         bool mission = false;          // the mission has the controls
+        bool world = false;            // a mission's battlefield is on screen
         double now = 0;                // real seconds (read in a mission only)
         kit::Arena* arena = nullptr;   // the mission's, for the right stick's aim
     };
 
-    WindowInput(Host& host, WindowHits& hits, const MissionOverlay& overlay);
+    WindowInput(Host& host, WindowHits& hits, MissionOverlay& overlay);
 
     void poll(const Context& in, std::vector<view::InputEvent>& events);
     [[nodiscard]] const Pointer& pointer() const { return pointer_; }
     [[nodiscard]] bool closed() const { return closed_; }
+    // Touch input was used last (a finger, or the mouse SDL makes of one), not the mouse,
+    // keys or a pad: the phone's controls are shown.
+    [[nodiscard]] bool touchUsed() const { return touchUsed_; }
+    // The window lost its focus in a mission and no click or key has come since.
+    [[nodiscard]] bool away() const { return away_; }
     [[nodiscard]] Gamepads& gamepads() { return pads_; }
 
 private:
@@ -67,13 +75,21 @@ private:
 
     Host& host_;
     WindowHits& hits_;
-    const MissionOverlay& overlay_;
+    MissionOverlay& overlay_;
+    std::optional<engine::Vector3> ground_;  // the ground last under the pointer, exactly
+    bool mouseGround_ = false;               // put there by the mouse (not the right stick)
     Pointer pointer_;
     HeldKeys held_;
     Gamepads pads_;
     bool repeatedDown_ = false;  // the last key event was SDL's repeat of a held key
     double lastRepeat_ = -1;
     bool closed_ = false;
+    bool away_ = false;
+    bool touchUsed_ = false;
+    void noteDevice(const SDL_Event& ev);
+    bool swallowRelease_ = false;  // the click that went on: its release is not passed on either
+    // The click or key that ends being away; true when `ev` was that one.
+    bool comeBack(const SDL_Event& ev);
 };
 
 }  // namespace window

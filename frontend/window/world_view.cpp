@@ -63,13 +63,11 @@ Outfit outfitOf(const engine::Object& player) {
 }  // namespace
 
 Pt WorldView::toGrid(Vector3 at) const {
-    return {80.0f + (at.x - centre_.x) * kUnitsPerMetre + shake_.x,
-            45.0f - (at.z - centre_.z) * kUnitsPerMetre + shake_.y};
+    return {80.0f + (at.x - centre_.x) * scale_ + shake_.x, 45.0f - (at.z - centre_.z) * scale_ + shake_.y};
 }
 
 Vector3 WorldView::toGround(float gx, float gy) const {
-    return {centre_.x + (gx - 80.0f - shake_.x) / kUnitsPerMetre, 0.0f,
-            centre_.z - (gy - 45.0f - shake_.y) / kUnitsPerMetre};
+    return {centre_.x + (gx - 80.0f - shake_.x) / scale_, 0.0f, centre_.z - (gy - 45.0f - shake_.y) / scale_};
 }
 
 void WorldView::noteHits(kit::Arena& arena, double now) {
@@ -128,7 +126,7 @@ void WorldView::drawCombatants(Canvas& c, kit::Arena& arena, const kit::Combatan
         if (!e || e->dead != bodies) continue;
         const Pt g = toGrid(who->position());
         const float x = c.toX(g.x), y = c.toY(g.y);
-        const float r = who->bodyRadius * kUnitsPerMetre * unit * 1.25f;
+        const float r = who->bodyRadius * scale_ * unit * 1.25f;
         if (x < -r * 4 || y < -r * 4 || x > c.stage().x + c.stage().width + r * 4 ||
             y > c.stage().y + c.stage().height + r * 4)
             continue;
@@ -170,10 +168,58 @@ void WorldView::drawCombatants(Canvas& c, kit::Arena& arena, const kit::Combatan
     }
 }
 
+// The camera. Framed (with mouse, keys or a pad), it leads toward the aim and steps back as
+// far as it must for every living enemy near enough to fire to stand inside the clear
+// field between the HUD's edges; it comes in again slowly, and goes out at once.
+void WorldView::frame(kit::Arena& arena, const view::KitMission& mission, double now) {
+    const kit::PlayerCharacter* p = arena.player();
+    const double dt = lastFramed_ < 0 ? 1.0 : std::clamp(now - lastFramed_, 0.0, 1.0);
+    lastFramed_ = now;
+    if (!p || !framed_) {
+        scale_ = kUnitsPerMetre;
+        centre_ = p ? p->position() : mission.camera().centre;
+        return;
+    }
+    const engine::Vector3 at = p->position();
+    float minX = at.x, maxX = at.x, minZ = at.z, maxZ = at.z;
+    auto take = [&](float x, float z) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minZ = std::min(minZ, z);
+        maxZ = std::max(maxZ, z);
+    };
+    const engine::Vector3 aim = p->aimDirection();
+    const float al = std::max(0.001f, len2(aim.x, aim.z));
+    take(at.x + aim.x / al * kLeadMetres, at.z + aim.z / al * kLeadMetres);
+    for (const kit::Combatant* e : arena.combatants()) {
+        if (e->side() != kit::Side::Enemy || !e->isAlive()) continue;
+        const engine::Vector3 q = e->position();
+        if (len2(q.x - at.x, q.z - at.z) <= kThreatMetres) take(q.x, q.z);
+    }
+    minX -= kFrameMarginMetres;
+    maxX += kFrameMarginMetres;
+    minZ -= kFrameMarginMetres;
+    maxZ += kFrameMarginMetres;
+    const GridBox clear = kClearField;
+    const float fit = std::min({kUnitsPerMetre, clear.w / (maxX - minX), clear.h / (maxZ - minZ)});
+    const float want = std::max(kFarthestUnitsPerMetre, fit);
+    // Out at once, in slowly.
+    scale_ = want < scale_ ? want : scale_ + (want - scale_) * static_cast<float>(std::min(1.0, dt * 0.8));
+    // The box's middle in the clear field's middle.
+    const float cx = (minX + maxX) / 2, cz = (minZ + maxZ) / 2;
+    const engine::Vector3 target{cx - (clear.x + clear.w / 2 - 80.0f) / scale_, 0,
+                                 cz + (clear.y + clear.h / 2 - 45.0f) / scale_};
+    const auto k = static_cast<float>(std::min(1.0, dt * 4.0));
+    centre_ = {centre_.x + (target.x - centre_.x) * k, 0, centre_.z + (target.z - centre_.z) * k};
+    // Eased, the view must still hold the box: else it goes there at once.
+    const Pt lo = toGrid({minX, 0, minZ}), hi = toGrid({maxX, 0, maxZ});
+    if (lo.x < clear.x || hi.x > clear.x + clear.w || hi.y < clear.y || lo.y > clear.y + clear.h)
+        centre_ = target;
+}
+
 void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& mission,
                      const engine::Engine& engine, const GrenadeAim& grenade, bool blast, double now) {
-    centre_ = mission.camera().centre;
-    if (const kit::PlayerCharacter* p = arena.player()) centre_ = p->position();
+    frame(arena, mission, now);
     noteHits(arena, now);
     if (blast) shakeUntil_ = now + kShakeSeconds;
     shake_ = {};
@@ -193,7 +239,7 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
     c.rect(lo.x, hi.y, hi.x - lo.x, lo.y - hi.y, pal::kGround);
     c.clip(std::max(0.0f, lo.x), std::max(0.0f, hi.y), std::min(160.0f, hi.x) - std::max(0.0f, lo.x),
            std::min(90.0f, lo.y) - std::max(0.0f, hi.y));
-    const float step = kGridMetres * kUnitsPerMetre;
+    const float step = kGridMetres * scale_;
     for (float gx = std::ceil(yard.min().x / kGridMetres) * kGridMetres; gx <= yard.max().x;
          gx += kGridMetres) {
         const float x = toGrid({gx, 0, 0}).x;
@@ -213,11 +259,11 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
         if (age < 0 || age > 0.6) continue;
         const Pt g = toGrid(b.at);
         const auto k = static_cast<float>(age / 0.6);
-        c.circle(g.x, g.y, b.radius * kUnitsPerMetre * (0.5f + 0.5f * k),
+        c.circle(g.x, g.y, b.radius * scale_ * (0.5f + 0.5f * k),
                  pal::kBlast.alpha(static_cast<std::uint8_t>(200 * (1 - k))));
-        c.circle(g.x, g.y, b.radius * kUnitsPerMetre * 0.45f * (1 - k),
+        c.circle(g.x, g.y, b.radius * scale_ * 0.45f * (1 - k),
                  pal::kYellow.alpha(static_cast<std::uint8_t>(230 * (1 - k))));
-        c.ring(g.x, g.y, b.radius * kUnitsPerMetre, 0.3f,
+        c.ring(g.x, g.y, b.radius * scale_, 0.3f,
                pal::kWhite.alpha(static_cast<std::uint8_t>(160 * (1 - k))));
     }
     kit::PlayerCharacter* p = arena.player();
@@ -227,7 +273,7 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
         const Vector3 f = v->facing();
         const float fl = std::max(0.001f, len2(f.x, f.z));
         const bool driven = p && p->driving && v->driver.get() == p;
-        const AbovePose pose{c.toX(g.x), c.toY(g.y), c.px(v->radius * kUnitsPerMetre), f.x / fl, -f.z / fl};
+        const AbovePose pose{c.toX(g.x), c.toY(g.y), c.px(v->radius * scale_), f.x / fl, -f.z / fl};
         const int look = v->object().name.find('2') != std::string::npos ? 1 : 0;
         drawVehicleAbove(c, pose, look, driven, worn);
     }
@@ -243,7 +289,7 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
         if (g->fuseLeft() >= 0) {
             const float k = std::clamp(g->fuseLeft() / std::max(0.1f, g->fuseSeconds), 0.0f, 1.0f);
             c.ring(p.x, p.y - lift, 1.2f, 0.25f, pal::kVermillion);
-            c.ring(p.x, p.y - lift, g->blastRadius * kUnitsPerMetre, 0.2f,
+            c.ring(p.x, p.y - lift, g->blastRadius * scale_, 0.2f,
                    pal::kVermillion.alpha(static_cast<std::uint8_t>(60 + 120 * (1 - k))));
         }
     }
@@ -274,7 +320,7 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
         const Vector3 aim = p->aimDirection();
         const float al = std::max(0.001f, len2(aim.x, aim.z));
         const float fx = aim.x / al, fy = -aim.z / al;
-        const float r = p->bodyRadius * kUnitsPerMetre * 1.8f;
+        const float r = p->bodyRadius * scale_ * 1.8f;
         if (grenade.shown && p->alive) {
             // Where a grenade thrown now comes down and what it reaches, as the kit plans
             // the throw: a wall stops it short, and a landing inside its own blast is
@@ -288,7 +334,7 @@ void WorldView::draw(Canvas& c, kit::Arena& arena, const view::KitMission& missi
                 c.circle(g.x + (land.x - g.x) * t, g.y + (land.y - g.y) * t - arc, 0.3f,
                          pal::kWhite.alpha(200));
             }
-            const float radius = plan.blastRadius * kUnitsPerMetre;
+            const float radius = plan.blastRadius * scale_;
             if (plan.safe) {
                 c.circle(land.x, land.y, radius, pal::kVermillion.alpha(50));
                 c.ring(land.x, land.y, radius, 0.3f, pal::kVermillion);

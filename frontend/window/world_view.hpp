@@ -39,6 +39,20 @@ public:
     static constexpr double kFlashSeconds = 0.06;
     static constexpr double kHitSeconds = 0.18;
     static constexpr double kShakeSeconds = 0.35;
+    // The framed camera: how far ahead of the player it looks along the aim, how near an
+    // enemy must be to be kept in view (the soldiers' reach and a little more), the ground
+    // kept round them, and how far back it may step.
+    static constexpr float kLeadMetres = 6.0f;
+    static constexpr float kThreatMetres = 34.0f;
+    static constexpr float kFrameMarginMetres = 1.5f;
+    static constexpr float kFarthestUnitsPerMetre = 0.8f;
+    // The ground between the compact HUD's edges, on the grid.
+    static constexpr GridBox kClearField{22, 11, 136, 69};
+
+    // Framed: the camera leads and steps back as above; else it is centred on the player
+    // at kUnitsPerMetre (the phone's view, for touch).
+    void setFramed(bool framed) { framed_ = framed; }
+    [[nodiscard]] float unitsPerMetre() const { return scale_; }
 
     // The world under the widgets. `blast`: a grenade went off in the frame (the view
     // shakes); `realNow` drives the short effects.
@@ -64,8 +78,12 @@ private:
     void drawWalls(Canvas& c, kit::Arena& arena);
     void drawCombatants(Canvas& c, kit::Arena& arena, const kit::Combatant* target, double now, bool bodies);
     void noteHits(kit::Arena& arena, double now);
+    void frame(kit::Arena& arena, const view::KitMission& mission, double now);
 
     engine::Vector3 centre_ = engine::kVectorZero;
+    float scale_ = kUnitsPerMetre;
+    bool framed_ = false;
+    double lastFramed_ = -1;
     Pt shake_;
     struct Seen {
         float hp = 0;

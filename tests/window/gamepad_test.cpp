@@ -179,7 +179,8 @@ protected:
                 step();
                 continue;
             }
-            const PlayerChoice c = choose(*a, path, [](float, float) { return false; });
+            const PlayerChoice c = choose(
+                *a, path, [](float, float) { return false; }, onGrid());
             if (c.aim) {
                 const float angle = std::atan2(-c.aimZ, c.aimX);
                 const float eighth = std::numbers::pi_v<float> / 4;
@@ -290,11 +291,14 @@ TEST_F(Gamepad, TheRightStickAimsThroughTheAimAssist) {
     std::vector<engine::Vector3> path;
     PlayerChoice c;
     for (int i = 0; i < 30 * 60; ++i) {
-        c = choose(*arena(), path, [](float, float) { return false; });
+        c = choose(
+            *arena(), path, [](float, float) { return false; }, onGrid());
         if (c.aim && std::sqrt(c.aimX * c.aimX + c.aimZ * c.aimZ) < 12) break;
-        const float length = std::max(0.001f, std::sqrt(c.walkX * c.walkX + c.walkZ * c.walkZ));
-        pad_->axis(SDL_CONTROLLER_AXIS_LEFTX, c.walkX / length);
-        pad_->axis(SDL_CONTROLLER_AXIS_LEFTY, -c.walkZ / length);
+        // Seen but far (the window's camera steps back to show it): straight at it.
+        const float wx = c.aim ? c.aimX : c.walkX, wz = c.aim ? c.aimZ : c.walkZ;
+        const float length = std::max(0.001f, std::sqrt(wx * wx + wz * wz));
+        pad_->axis(SDL_CONTROLLER_AXIS_LEFTX, wx / length);
+        pad_->axis(SDL_CONTROLLER_AXIS_LEFTY, -wz / length);
         step();
     }
     pad_->axis(SDL_CONTROLLER_AXIS_LEFTX, 0);

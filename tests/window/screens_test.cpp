@@ -167,6 +167,10 @@ TEST_F(Screens, TheMainScreensCharacterWearsWhatTheSaveSays) {
     key(SDLK_F1);
     frames(5);
     expectPicture("help");
+    // It names every action a line of keys.conf may set.
+    const std::string help = display->helpText();
+    for (const view::ActionInfo& info : view::actionTable())
+        EXPECT_NE(help.find(" " + std::string(info.name)), std::string::npos) << info.name;
 }
 
 }  // namespace

@@ -291,6 +291,11 @@ public:
 
     // [SECTION] A fight with mouse and keys
 
+    // Where the window draws a ground point now.
+    [[nodiscard]] std::function<window::Pt(engine::Vector3)> onGrid() {
+        return [this](engine::Vector3 at) { return display->missionOverlay().toGrid(at); };
+    }
+
     // A key pressed and held (its first press; SDL's repeats are the display's to make up).
     void keyDown(SDL_Keycode code, bool repeat = false) {
         SDL_Event e{};
@@ -338,7 +343,8 @@ public:
                 step();
                 continue;
             }
-            PlayerChoice c = choose(*a, path, [this](float x, float y) { return covered(x, y); });
+            PlayerChoice c = choose(
+                *a, path, [this](float x, float y) { return covered(x, y); }, onGrid());
             if (c.aim && !fire) {
                 // Straight at the enemy it sees (north is up the screen).
                 const PlayerChoice at = c;

@@ -25,11 +25,12 @@ struct PlayerChoice {
     float aimX = 0, aimZ = 0;
 };
 
-// What to do now; the view is centred on the player at kUnitsPerMetre a metre.
-// `covered(gx, gy)`: a widget of the HUD is drawn there, so the mouse cannot point at the
-// ground under it.
-template <class Covered>
-PlayerChoice choose(kit::Arena& arena, std::vector<engine::Vector3>& path, Covered&& covered) {
+// What to do now. `toGrid(point)`: where the window draws a ground point (its camera
+// moves and steps back); `covered(gx, gy)`: a widget of the HUD is drawn there, so the
+// mouse cannot point at the ground under it.
+template <class Covered, class ToGrid>
+PlayerChoice choose(kit::Arena& arena, std::vector<engine::Vector3>& path, Covered&& covered,
+                    ToGrid&& toGrid) {
     PlayerChoice out;
     const kit::PlayerCharacter* p = arena.player();
     if (!p || !p->alive) return out;
@@ -45,8 +46,8 @@ PlayerChoice choose(kit::Arena& arena, std::vector<engine::Vector3>& path, Cover
         }
     }
     if (!best) return out;
-    constexpr float k = window::WorldView::kUnitsPerMetre;
-    const float gx = 80 + (best->position().x - at.x) * k, gy = 45 - (best->position().z - at.z) * k;
+    const window::Pt g = toGrid(best->position());
+    const float gx = g.x, gy = g.y;
     const bool onScreen = gx > 2 && gx < 158 && gy > 2 && gy < 88 && !covered(gx, gy);
     if (onScreen && bestDistance < 40 && arena.lineOfSight(p->eye(), best->chest())) {
         out.aim = true;
