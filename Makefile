@@ -28,7 +28,7 @@ asan: export ASAN_OPTIONS = detect_leaks=1:detect_stack_use_after_return=1:check
 asan: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 tsan: export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: help deps configure build play test release asan tsan soak fuzz bench perf-check window-pictures format format-check tidy clean web web-test web-play
+.PHONY: help deps configure build play test release asan tsan soak fuzz bench perf-check window-pictures format format-check tidy tidy-sources clean web web-test web-play
 
 help:
 	@echo "Vornhelm: make targets"
@@ -38,7 +38,8 @@ help:
 	@echo "  make build     configure and build the dev preset (build/)"
 	@echo "  make release   optimised build (build-release/)"
 	@echo "  make asan      build and test under AddressSanitizer + UBSan (build-asan/)"
-	@echo "  make tsan      build and test under ThreadSanitizer (build-tsan/)"
+	@echo "  make tsan      build and test what runs threads under ThreadSanitizer (build-tsan/)"
+	@echo "                 (TSAN_TESTS=. TSAN_TARGETS=all: every test)"
 	@echo "  make soak      the long kill soak (SOAK_KILLS=1000) and thread soak (SOAK_CALLBACKS=1000000)"
 	@echo "  make fuzz      build the fuzzers (clang, build-fuzz/) and run each FUZZ_SECONDS s (default 20)"
 	@echo "  make bench     release build, then run every benchmark program"
@@ -80,10 +81,23 @@ asan: deps
 	cmake --build --preset asan -j$(JOBS)
 	ctest --preset asan $(CTEST_FLAGS)
 
+# ThreadSanitizer finds races where threads run, so it runs what starts threads: the ad
+# networks' callback thread, the phone bridge's, threads the tests start against the save
+# store and the game (any test file that makes a std::thread or turns a callback thread
+# on), the window's sound (SDL's audio thread), the durability player (the game with its
+# ad callbacks on a thread) and every scenario with `ad thread on`. A new test of that
+# kind is picked up by those marks; another goes in TSAN_EXTRA_SUITES.
+TSAN_TARGETS ?= vornhelm platform_tests engine_tests game_tests storage_tests window_tests durability_tests
+TSAN_EXTRA_SUITES := DiskSound Durability[A-Za-z]*
+TSAN_FILES = $(shell grep -rlE 'std::(j?thread|async)|setSeparate|setAdCallbackThread' tests --include='*.cpp')
+TSAN_SUITE_OF_TEST := s/^TEST(_F|_P)?[(]([A-Za-z0-9_]+),.*/\2/p
+TSAN_SUITES = $(sort $(shell sed -nE '$(TSAN_SUITE_OF_TEST)' $(TSAN_FILES)) $(TSAN_EXTRA_SUITES))
+TSAN_SCENARIOS = $(basename $(notdir $(shell grep -lE '^ *ad thread on' tests/scenarios/*.scn)))
+TSAN_TESTS ?= ^([A-Za-z0-9_]+/)?($(subst $() ,|,$(TSAN_SUITES)))\.|^scenario\.($(subst $() ,|,$(TSAN_SCENARIOS)))$$
 tsan: deps
 	cmake --preset tsan
-	cmake --build --preset tsan -j$(JOBS)
-	ctest --preset tsan $(CTEST_FLAGS)
+	cmake --build --preset tsan -j$(JOBS) --target $(TSAN_TARGETS)
+	ctest --preset tsan $(CTEST_FLAGS) -R '$(TSAN_TESTS)'
 
 # The long forms of two CI tests: a player's process killed at random moments (each kill
 # checked against what the save acknowledged), and ad network callbacks from four threads
@@ -123,12 +137,15 @@ format-check: deps
 	clang-format --dry-run --Werror $(SRC_FILES)
 
 # Any finding fails (.clang-tidy treats warnings as errors). It needs only the configured
-# compile_commands.json: no header of ours is generated. The build's flags are GCC's;
-# clang-tidy reads them with clang, which does not know every GCC warning option
+# compile_commands.json: no header of ours is generated, so it can run beside the build
+# (tidy-sources, which CI starts once `make configure` has run). The build's flags are
+# GCC's; clang-tidy reads them with clang, which does not know every GCC warning option
 # (-Wno-restrict), so it is told to pass over those. TIDY_FILES=REGEX checks only the
 # sources whose path matches (e.g. TIDY_FILES=frontend/window/).
 TIDY_FILES ?= $(CURDIR)/($(subst $() ,|,$(strip $(SRC_DIRS))))/
 tidy: configure
+	@$(MAKE) tidy-sources
+tidy-sources:
 	@if run-clang-tidy -quiet -p build -j $(JOBS) -extra-arg=-Wno-unknown-warning-option '$(TIDY_FILES)' 2>&1 \
 	        | { grep -v -E '^[0-9]+ warnings? generated\.$$' || true; }; then \
 	    echo "tidy: no findings"; \

@@ -21,6 +21,7 @@ packages=(
     xvfb xauth                           # a real display for looking at the window here
     clang libclang-rt-14-dev             # the fuzzers (libFuzzer comes with the runtime package)
     clang-format clang-tidy              # make format, make tidy
+    lld                                  # the debug and sanitizer builds link with it: several times faster
     valgrind                             # instruction counts per frame (scripts/perf-check.sh)
     gnuplot-nox                          # the pictures of `vornhelm sim`
 )

@@ -26,6 +26,9 @@ trap cleanup EXIT
 
 export XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 save="$work/save.sqlite3"
+# Every wait is for its event; this bound only stops a hang (a sanitizer build on a loaded
+# machine is slow, never this slow).
+hang=120
 
 fail() {
     echo "FAIL ($case_name): $*"
@@ -43,9 +46,9 @@ skip() {
 }
 need_tmux() { command -v tmux >/dev/null 2>&1 || skip "tmux is not installed"; }
 
-# Runs the program with a deadline; sets status, out and err.
+# Runs the program, stopped only if it hangs; sets status, out and err.
 vh() {
-    timeout 20 "$program" "$@" </dev/null >"$work/out" 2>"$work/err"
+    timeout "$hang" "$program" "$@" </dev/null >"$work/out" 2>"$work/err"
     status=$?
     out=$(cat "$work/out")
     err=$(cat "$work/err")
@@ -66,8 +69,17 @@ play_in_pane() {
     pane_up=1
 }
 screen() { tmuxc capture-pane -p -t game 2>/dev/null; }
+# Until the condition (a command) holds; fails saying what was awaited if it never does.
+wait_until() {
+    local what=$1 deadline=$((SECONDS + hang))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || fail "waited for $what"
+        sleep 0.05
+    done
+}
 wait_screen() {
-    local deadline=$((SECONDS + ${3:-30}))
+    local deadline=$((SECONDS + hang))
     while ((SECONDS < deadline)); do
         screen | grep -Eq -- "$1" && return 0
         sleep 0.1
@@ -75,21 +87,14 @@ wait_screen() {
     fail "waited for $2"
 }
 wait_gone_from_screen() {
-    local deadline=$((SECONDS + 30))
+    local deadline=$((SECONDS + hang))
     while ((SECONDS < deadline)); do
         screen | grep -Eq -- "$1" || return 0
         sleep 0.1
     done
     fail "waited for $2"
 }
-wait_status() {
-    local deadline=$((SECONDS + 20))
-    while ((SECONDS < deadline)); do
-        [[ -s "$work/status" ]] && return 0
-        sleep 0.1
-    done
-    fail "vornhelm play did not end"
-}
+wait_status() { wait_until "vornhelm play to end" test -s "$work/status"; }
 game_pid() { pgrep -P "$(tmuxc display -p -t game '#{pane_pid}')" -x vornhelm | head -1; }
 
 case "$case_name" in
@@ -369,16 +374,16 @@ write_protected)
     script get 'expect store gems = 7\n'
     "${as[@]}" "$program" run "$work/fresh.scn" --save "$save" >/dev/null 2>&1
     chmod 444 "$save"
-    "${as[@]}" timeout 20 "$program" run "$work/put.scn" --save "$save" </dev/null >"$work/out" 2>"$work/err"
+    "${as[@]}" timeout "$hang" "$program" run "$work/put.scn" --save "$save" </dev/null >"$work/out" 2>"$work/err"
     status=$? err=$(cat "$work/err")
     expect_status 2 "a write-protected save"
     expect_err "it is write-protected" "a write-protected save"
     [[ ! -e "$save-wal" && ! -e "$save-shm" ]] || fail "the refusal left $(ls "$work" | grep sqlite3 | tr '\n' ' ')"
     chmod 644 "$save"
-    "${as[@]}" timeout 20 "$program" run "$work/put.scn" --save "$save" </dev/null >"$work/out" 2>"$work/err"
+    "${as[@]}" timeout "$hang" "$program" run "$work/put.scn" --save "$save" </dev/null >"$work/out" 2>"$work/err"
     status=$? err=$(cat "$work/err")
     expect_status 0 "the save made writable again"
-    "${as[@]}" timeout 20 "$program" run "$work/get.scn" --save "$save" </dev/null >"$work/out" 2>"$work/err"
+    "${as[@]}" timeout "$hang" "$program" run "$work/get.scn" --save "$save" </dev/null >"$work/out" 2>"$work/err"
     status=$? err=$(cat "$work/err")
     expect_status 0 "reading what the writable save got"
     ;;
@@ -395,10 +400,9 @@ import sqlite3, sys, time
 db = sqlite3.connect(sys.argv[1], isolation_level=None)
 db.execute("BEGIN IMMEDIATE")
 print("locked", flush=True)
-time.sleep(60)' "$save" >"$work/holder" &
+time.sleep(3600)' "$save" >"$work/holder" &
     holder=$!
-    for _ in $(seq 100); do grep -q locked "$work/holder" && break; sleep 0.1; done
-    grep -q locked "$work/holder" || fail "the lock holder did not start"
+    wait_until "the lock holder to take the lock" grep -q locked "$work/holder"
     script write 'store int gems 9\n'
     vh run "$work/write.scn" --save "$save"
     expect_status 1 "a run whose changes could not be written"
@@ -440,13 +444,13 @@ run_interrupted)
     # Job control, so the background run does not start with SIGINT ignored.
     set -m
     mkdir "$work/tmp"
+    throwaway_save_made() { compgen -G "$work/tmp/vornhelm-run-*/save.sqlite3" >/dev/null; }
     { echo start; for _ in $(seq 40); do echo "wait 100000"; done; } >"$work/long.scn"
     for signal in INT TERM HUP; do
         TMPDIR="$work/tmp" "$program" run "$work/long.scn" >/dev/null 2>&1 &
         pid=$!
-        for _ in $(seq 100); do [[ -n "$(ls "$work/tmp")" ]] && break; sleep 0.05; done
-        [[ -n "$(ls "$work/tmp")" ]] || fail "the run made no throwaway folder"
-        sleep 0.3
+        # The save in the throwaway folder is opened after the handlers are in place.
+        wait_until "the run's throwaway folder and its save" throwaway_save_made
         kill -"$signal" "$pid"
         wait "$pid" 2>/dev/null
         [[ -z "$(ls "$work/tmp")" ]] || fail "SIG$signal left $(ls "$work/tmp")"

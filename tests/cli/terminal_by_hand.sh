@@ -22,6 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
+# Every wait is for its event; this bound only stops a hang.
+hang=120
 
 fail() {
     echo "FAIL ($case_name): $*"
@@ -43,7 +45,7 @@ play_in_pane() {
 }
 screen() { tmuxc capture-pane -p -t game 2>/dev/null; }
 wait_screen() {
-    local deadline=$((SECONDS + ${3:-30}))
+    local deadline=$((SECONDS + hang))
     while ((SECONDS < deadline)); do
         screen | grep -Eq -- "$1" && return 0
         sleep 0.1
@@ -51,12 +53,21 @@ wait_screen() {
     fail "waited for $2"
 }
 wait_end() {
-    local deadline=$((SECONDS + ${2:-20}))
+    local deadline=$((SECONDS + hang))
     while ((SECONDS < deadline)); do
         [[ -s "$work/status" && -s "$work/stty" ]] && return 0
         sleep 0.1
     done
     fail "vornhelm play did not end after $1"
+}
+# Milliseconds on the monotonic-enough wall clock, for comparing two runs of this test.
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+# What the game does "at once" is measured against the same step done plainly on the same
+# machine at the same moment, so a loaded machine slows both: it may take three times as
+# long and three seconds more, never the time a hang or a slow loop takes.
+about_as_quick() {
+    local what=$1 took=$2 plain=$3
+    ((took <= 3 * plain + 3000)) || fail "$what took $took ms where a plain one took $plain ms"
 }
 game_pid() { pgrep -P "$(tmuxc display -p -t game '#{pane_pid}')" -x vornhelm | head -1; }
 # The terminal is the player's again: cooked, echoing, main screen, no mouse reporting.
@@ -90,6 +101,13 @@ signals)
 # report, the defaults in force, and writes a few log lines, not one a mistake.
 hostile_keys)
     keys="$work/config/vornhelm/keys.conf"
+    # The first screen with no keys.conf, to measure the others against.
+    started=$(now_ms)
+    play_in_pane
+    wait_screen 'Accept|Play' "the first screen with no keys.conf"
+    plain=$(($(now_ms) - started))
+    tmuxc send-keys -t game C-c
+    wait_end "Ctrl-C (no keys.conf)"
     mkdir -p "$(dirname "$keys")"
     for kind in large mistakes many_keys endless pipe; do
         rm -f "$keys"
@@ -101,10 +119,10 @@ hostile_keys)
         pipe) mkfifo "$keys" ;;
         esac
         rm -f "$work/state/vornhelm/vornhelm.log"
-        started=$SECONDS
+        started=$(now_ms)
         play_in_pane
-        wait_screen 'Key bindings' "the key bindings report ($kind)" 10
-        ((SECONDS - started <= 5)) || fail "the first screen took $((SECONDS - started)) s ($kind)"
+        wait_screen 'Key bindings' "the key bindings report ($kind)"
+        about_as_quick "the first screen ($kind)" $(($(now_ms) - started)) "$plain"
         lines=$(grep -c 'KEYS: ' "$work/state/vornhelm/vornhelm.log")
         ((lines >= 1 && lines <= 6)) || fail "$lines log lines for a keys.conf that is $kind"
         case $kind in
@@ -122,24 +140,31 @@ hostile_keys)
 # A huge window: the game draws its top-left part, says the window is too large, stays small
 # in memory and quick to quit; made smaller, it uses the whole window again.
 huge_window)
+    # SIGTERM in a window of the usual size, to measure the huge one against.
+    play_in_pane
+    wait_screen 'Accept' "the game in a window of the usual size"
+    started=$(now_ms)
+    kill -TERM "$(game_pid)"
+    wait_end "SIGTERM in a window of the usual size"
+    plain=$(($(now_ms) - started))
     play_in_pane 4000 2000
-    wait_screen 'more than the game draws' "the word that the window is too large" 20
+    wait_screen 'more than the game draws' "the word that the window is too large"
     screen | grep -q 'This window is 4000 x 2000' || fail "the size of the window is not given"
     screen | grep -Eq 'Accept' || fail "the game is not drawn in the part it uses"
     pid=$(game_pid)
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
     ((rss < 400000)) || fail "the game holds $rss kB in a huge window"
     tmuxc resize-window -t game -x 100 -y 30
-    deadline=$((SECONDS + 10))
+    deadline=$((SECONDS + hang))
     while ((SECONDS < deadline)) && screen | grep -q 'more than the game draws'; do sleep 0.1; done
     screen | grep -q 'more than the game draws' && fail "the word stays after the window was made smaller"
     wait_screen 'Accept' "the game in the whole window again"
     tmuxc resize-window -t game -x 5000 -y 3000
-    wait_screen 'This window is 5000 x 3000' "the word after the window grew again" 20
-    started=$SECONDS
+    wait_screen 'This window is 5000 x 3000' "the word after the window grew again"
+    started=$(now_ms)
     kill -TERM "$pid"
-    wait_end "SIGTERM in a huge window" 10
-    ((SECONDS - started <= 3)) || fail "SIGTERM took $((SECONDS - started)) s in a huge window"
+    wait_end "SIGTERM in a huge window"
+    about_as_quick "SIGTERM in a huge window" $(($(now_ms) - started)) "$plain"
     expect_restored "SIGTERM in a huge window"
     ;;
 

@@ -54,7 +54,7 @@ start() {
 }
 
 wait_exit() {
-    local deadline=$((SECONDS + 15))
+    local deadline=$((SECONDS + hang))
     while ((SECONDS < deadline)); do
         if [[ -s "$work/status" ]]; then
             local status
@@ -71,20 +71,20 @@ wait_exit() {
 }
 
 main_screen='\[ *Play *\]|> *Play *<'
-wait_main() { wait_for "$main_screen" "the main screen's Play button" 40; }
+wait_main() { wait_for "$main_screen" "the main screen's Play button"; }
 
 # ---- 1. First run: a new player -----------------------------------------------------
 start
 # The first screen that asks something: the consent, a name, or the main screen itself
 # (a loading screen may come before any of them).
-wait_for '[Pp]rivacy|Name: \[|\[ *Play *\]|> *Play *<' "the consent, the name or the main screen" 40
+wait_for '[Pp]rivacy|Name: \[|\[ *Play *\]|> *Play *<' "the consent, the name or the main screen"
 if shows '[Pp]rivacy'; then
     wait_for 'Accept' "the consent panel's Accept button"
     press Accept
 fi
 
 name=""
-deadline=$((SECONDS + 40))
+deadline=$((SECONDS + hang))
 while ((SECONDS < deadline)); do
     close_ads
     if shows 'Name: \['; then
@@ -120,17 +120,17 @@ if shows 'Free [0-9]+ [a-z]+'; then
     earned_before=$(balances)
     focus_on 'Free [0-9]+'
     send Enter
-    deadline=$((SECONDS + 15))
+    deadline=$((SECONDS + hang))
     while ((SECONDS < deadline)) && ! shows 'Rewarded video'; do sleep 0.1; done
     if shows 'Rewarded video'; then
-        deadline=$((SECONDS + 30))
+        deadline=$((SECONDS + hang))
         while ((SECONDS < deadline)) && ! shows 'Watched to the end'; do sleep 0.2; done
         shows 'Watched to the end' || fail "the rewarded video never ended"
         send Enter
-        deadline=$((SECONDS + 10))
+        deadline=$((SECONDS + hang))
         while ((SECONDS < deadline)) && shows 'Rewarded video'; do sleep 0.1; done
         shows 'Rewarded video' && fail "Enter did not close the watched video"
-        deadline=$((SECONDS + 10))
+        deadline=$((SECONDS + hang))
         while ((SECONDS < deadline)) && [[ "$(balances)" == "$earned_before" ]]; do sleep 0.1; done
         [[ "$(balances)" != "$earned_before" ]] || fail "the watched video paid nothing ($earned_before)"
         video="watched, balances $earned_before -> $(balances)"
@@ -143,7 +143,7 @@ fi
 press Play
 # The mode choice (if the game asks), the level selection, the gun store: each screen's
 # way forward, in the order a player meets them.
-deadline=$((SECONDS + 60))
+deadline=$((SECONDS + hang))
 while ((SECONDS < deadline)); do
     close_ads
     if shows 'Skip|MiniGun [0-9]+/[0-9]+'; then break; fi
@@ -153,7 +153,7 @@ while ((SECONDS < deadline)); do
     elif shows 'Select a level'; then
         press ' 1 '
         # Choosing a level moves the focus on to Next: one Enter goes on.
-        wait_for '> *Next *<' "the focus on Next once a level is chosen" 5
+        wait_for '> *Next *<' "the focus on Next once a level is chosen"
         send Enter
         wait_gone 'Select a level'
     elif shows 'Gun store'; then
@@ -163,11 +163,11 @@ while ((SECONDS < deadline)); do
     sleep 0.2
 done
 if ! shows 'MiniGun [0-9]+/[0-9]+'; then
-    wait_for 'Skip' "the cut scene's Skip button" 40
+    wait_for 'Skip' "the cut scene's Skip button"
     press Skip
 fi
 weapon='[A-Za-z][A-Za-z0-9 ]* [0-9]+/[0-9]+'
-wait_for "$weapon" "the mission's drawn weapon and its bullets" 20
+wait_for "$weapon" "the mission's drawn weapon and its bullets"
 wait_for '@' "the player in the world"
 shows 'w/a/s/d move' || fail "the status line does not give the mission's keys"
 
@@ -190,15 +190,17 @@ wait_gone 'Controls' "the help overlay in the mission"
 
 magazine() { screen | grep -oE "$weapon" | grep -v '^Kills' | head -1 | sed -E 's/.* ([0-9]+)\/[0-9]+/\1/'; }
 before=$(magazine)
-fired=no
-for _ in $(seq 1 30); do
+fired() {
+    local now
+    now=$(magazine)
+    [[ -n "$now" && -n "$before" && "$now" -lt "$before" ]] || shows 'reloading'
+}
+fire() {
     send Space
     sleep 0.1
-    now=$(magazine)
-    if [[ -n "$now" && -n "$before" && "$now" -lt "$before" ]]; then fired=yes; break; fi
-    shows 'reloading' && { fired=yes; break; }
-done
-[[ $fired == yes ]] || fail "Space did not fire (the magazine stayed at $before)"
+    fired
+}
+wait_until "a shot on Space (the magazine at $before)" fire
 
 # Pause and resume with P.
 send p
@@ -216,7 +218,7 @@ wait_for "$weapon" "the mission after the resize"
 
 # Home through the pause panel (or the results panel, if the mission ended meanwhile).
 send p
-deadline=$((SECONDS + 20))
+deadline=$((SECONDS + hang))
 while ((SECONDS < deadline)); do
     close_ads
     if shows 'Home'; then break; fi
@@ -229,7 +231,7 @@ balances_before=$(balances)
 
 # ---- 4. Quit as a player --------------------------------------------------------------
 send Escape
-deadline=$((SECONDS + 5))
+deadline=$((SECONDS + hang))
 asked=no
 while ((SECONDS < deadline)); do
     if shows '\[ *Yes *\]|> *Yes *<'; then asked=yes; break; fi

@@ -54,8 +54,6 @@ trap cleanup EXIT
 # ---- What one session does, in its own tmux server and folder -------------------------
 # Set by run_session: work (the folder), socket.
 session=game
-wait_default=40
-gone_default=20
 fail() {
     {
         echo "FAIL: $*"
@@ -73,7 +71,7 @@ start_game() {
          echo \$? > '$work/status'; exec sleep 600"
 }
 wait_exit() {
-    local deadline=$((SECONDS + 20))
+    local deadline=$((SECONDS + hang))
     while ((SECONDS < deadline)); do
         if [[ -s "$work/status" ]]; then
             [[ "$(cat "$work/status")" == 0 ]] || fail "vornhelm play exited with status $(cat "$work/status")"
@@ -100,15 +98,15 @@ kill_game() {
     pid=$(pgrep -f -- "--record $work/" | head -1)
     [[ -n "$pid" ]] || fail "no game process to kill"
     kill -9 "$pid"
-    sleep 0.5
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
 }
 
 main_screen='\[ *Play *\]|> *Play *<'
-wait_main() { wait_for "$main_screen" "the main screen's Play button" 60; }
+wait_main() { wait_for "$main_screen" "the main screen's Play button"; }
 first_run() {
     wait_for 'Accept' "the consent panel"
     press Accept
-    wait_for 'Name: \[' "the profile's name field" 60
+    wait_for 'Name: \[' "the profile's name field"
     press 'Name:'
     send -l "Rec$1"
     send Enter
@@ -119,7 +117,7 @@ first_run() {
 balances() { screen | grep -B1 -E 'cash|gem' | grep -oE '[0-9]+' | tr '\n' ' '; }
 into_mission() {
     press ' Play '
-    local deadline=$((SECONDS + 60))
+    local deadline=$((SECONDS + hang))
     while ((SECONDS < deadline)); do
         close_ads
         if shows 'Skip|MiniGun [0-9]+/[0-9]+'; then break; fi
@@ -153,7 +151,7 @@ daily_claim() {
 
 # The video closed by the player: until it is gone, with no key that could reach the game.
 video_gone() {
-    local deadline=$((SECONDS + 10))
+    local deadline=$((SECONDS + hang))
     while ((SECONDS < deadline)) && shows 'Rewarded video'; do sleep 0.1; done
     shows 'Rewarded video' && fail "the video did not close"
     wait_main
@@ -190,12 +188,12 @@ session_rewarded_video() {
     before=$(balances)
     focus_on 'Free [0-9]+'
     send Enter
-    local deadline=$((SECONDS + 20))
+    local deadline=$((SECONDS + hang))
     while ((SECONDS < deadline)) && ! shows 'Watched to the end'; do sleep 0.2; done
     shows 'Watched to the end' || fail "the rewarded video never ended"
     send Enter
     video_gone
-    deadline=$((SECONDS + 10))
+    deadline=$((SECONDS + hang))
     while ((SECONDS < deadline)) && [[ "$(balances)" == "$before" ]]; do sleep 0.1; done
     [[ "$(balances)" != "$before" ]] || fail "the watched video paid nothing"
     quit_ctrl_c
@@ -207,7 +205,7 @@ session_video_closed_early() {
     before=$(balances)
     focus_on 'Free [0-9]+'
     send Enter
-    local deadline=$((SECONDS + 15))
+    local deadline=$((SECONDS + hang))
     while ((SECONDS < deadline)) && ! shows 'Rewarded video'; do sleep 0.1; done
     shows 'Rewarded video' || fail "the rewarded video did not come up"
     send Escape
@@ -292,7 +290,7 @@ session_studio_bug_report() {
 }
 # Walking into the enemies without firing, the player is shot down.
 lose_mission() {
-    local deadline=$((SECONDS + 150)) step=0
+    local deadline=$((SECONDS + 3 * hang)) step=0
     while ((SECONDS < deadline)); do
         close_ads
         shows 'Mission [Ff]ailed' && return 0

@@ -53,12 +53,12 @@ start() {
 start
 # The first screen that asks something: the consent, a name, or the main screen itself
 # (a loading screen may come before any of them).
-wait_for '[Pp]rivacy|Name: \[|\[ *Play *\]|> *Play *<' "the consent, the name or the main screen" 40
+wait_for '[Pp]rivacy|Name: \[|\[ *Play *\]|> *Play *<' "the consent, the name or the main screen"
 if shows '[Pp]rivacy'; then
     wait_for 'Accept' "the consent panel's Accept button"
     press Accept
 fi
-deadline=$((SECONDS + 40))
+deadline=$((SECONDS + hang))
 while ((SECONDS < deadline)); do
     close_ads
     if shows 'Name: \['; then
@@ -71,7 +71,7 @@ while ((SECONDS < deadline)); do
     shows "$main_screen" && break
     sleep 0.1
 done
-wait_for "$main_screen" "the main screen" 40
+wait_for "$main_screen" "the main screen"
 no_internal_names "the main screen"
 
 # ---- 1. The studio's cards against the price table -----------------------------------
@@ -105,7 +105,7 @@ for entry in "${tables[@]}"; do
     no_internal_names "the studio's $kind"
 done
 press Back
-wait_for "$main_screen" "the main screen after the studio" 20
+wait_for "$main_screen" "the main screen after the studio"
 
 # ---- The gun store's locked labels against the gun table -----------------------------
 press Play
@@ -130,22 +130,22 @@ for _ in $(seq 1 8); do
 done
 # A mission at 80 x 24: the status strip and its Pause button whole.
 press Start
-wait_for 'Skip' "the cut scene's Skip button" 40
+wait_for 'Skip' "the cut scene's Skip button"
 press Skip
-wait_for '^HP [0-9]+' "the mission's status strip" 20
-wait_for '\[Pause\]' "the mission's Pause button, whole" 10
+wait_for '^HP [0-9]+' "the mission's status strip"
+wait_for '\[Pause\]' "the mission's Pause button, whole"
 shows 'Pau\.' && fail "the mission abbreviates its Pause button"
 screen | head -1 | grep -q 'Grenade [0-9]' || fail "the status strip's first row lost its grenades"
 send p
-wait_for 'Home' "the pause panel" 10
+wait_for 'Home' "the pause panel"
 press Home
-wait_for "$main_screen" "the main screen after the mission" 30
+wait_for "$main_screen" "the main screen after the mission"
 press Play
 wait_for 'Choose a mode' "the mode choice"
 press Battleground
 wait_for 'Gun store' "the gun store"
 press Back
-wait_for "$main_screen" "the main screen after the gun store" 20
+wait_for "$main_screen" "the main screen after the gun store"
 
 # ---- 2. The other screens show no internal names -------------------------------------
 for visit in "Vehicles|Vehicle store" "Profile|Your name" "Daily|Daily Rewards" "Set|Graphics quality"; do
@@ -156,7 +156,7 @@ for visit in "Vehicles|Vehicle store" "Profile|Your name" "Daily|Daily Rewards" 
     sleep 0.5
     no_internal_names "$title"
     press Back
-    wait_for "$main_screen" "the main screen after $title" 20
+    wait_for "$main_screen" "the main screen after $title"
 done
 press Shop
 wait_for 'Watch a video' "the shop"
@@ -168,11 +168,12 @@ for tab in Items Cash Gems; do
     no_internal_names "the shop's $tab tab"
 done
 press Back
-wait_for "$main_screen" "the main screen after the shop" 20
+wait_for "$main_screen" "the main screen after the shop"
 
 # ---- 3. The drawn character -------------------------------------------------------
 send C-c
-sleep 1
+game_gone() { ! pgrep -f -- "play --save $work/save.sqlite3" >/dev/null; }
+wait_until "the game to quit on Ctrl-C" game_gone
 tmuxc kill-session -t "$session" 2>/dev/null
 python3 - "$work/save.sqlite3" <<'EOF' || fail "could not give the save its gems"
 import sqlite3, sys
@@ -181,7 +182,7 @@ db.execute("INSERT OR REPLACE INTO prefs (key, value) VALUES ('gems', 1000)")
 db.commit()
 EOF
 start
-wait_for "$main_screen" "the main screen again" 40
+wait_for "$main_screen" "the main screen again"
 
 # The figure: its head "(e-e)" or "(o o)", the cap over it, the shirt on the row under it.
 # Prints "cap|eyes|shirt" as the cells show them.
@@ -199,11 +200,12 @@ for r in range(1, len(rows) - 1):
 '
 }
 part() { figure | cut -d'|' -f"$1"; }
+part_is_not() { [[ "$(part "$1")" != "$2" ]]; }
 
 press Wardrobe
 wait_for 'Costume studio' "the costume studio"
-sleep 0.5
-[[ -n "$(figure)" ]] || fail "no figure drawn in the studio"
+figure_drawn() { [[ -n "$(figure)" ]]; }
+wait_until "a figure drawn in the studio" figure_drawn
 # A thousand gems pay for every shirt: none is crossed now.
 shows '✗ ?Buy' && fail "a shirt is still crossed with a thousand gems"
 check_change() {  # KIND-BUTTON WORD FIELD PREVIEW BUY-PRICE BUY-INDEX
@@ -213,22 +215,21 @@ check_change() {  # KIND-BUTTON WORD FIELD PREVIEW BUY-PRICE BUY-INDEX
     local bare previewed bought
     bare=$(part "$field")
     press "$word $preview"
-    sleep 0.5
+    wait_until "previewing $word $preview to change the figure ($bare)" part_is_not "$field" "$bare"
     previewed=$(part "$field")
-    [[ "$previewed" != "$bare" ]] || fail "previewing $word $preview did not change the figure ($bare)"
     press "Buy $price"
-    sleep 0.5
+    wait_until "buying the $word for $price to change the figure ($previewed)" part_is_not "$field" "$previewed"
     bought=$(part "$field")
-    [[ "$bought" != "$previewed" ]] || fail "buying the $word for $price did not change the figure ($previewed)"
-    shows "Purchased|Claimed" || fail "the bought $word's card does not say so"
+    wait_for "Purchased|Claimed" "the bought $word's card to say so"
     printf -v "worn_$field" '%s' "$bought"
 }
 check_change Shirts Shirt 3 2 25
 check_change Caps Cap 1 2 40
 check_change Glasses Glasses 2 1 70
 press Back
-wait_for "$main_screen" "the main screen after buying" 20
-sleep 0.5
+wait_for "$main_screen" "the main screen after buying"
+wears_bought() { [[ "$(part 3)" == "$worn_3" && "$(part 1)" == "$worn_1" && "$(part 2)" == "$worn_2" ]]; }
+wait_until "the main screen's character in what was bought" wears_bought
 [[ "$(part 3)" == "$worn_3" ]] || fail "the main screen's character does not wear the bought shirt ($(part 3) vs $worn_3)"
 [[ "$(part 1)" == "$worn_1" ]] || fail "the main screen's character does not wear the bought cap ($(part 1) vs $worn_1)"
 [[ "$(part 2)" == "$worn_2" ]] || fail "the main screen's character does not wear the bought glasses ($(part 2) vs $worn_2)"

@@ -1,7 +1,8 @@
 # The eyes and hands the tmux play tests share, sourced by each of them. They read the
 # caller's globals at call time: socket (its own tmux server), session (the pane's
-# session), wait_default and gone_default (seconds, 30 and 15 unless set), and the
-# caller's own fail(), which says what went wrong in that test's way.
+# session), and the caller's own fail(), which says what went wrong in that test's way.
+# Every wait is for its event; `hang` (seconds) only stops one that never comes, and is
+# far beyond what a sanitizer build on a loaded machine needs.
 # shellcheck shell=bash
 
 # The start of a test: skipped (exit 77, saying why) when a program it needs is missing.
@@ -18,6 +19,7 @@ one_pane_test() {
     session=$1
     trap 'tmuxc kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
 }
+hang=120
 
 tmuxc() { tmux -L "$socket" -f /dev/null "$@"; }
 screen() { tmuxc capture-pane -p -t "$session" 2>/dev/null; }
@@ -25,48 +27,53 @@ shows() { screen | grep -Eq -- "$1"; }
 send() { tmuxc send-keys -t "$session" "$@"; }
 
 # Closes a full-screen ad if one is up. One Escape at a time, and the next only once the
-# screen has had time to show the ad gone: a second Escape reaching the game would be
-# its back key.
+# ad is gone (another may follow it): a second Escape reaching the game would be its
+# back key.
 ad_up() { shows 'Advertisement|Rewarded video'; }
 close_ads() {
     local tries=0 deadline
     while ad_up && ((tries++ < 3)); do
         send Escape
-        deadline=$((SECONDS + 3))
+        deadline=$((SECONDS + hang))
         while ad_up && ((SECONDS < deadline)); do sleep 0.1; done
     done
 }
 
-# Waits until the screen matches the extended regular expression, closing ads meanwhile.
-wait_for() {
-    local pattern=$1 what=${2:-$1} deadline=$((SECONDS + ${3:-${wait_default:-30}}))
+# Until the command succeeds, closing ads meanwhile; else fails saying what was awaited.
+wait_until() {
+    local what=$1 deadline=$((SECONDS + hang))
+    shift
     while ((SECONDS < deadline)); do
         close_ads
-        screen | grep -Eq -- "$pattern" && return 0
+        "$@" && return 0
         sleep 0.1
     done
     fail "waited for $what"
 }
 
-# Until the pattern no longer shows.
-wait_gone() {
-    local pattern=$1 what=${2:-$1} deadline=$((SECONDS + ${3:-${gone_default:-15}}))
-    while ((SECONDS < deadline)); do
-        close_ads
-        shows "$pattern" || return 0
-        sleep 0.1
-    done
-    fail "waited for $what to go"
-}
+# Until the screen matches the extended regular expression.
+wait_for() { wait_until "${2:-$1}" shows "$1"; }
 
-# Moves the focus with Tab until the focused widget (drawn "> ... <") says LABEL.
+# Until the pattern no longer shows.
+wait_gone() { wait_until "${2:-$1} to go" not_shown "$1"; }
+not_shown() { ! shows "$1"; }
+
+# Where the focused widget's marks ("> ... <") are on the screen, so that a move between
+# two widgets of the same words shows.
+focus_marks() { screen | grep -boE -- '>[^<>]*<'; }
+focus_moved_from() { [[ "$(focus_marks)" != "$1" ]]; }
+
+# Moves the focus with Tab until the focused widget says LABEL. After each Tab, the next
+# only once the focus has moved, so a slow frame cannot make the keys overtake it.
 focus_on() {
-    local label=$1
+    local label=$1 now
     for _ in $(seq 1 80); do
         close_ads
-        screen | grep -Eq -- ">[^<>]*${label}[^<>]*<" && return 0
+        now=$(screen)
+        grep -Eq -- ">[^<>]*${label}[^<>]*<" <<<"$now" && return 0
+        now=$(grep -boE -- '>[^<>]*<' <<<"$now")
         send Tab
-        sleep 0.05
+        wait_until "the focus to move on Tab (looking for '$label')" focus_moved_from "$now"
     done
     fail "no widget called '$label' took the focus"
 }

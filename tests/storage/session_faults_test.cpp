@@ -202,15 +202,12 @@ TEST_F(SessionFaults, APurchaseWhileTheDiskFailsLandsWhole) {
             seen.emplace(rows[0][0], rows[0][1]);
         }
     });
-    // On a loaded machine the reader may not have run yet: let it look at each state.
+    // The reader may not have run yet: it must look at each state before the next.
     const auto readerSees = [&](const std::pair<std::string, std::string>& state) {
-        for (int wait = 0; wait < 5000; ++wait) {
-            {
-                const std::lock_guard lock(seenLock);
-                if (seen.count(state) != 0) return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        waitUntil([&] {
+            const std::lock_guard lock(seenLock);
+            return seen.count(state) != 0;
+        });
     };
 
     readerSees(owned);

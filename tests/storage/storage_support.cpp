@@ -1,9 +1,11 @@
 #include "tests/storage/storage_support.hpp"
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/prefs_store.hpp"
 #include "engine/widgets.hpp"
@@ -272,6 +274,17 @@ RealSaves makeRealSaves(const fs::path& scratch, unsigned seed) {
     saves.later = readFiles(path);
     saves.laterState = entriesOnDisk(path);
     return saves;
+}
+
+// [SECTION] Threads
+
+bool waitUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 }  // namespace storagetest

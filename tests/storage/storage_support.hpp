@@ -121,4 +121,10 @@ struct RealSaves {
 
 RealSaves makeRealSaves(const fs::path& scratch, unsigned seed);
 
+// [SECTION] Threads
+
+// Until `done` holds, looking each millisecond, for another thread that may not have run
+// yet on a loaded machine. The minute is only a bound against a hang; says whether it held.
+bool waitUntil(const std::function<bool()>& done);
+
 }  // namespace storagetest

@@ -199,11 +199,9 @@ TEST(StoreFaults, AFillingDiskKeepsTheGameInMemoryUntilSpaceIsFreed) {
     ASSERT_EQ(log.lines().size(), 1U) << "a full disk is logged once, not once a frame";
     EXPECT_THAT(log.lines()[0], HasSubstr("database or disk is full"));
 
-    // The front end's thread may not have run at all yet on a loaded machine: give it
-    // the time to look while the disk is still full.
-    for (int wait = 0; failingSeen == 0 && wait < 5000; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // The front end's thread may not have run at all yet: it looks while the disk is
+    // still full.
+    waitUntil([&] { return failingSeen > 0; });
     vfs.setFreeSpace(std::nullopt);
     EXPECT_TRUE(store->flush()) << "the first frame after space is freed writes it all";
     EXPECT_EQ(difference(entriesOnDisk(dir.save()), store->entries()), "");

@@ -54,6 +54,21 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
+    // Frames in real time until `done` holds: the driver's thread runs when the machine
+    // lets it. The minute is only a bound against a hang; says whether it held.
+    bool realFramesUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            realFrames(1);
+        }
+        return true;
+    }
+    // The device has taken this many more of its buffers (512 stereo float samples)
+    // since `from` bytes were written, so whatever was mixed before then has left it.
+    [[nodiscard]] bool buffersSince(std::uintmax_t from, int buffers) const {
+        return written() >= from + static_cast<std::uintmax_t>(buffers) * 512 * 2 * sizeof(float);
+    }
     // The loudest stereo sample written from byte `from` on.
     [[nodiscard]] float loudestSince(std::uintmax_t from) const {
         std::ifstream in(file, std::ios::binary);
@@ -85,7 +100,7 @@ TEST_F(DiskSound, AButtonPressIsHeard) {
     const std::uintmax_t before = written();
     EXPECT_LT(loudestSince(before), 1e-6f) << "nothing sounds before a press";
     ASSERT_TRUE(click("Settings"));
-    realFrames(30);
+    realFramesUntil([&] { return loudestSince(before) > 0.01f; });
     sound.close();  // everything mixed is in the file
     EXPECT_GT(written(), before);
     EXPECT_GT(loudestSince(before), 0.01f) << "the button's click reached the device";
@@ -100,7 +115,9 @@ TEST_F(DiskSound, AMutedGameIsSilent) {
     ASSERT_TRUE(click("Sound")) << "the settings' sound toggle";
     realFrames(10);
     ASSERT_EQ(engine().audio().volume, 0.0f) << "the game muted itself";
-    realFrames(20);  // what was mixed before the mute has left the device
+    const std::uintmax_t atMute = written();
+    ASSERT_TRUE(realFramesUntil([&] { return buffersSince(atMute, 4); }))
+        << "the device stopped taking sound";
     const std::uintmax_t muted = written();
     // Presses that would click, and a screen change.
     ASSERT_TRUE(click("Back"));
@@ -109,6 +126,10 @@ TEST_F(DiskSound, AMutedGameIsSilent) {
     // Even an effect started now is mixed at the game's volume.
     sound.play(window::Sfx::Explosion);
     realFrames(30);
+    // The effect has been mixed: the device took buffers after it was started.
+    const std::uintmax_t atEffect = written();
+    EXPECT_TRUE(realFramesUntil([&] { return buffersSince(atEffect, 4); }))
+        << "the device stopped taking sound";
     sound.close();
     EXPECT_GT(written(), muted) << "the device went on playing";
     EXPECT_LT(loudestSince(muted), 1e-6f) << "a muted game makes no sound";

@@ -264,7 +264,7 @@ LifeResult Soak::life(const KillPlan& plan) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     // Whatever the player wrote before it died was acknowledged: read it all.
-    for (const std::int64_t until = monotonicNs() + 10'000'000'000; !ended && monotonicNs() < until;)
+    for (const std::int64_t until = monotonicNs() + kHangNs; !ended && monotonicNs() < until;)
         pump(100'000'000);
     if (firstAckNs) startupNs_ = *firstAckNs - spawnedNs;
 
