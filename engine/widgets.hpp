@@ -197,6 +197,8 @@ enum class Role : std::uint32_t {
     KillCounter = 1u << 28,   // the enemies killed of the mission's total ("3/10"); also a Counter
     VehicleEnter = 1u << 29,  // the control that gets the player into the vehicle in reach
     VehicleExit = 1u << 30,   // the control that gets the player out of the one driven
+    Supply = 1u << 31,        // a control that uses up what the player carries and shows how
+                              // many are left: `item` 0 the health kits, 1 the grenades
 };
 
 class Roles {

@@ -111,6 +111,10 @@ private:
 // How long a short cue (a hit, a headshot, a refusal) stays, in scaled seconds.
 inline constexpr double kCueSeconds = 1.2;
 
+// The `item` of the mission's engine::Role::Supply controls: which supply each uses up.
+inline constexpr int kSupplyHealthKits = 0;
+inline constexpr int kSupplyGrenades = 1;
+
 // Whether a cue raised at `at` (negative: never) is still on at `now`.
 [[nodiscard]] constexpr bool cueShown(double at, double now, double seconds = kCueSeconds) {
     return at >= 0 && now >= at && now - at < seconds;

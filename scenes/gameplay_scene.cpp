@@ -15,6 +15,7 @@
 #include "kit/event_hub.hpp"
 #include "kit/gun_table.hpp"
 #include "kit/prefabs.hpp"
+#include "kit/presentation.hpp"
 #include "game/menu/main_menu.hpp"
 #include "game/mission/auto_fire_switch.hpp"
 #include "game/mission/button_sound.hpp"
@@ -160,12 +161,14 @@ void buildHudPanel(Builder& b, engine::Object& canvas, kit::PlayerCharacter& pla
     b.play.healthBar = bar;
 
     engine::Button& health = b.clickButton(hud, "HealthButton", {118, 40, 18, 10}, "Health kit");
+    withRoles(health, engine::Role::Supply, kit::kSupplyHealthKits);
     health.onClick.bind(b.play, "IncreaseHP", kHealthKitHp);
     b.play.HealthBtn = health;
     icon(b.e, health.object(), "Icon", {1, 1, 8, 8}, "health_kit", "");
     b.play.HealthTxt =
         withRoles(text(b.e, health.object(), "Count", {13, 0, 5, 5}, "0"), engine::Role::Counter);
     engine::Button& grenade = b.clickButton(hud, "GrenadeButton", {138, 40, 18, 10}, "Grenade");
+    withRoles(grenade, engine::Role::Supply, kit::kSupplyGrenades);
     grenade.onClick.bind(player, "throwGrenade");
     icon(b.e, grenade.object(), "Icon", {1, 1, 8, 8}, "grenade", "");
     b.play.GrenadeTxt =

@@ -148,7 +148,8 @@ EMSCRIPTEN_KEEPALIVE const char* vhCheckSave(const char* path) {
 // The screen as the page's checks read it (look.hpp); the page never asks.
 EMSCRIPTEN_KEEPALIVE const char* vhLook() {
     answer = web::look(game->play->ui(), game->display->adShown(),
-                       game->loop->mission().arena(game->play->session().engine()));
+                       game->loop->mission().arena(game->play->session().engine()),
+                       game->display->missionOverlay());
     return answer.c_str();
 }
 

@@ -33,7 +33,7 @@ void quoted(std::string& out, const std::string& text) {
 
 }  // namespace
 
-std::string look(view::Ui& ui, bool adShown, kit::Arena* arena) {
+std::string look(view::Ui& ui, bool adShown, kit::Arena* arena, const window::MissionOverlay& overlay) {
     std::string out = "{\"ad\":";
     out += adShown ? "true" : "false";
     out += ",\"texts\":[";
@@ -54,9 +54,12 @@ std::string look(view::Ui& ui, bool adShown, kit::Arena* arena) {
     out += "],\"buttons\":[" + buttons + "]";  // x and y: twice the middle, in grid points
     if (arena) {
         static std::vector<engine::Vector3> path;
-        const windowtest::PlayerChoice c = windowtest::choose(*arena, path, [&ui](float x, float y) {
-            return ui.hits().at(static_cast<int>(x), static_cast<int>(y)) != view::HitMap::kNone;
-        });
+        const windowtest::PlayerChoice c = windowtest::choose(
+            *arena, path,
+            [&ui](float x, float y) {
+                return ui.hits().at(static_cast<int>(x), static_cast<int>(y)) != view::HitMap::kNone;
+            },
+            [&overlay](engine::Vector3 at) { return overlay.toGrid(at); });
         out += ",\"mission\":{\"aim\":";
         out += c.aim ? "true" : "false";
         out += ",\"gx\":" + std::to_string(c.gx) + ",\"gy\":" + std::to_string(c.gy) + ",\"walk\":";

@@ -143,17 +143,17 @@ void MissionOverlay::drawOver(Canvas& c, const engine::Engine& engine, kit::Aren
 // and run toggles, each with its key; the pause key beside the pause button.
 void MissionOverlay::drawEdges(Canvas& c, kit::Arena& arena, const view::SceneView& scene) {
     const kit::PlayerCharacter* p = arena.player();
-    // What the phone's buttons show, read from them: the counts on the grenade and health
-    // kit buttons, the aim and run toggles' states.
+    // What the phone's buttons show, read from them: the counts on the supply buttons
+    // (grenades, health kits), the aim and run toggles' states.
     std::string grenades = "0", kits = "0";
     bool aiming = false, running = false;
     for (const view::Element& e : scene) {
         if (e.panel >= 0) continue;
         if (hasRole(e, engine::Role::AimToggle)) aiming = e.on;
         if (hasRole(e, engine::Role::RunToggle)) running = e.on;
-        // A button's count is the text on it (its detail).
-        if (e.kind == view::ElementKind::Button && e.caption == "Grenade") grenades = e.detail;
-        if (e.kind == view::ElementKind::Button && e.caption == "Health kit") kits = e.detail;
+        // A supply button's count is the text on it (its detail).
+        if (hasRole(e, engine::Role::Supply) && e.item == kit::kSupplyGrenades) grenades = e.detail;
+        if (hasRole(e, engine::Role::Supply) && e.item == kit::kSupplyHealthKits) kits = e.detail;
     }
     auto key = [&](view::Action a) {
         if (!bindings_) return std::string();
