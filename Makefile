@@ -26,6 +26,7 @@ CTEST_FLAGS := --no-tests=error
 
 asan: export ASAN_OPTIONS = detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1
 asan: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
+asan: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan_suppressions.txt:print_suppressions=0
 tsan: export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1
 
 .PHONY: help deps configure build play test release asan tsan soak fuzz bench perf-check window-pictures format format-check tidy tidy-sources clean web web-test web-play

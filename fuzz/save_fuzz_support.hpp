@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +90,15 @@ inline std::optional<std::string> readFile(const fs::path& path) {
 
 using Entries = std::vector<std::pair<std::string, engine::SaveValue>>;
 
+// What the integer read gives for a text: the number when the whole text is one 32-bit
+// decimal number (a hand edit that typed "1" for 1), otherwise the default 0.
+inline int32_t numberIn(const std::string& text) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    return text.empty() || error != std::errc() || at != end ? 0 : value;
+}
+
 // Every key the store lists reads back as what it lists, through every getter, and the
 // list is sorted without repeats: what the game's code would see key by key.
 inline void checkReads(const char* fuzzer, const engine::SaveStore& store, const Entries& entries) {
@@ -99,7 +109,8 @@ inline void checkReads(const char* fuzzer, const engine::SaveStore& store, const
         if (const auto* number = std::get_if<int32_t>(&value)) {
             if (store.getInt(key) != *number || !store.getString(key).empty())
                 broken(fuzzer, "an int key reads back otherwise");
-        } else if (store.getString(key) != std::get<std::string>(value) || store.getInt(key) != 0) {
+        } else if (store.getString(key) != std::get<std::string>(value) ||
+                   store.getInt(key) != numberIn(std::get<std::string>(value))) {
             broken(fuzzer, "a string key reads back otherwise");
         }
     }

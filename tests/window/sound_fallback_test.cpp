@@ -203,12 +203,15 @@ struct BinaryRun {
 BinaryRun runBinary(const std::string& env, const std::string& args, const std::filesystem::path& home,
                     bool onX = false) {
     const std::string display = onX ? "xvfb-run -a -s '-screen 0 1280x800x24' env" : "env -u DISPLAY";
+    // On X the program's SDL and X11 libraries keep a little memory for the life of the
+    // process, which an asan build's leak report at exit would add to the one line.
+    const std::string quietLeaks = onX ? "ASAN_OPTIONS=detect_leaks=0 " : "";
     const std::string cmd = "cd " + home.string() + " && timeout 60 " + display +
                             " -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u "
                             "SDL_RENDER_DRIVER -u SDL_AUDIODRIVER -u VORNHELM_FONT_DIR HOME=" +
                             home.string() + " XDG_CONFIG_HOME=" + home.string() +
                             " XDG_STATE_HOME=" + home.string() + " XDG_DATA_HOME=" + home.string() + " " +
-                            env + " " VORNHELM_BINARY " " + args + " --save " +
+                            quietLeaks + env + " " VORNHELM_BINARY " " + args + " --save " +
                             (home / "save.sqlite3").string() + " </dev/null 2>&1 >/dev/null";
     BinaryRun r;
     FILE* pipe = popen(cmd.c_str(), "r");
