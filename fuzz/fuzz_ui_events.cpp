@@ -17,8 +17,8 @@
 #include "engine/clock.hpp"
 #include "engine/engine.hpp"
 #include "engine/widgets.hpp"
-#include "frontend/view/bindings.hpp"
 #include "frontend/terminal/cell_screen.hpp"
+#include "frontend/view/bindings.hpp"
 #include "frontend/view/safe_text.hpp"
 #include "frontend/view/ui.hpp"
 
@@ -120,7 +120,8 @@ void checkPicture(const terminal::CellBuffer& frame, view::Glyphs glyphs) {
             };
             if (terminalWouldAct(c)) fail("a cell a terminal would act on");
             if (glyphs == view::Glyphs::Ascii && c >= 0x80) fail("not ASCII in ASCII mode");
-            if ((c == terminal::kWideTail) != afterWide) fail("a wide glyph without its tail, or a stray tail");
+            if ((c == terminal::kWideTail) != afterWide)
+                fail("a wide glyph without its tail, or a stray tail");
             const int width = view::glyphWidth(c);
             if (width == 0 && c != terminal::kWideTail) fail("a zero-width glyph");
             afterWide = width == 2;

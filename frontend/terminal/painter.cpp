@@ -268,7 +268,7 @@ void paintText(const Element& e, const PaintStyle& ps, CellBuffer& out, PaintBuf
         if (ps.colors) s.ink = Ink::Red;
     }
     const int count = wrapInto(b.scratch, e.rect.width, b.lines);
-    // A count right after a word (an icon's "gems") keeps a space from it.
+    // A count right after a word (an icon's word) keeps a space from it.
     const char32_t before = e.rect.x > 0 ? out.at(e.rect.x - 1, e.rect.y).glyph : U' ';
     const bool afterWord =
         e.roles.has(engine::Role::Counter) && before < 0x80 && std::isalnum(static_cast<int>(before));

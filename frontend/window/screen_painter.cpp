@@ -467,11 +467,10 @@ void ScreenPainter::button(const Element& e, const PaintInput& in, int index) {
         tw -= s + 1.5f;
     }
     if (roles.has(engine::Role::Price) && !currencyMarked(e)) {
-        // The currency's mark before the number, unless the button carries its own:
-        // gems unless the caption names cash.
-        const Icon icon = contains(e.detail, "cash") || contains(e.caption, "$") ? Icon::Cash : Icon::Gem;
+        // The currency's mark before the number, unless the button carries its own: every
+        // price in the game is paid in gems.
         const float s = std::min(b.h * 0.55f, 5.0f);
-        drawIcon(c_, tx, b.y + sink + (b.h - s) / 2, s, s, icon);
+        drawIcon(c_, tx, b.y + sink + (b.h - s) / 2, s, s, Icon::Gem);
         tx += s + 0.8f;
         tw -= s + 0.8f;
     }

@@ -214,20 +214,10 @@ TEST_F(Art, TheFiguresFromAboveSheetMatchesItsReference) {
                          outfits[3]);
     }
     canvas->finish();
-    const std::filesystem::path actual = kOutput / "figures_above.png";
-    const std::filesystem::path reference = kReferences / "figures_above.png";
     std::filesystem::create_directories(kOutput);
     std::string why;
-    ASSERT_TRUE(win.host->screenshot(actual.string(), why)) << why;
-    if (updating()) {
-        std::filesystem::copy_file(actual, reference, std::filesystem::copy_options::overwrite_existing);
-        return;
-    }
-    ASSERT_TRUE(std::filesystem::exists(reference))
-        << "no reference; see " << actual << " and run make window-pictures";
-    const Comparison c = compare(actual, reference, kOutput / "figures_above.diff.png");
-    ASSERT_TRUE(c.sameSize);
-    EXPECT_LE(static_cast<double>(c.differing), kMaxShare * static_cast<double>(c.total)) << actual;
+    ASSERT_TRUE(win.host->screenshot((kOutput / "figures_above.png").string(), why)) << why;
+    expectShotMatches("figures_above");
 }
 
 TEST_F(Art, TheStudioViewComesNearToThePartItFrames) {
@@ -320,21 +310,10 @@ TEST_F(Art, TheWardrobeSheetMatchesItsReference) {
         }
     }
     canvas->finish();
-    const std::filesystem::path actual = kOutput / "wardrobe.png";
-    const std::filesystem::path reference = kReferences / "wardrobe.png";
     std::filesystem::create_directories(kOutput);
     std::string why;
-    ASSERT_TRUE(win.host->screenshot(actual.string(), why)) << why;
-    if (updating()) {
-        std::filesystem::copy_file(actual, reference, std::filesystem::copy_options::overwrite_existing);
-        return;
-    }
-    ASSERT_TRUE(std::filesystem::exists(reference))
-        << "no reference; see " << actual << " and run make window-pictures";
-    const Comparison c = compare(actual, reference, kOutput / "wardrobe.diff.png");
-    ASSERT_TRUE(c.sameSize);
-    EXPECT_LE(static_cast<double>(c.differing), kMaxShare * static_cast<double>(c.total))
-        << c.differing << " pixels differ; see " << actual;
+    ASSERT_TRUE(win.host->screenshot((kOutput / "wardrobe.png").string(), why)) << why;
+    expectShotMatches("wardrobe");
 }
 
 }  // namespace

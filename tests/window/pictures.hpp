@@ -80,11 +80,10 @@ inline Comparison compare(const std::filesystem::path& actual, const std::filesy
     return out;
 }
 
-// The window now against references/NAME.png.
-inline void expectPicture(WindowGame& game, const std::string& name) {
+// output/NAME.png, already written, against references/NAME.png.
+inline void expectShotMatches(const std::string& name) {
     const std::filesystem::path actual = kOutput / (name + ".png");
     const std::filesystem::path reference = kReferences / (name + ".png");
-    game.shootTo(actual);
     if (updating()) {
         std::filesystem::create_directories(kReferences);
         std::filesystem::copy_file(actual, reference, std::filesystem::copy_options::overwrite_existing);
@@ -97,6 +96,12 @@ inline void expectPicture(WindowGame& game, const std::string& name) {
     EXPECT_LE(static_cast<double>(c.differing), kMaxShare * static_cast<double>(c.total))
         << name << ": " << c.differing << " pixels differ; see " << actual << " and "
         << (kOutput / (name + ".diff.png"));
+}
+
+// The window now against references/NAME.png.
+inline void expectPicture(WindowGame& game, const std::string& name) {
+    game.shootTo(kOutput / (name + ".png"));
+    expectShotMatches(name);
 }
 
 }  // namespace windowtest
